@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QPointer>
+#include <array>
+#include <memory>
+
+#include "site/SiteRecord.h"
+
+class frmMDI;
+class frmSite;
+class QWidget;
+
+// Program-wide values: paths, settings variables, the working site, the
+// active site window and the flags that several windows share.
+struct Program
+{
+    // Paths, all with '/' and, for directories, a trailing '/'.
+    QString appDir;       // no trailing slash
+    QString sitesDir;
+    QString htmlDir;
+    QString privateDir;
+    QString previewFile;
+    QString systemDir;
+    QString pageTemplate;
+    QString commandLine;
+
+    // Switches set at start-up.
+    bool useWebBrowser = true;
+    bool autoRefresh = true;
+    bool autoLineBreak = false;
+    int siteCount = 0;
+
+    // Settings variables.
+    QString experienceLevel = QStringLiteral("Expert");
+    QString codeCase = QStringLiteral("Upper");
+    quint32 tagsColor = 0xFF;
+    quint32 attributesColor = 0xFF0000;
+    quint32 valuesColor = 0x8000;
+    quint32 commentsColor = 0x808040;
+    QString codeFontName = QStringLiteral("MS Sans Serif");
+    int codeFontSize = 8;
+    QString webBrowser = QStringLiteral("Netscape");
+    bool copyToPrivate = true;
+    bool colorCoding = true;
+    QString welcomeUrl = QStringLiteral("http://www.mossbrook.example/pagewhirl/");
+
+    // Sites.
+    SiteRecord workingSite;
+    QPointer<frmSite> activeSite;
+    QPointer<frmMDI> mainWindow;
+
+    // Flags.
+    bool siteLoading = false;
+    bool colouringBusy = false;
+    bool tableDialogUp = false;
+    bool linkDialogUp = false;
+    bool formDialogUp = false;
+
+    // Colouring tables, cells 1 to 85 (cell 0 unused).
+    std::array<QString, 86> tagNames;
+    std::array<QString, 86> attributeNames;
+};
+
+// The one Program of the process. Tests replace it with resetProgram().
+Program &program();
+void resetProgram();
+
+// The text of a new page, 17 lines joined by CR LF.
+QString buildPageTemplate(const QString &welcomeUrl);
+
+// Caret position of a new page: the start of the first empty line after <BODY>.
+constexpr int kNewPageCaret = 396;

@@ -1,0 +1,94 @@
+#include "app/Settings.h"
+
+#include "app/Program.h"
+#include "platform/SettingsStore.h"
+
+#include <cmath>
+
+namespace {
+
+const QString kOptions = QStringLiteral("Options");
+
+QString get(const char *key)
+{
+    return SettingsStore::getSetting(kOptions, QString::fromLatin1(key));
+}
+
+bool toColour(const QString &text, quint32 &out)
+{
+    bool ok = false;
+    const qlonglong v = text.trimmed().toLongLong(&ok);
+    if (!ok)
+        return false;
+    out = quint32(v);
+    return true;
+}
+
+} // namespace
+
+QString flagText(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+bool parseFlag(const QString &text, bool *ok)
+{
+    const QString t = text.trimmed();
+    *ok = true;
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    *ok = false;
+    return false;
+}
+
+bool readSettings()
+{
+    Program &p = program();
+    if (get("Experience Level").isEmpty())
+        return true;
+    p.experienceLevel = get("Experience Level");
+    p.codeCase = get("HTML Code Case");
+    if (!toColour(get("HTML Tags Color"), p.tagsColor))
+        return false;
+    if (!toColour(get("HTML Attributes Color"), p.attributesColor))
+        return false;
+    if (!toColour(get("HTML Values Color"), p.valuesColor))
+        return false;
+    if (!toColour(get("HTML Comments Color"), p.commentsColor))
+        return false;
+    p.codeFontName = get("HTML Code Font Name");
+    bool ok = false;
+    const double size = get("HTML Code Font Size").trimmed().toDouble(&ok);
+    if (!ok || size < -32768 || size > 32767)
+        return false;
+    // Halves go to the even neighbour.
+    p.codeFontSize = int(std::nearbyint(size));
+    p.webBrowser = get("Web Browser");
+    const bool copy = parseFlag(get("Copy To Site Private Dir"), &ok);
+    if (!ok)
+        return false;
+    p.copyToPrivate = copy;
+    const bool colour = parseFlag(get("Color Coding"), &ok);
+    if (!ok)
+        return false;
+    p.colorCoding = colour;
+    return true;
+}
+
+void saveSettings()
+{
+    const Program &p = program();
+    SettingsStore::saveSetting(kOptions, QStringLiteral("Experience Level"), p.experienceLevel);
+    SettingsStore::saveSetting(kOptions, QStringLiteral("HTML Code Case"), p.codeCase);
+    SettingsStore::saveSetting(kOptions, QStringLiteral("HTML Tags Color"), QString::number(p.tagsColor));
+    SettingsStore::saveSetting(kOptions, QStringLiteral("HTML Attributes Color"), QString::number(p.attributesColor));
+    SettingsStore::saveSetting(kOptions, QStringLiteral("HTML Values Color"), QString::number(p.valuesColor));
+    SettingsStore::saveSetting(kOptions, QStringLiteral("HTML Comments Color"), QString::number(p.commentsColor));
+    SettingsStore::saveSetting(kOptions, QStringLiteral("HTML Code Font Name"), p.codeFontName);
+    SettingsStore::saveSetting(kOptions, QStringLiteral("HTML Code Font Size"), QString::number(p.codeFontSize));
+    SettingsStore::saveSetting(kOptions, QStringLiteral("Web Browser"), p.webBrowser);
+    SettingsStore::saveSetting(kOptions, QStringLiteral("Copy To Site Private Dir"), flagText(p.copyToPrivate));
+    SettingsStore::saveSetting(kOptions, QStringLiteral("Color Coding"), flagText(p.colorCoding));
+}

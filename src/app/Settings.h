@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Reads section "Options" of the settings store into the settings variables.
+// Nothing is read when "Experience Level" is absent or empty; a value that
+// cannot be converted ends the reading at its key. Returns false then.
+bool readSettings();
+
+// Writes every settings variable to section "Options".
+void saveSettings();
+
+// Stored forms of a flag and of a colour.
+QString flagText(bool value);
+bool parseFlag(const QString &text, bool *ok);

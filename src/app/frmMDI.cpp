@@ -1,0 +1,1197 @@
+#include "app/frmMDI.h"
+
+#include "app/Program.h"
+#include "app/Settings.h"
+#include "app/frmAbout.h"
+#include "editor/Colouring.h"
+#include "platform/CommonDialog.h"
+#include "platform/Files.h"
+#include "platform/RichTextBox.h"
+#include "platform/Windows.h"
+#include "preview/frmHTML.h"
+#include "preview/frmHTMLWebster.h"
+#include "site/frmSite.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTime>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+QIcon iconFor(const QString &themeName, const QString &file)
+{
+    const QIcon fallback(QStringLiteral(":/icons/") + file + QStringLiteral(".svg"));
+    if (themeName.isEmpty())
+        return fallback;
+    return QIcon::fromTheme(themeName, fallback);
+}
+
+frmSite *site()
+{
+    Program &p = program();
+    return p.siteCount > 0 ? p.activeSite.data() : nullptr;
+}
+
+} // namespace
+
+frmMDI::frmMDI(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMDI"));
+    setWindowTitle(QStringLiteral("Pagewhirl"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/pagewhirl.svg")));
+    program().mainWindow = this;
+
+    m_mdiArea = new QMdiArea(this);
+    m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    setCentralWidget(m_mdiArea);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow *sub) {
+        if (!sub)
+            return;
+        if (auto *s = qobject_cast<frmSite *>(sub->widget()))
+            s->activate();
+    });
+
+    createActions();
+    createMenus();
+    createToolBars();
+    createStatusBar();
+    resize(1024, 720);
+}
+
+frmMDI::~frmMDI()
+{
+    // Site windows unload with the main window; they must not reach back
+    // into a half-destroyed main window.
+    if (program().mainWindow == this)
+        program().mainWindow = nullptr;
+}
+
+namespace {
+
+QAction *makeAction(QObject *owner, const QString &caption, const char *name,
+                    const QKeySequence &key = QKeySequence())
+{
+    auto *a = new QAction(caption, owner);
+    a->setObjectName(QString::fromLatin1(name));
+    if (!key.isEmpty())
+        a->setShortcut(key);
+    return a;
+}
+
+} // namespace
+
+void frmMDI::createActions()
+{
+    // File menu.
+    mnuFileNewSite = makeAction(this, tr("&New Site"), "mnuFileNewSite", QKeySequence(Qt::CTRL | Qt::Key_N));
+    connect(mnuFileNewSite, &QAction::triggered, this, &frmMDI::newSite);
+    mnuFileOpenSite = makeAction(this, tr("&Open Site ..."), "mnuFileOpenSite", QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(mnuFileOpenSite, &QAction::triggered, this, &frmMDI::openSite);
+    mnuFileClose = makeAction(this, tr("&Close"), "mnuFileClose");
+    connect(mnuFileClose, &QAction::triggered, this, &frmMDI::closeActiveChild);
+    mnuFileSavePage = makeAction(this, tr("&Save Page"), "mnuFileSavePage", QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(mnuFileSavePage, &QAction::triggered, this, &frmMDI::savePage);
+    mnuFileSavePageAs = makeAction(this, tr("Save Page &As ..."), "mnuFileSavePageAs");
+    connect(mnuFileSavePageAs, &QAction::triggered, this, &frmMDI::saveAsPage);
+    mnuFileSaveSite = makeAction(this, tr("Sa&ve Site"), "mnuFileSaveSite");
+    connect(mnuFileSaveSite, &QAction::triggered, this, &frmMDI::saveSite);
+    mnuFileSaveSiteAs = makeAction(this, tr("Sav&e Site As ..."), "mnuFileSaveSiteAs");
+    mnuFileSaveSiteAs->setVisible(false);
+    connect(mnuFileSaveSiteAs, &QAction::triggered, this, &frmMDI::saveAsSite);
+    mnuFileNewPage = makeAction(this, tr("New &Page"), "mnuFileNewPage", QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(mnuFileNewPage, &QAction::triggered, this, &frmMDI::newPage);
+    mnuFileNewFramedPage = makeAction(this, tr("New &Framed Page"), "mnuFileNewFramedPage");
+    connect(mnuFileNewFramedPage, &QAction::triggered, this, &frmMDI::showFramesDialog);
+    mnuFileAddPage = makeAction(this, tr("Add Pa&ge"), "mnuFileAddPage");
+    connect(mnuFileAddPage, &QAction::triggered, this, &frmMDI::addPage);
+    mnuFileRemovePage = makeAction(this, tr("&Remove Page"), "mnuFileRemovePage");
+    mnuFileRemovePage->setVisible(false);
+    connect(mnuFileRemovePage, &QAction::triggered, this, &frmMDI::removePage);
+    mnuFilePrintCode = makeAction(this, tr("Print &HTML Code ..."), "mnuFilePrintCode");
+    connect(mnuFilePrintCode, &QAction::triggered, this, &frmMDI::printCode);
+    mnuFilePrintViewer = makeAction(this, tr("Print Viewer Contents ..."), "mnuFilePrintViewer");
+    mnuFilePrintViewer->setVisible(false);
+    for (int i = 0; i < 4; ++i) {
+        recentFile[size_t(i)] = makeAction(this, QString(), "recentFile");
+        recentFile[size_t(i)]->setObjectName(QStringLiteral("recentFile%1").arg(i));
+        recentFile[size_t(i)]->setVisible(false);
+        connect(recentFile[size_t(i)], &QAction::triggered, this, [this, i] { openRecentSite(i); });
+    }
+    mnuFileExit = makeAction(this, tr("E&xit"), "mnuFileExit");
+    connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
+
+    // Edit menu.
+    mnuEditUndo = makeAction(this, tr("&Undo"), "mnuEditUndo", QKeySequence(Qt::CTRL | Qt::Key_Z));
+    connect(mnuEditUndo, &QAction::triggered, this, &frmMDI::undo);
+    mnuEditRedo = makeAction(this, tr("&Redo"), "mnuEditRedo", QKeySequence(Qt::CTRL | Qt::Key_Y));
+    connect(mnuEditRedo, &QAction::triggered, this, &frmMDI::redo);
+    mnuEditCut = makeAction(this, tr("Cu&t"), "mnuEditCut", QKeySequence(Qt::CTRL | Qt::Key_X));
+    connect(mnuEditCut, &QAction::triggered, this, &frmMDI::cutText);
+    mnuEditCopy = makeAction(this, tr("&Copy"), "mnuEditCopy", QKeySequence(Qt::CTRL | Qt::Key_C));
+    connect(mnuEditCopy, &QAction::triggered, this, &frmMDI::copyText);
+    mnuEditPaste = makeAction(this, tr("&Paste"), "mnuEditPaste", QKeySequence(Qt::CTRL | Qt::Key_V));
+    connect(mnuEditPaste, &QAction::triggered, this, &frmMDI::pasteMenu);
+    mnuEditFind = makeAction(this, tr("&Find And Replace ..."), "mnuEditFind", QKeySequence(Qt::CTRL | Qt::Key_F));
+    connect(mnuEditFind, &QAction::triggered, this, &frmMDI::showFindDialog);
+    mnuEditColorCode = makeAction(this, tr("Color HTML Co&de"), "mnuEditColorCode", QKeySequence(Qt::CTRL | Qt::Key_D));
+    connect(mnuEditColorCode, &QAction::triggered, this, &frmMDI::colorCodeCommand);
+    mnuInsertComment = makeAction(this, tr("Comment &Out Region"), "mnuInsertComment");
+    connect(mnuInsertComment, &QAction::triggered, this, &frmMDI::commentOutRegion);
+    mnuEditSelectAll = makeAction(this, tr("&Select All"), "mnuEditSelectAll");
+    connect(mnuEditSelectAll, &QAction::triggered, this, &frmMDI::selectAllText);
+
+    // View menu.
+    mnuViewHTMLViewer = makeAction(this, tr("&HTMLViewer"), "mnuViewHTMLViewer");
+    mnuViewHTMLViewer->setCheckable(true);
+    mnuViewHTMLViewer->setChecked(true);
+    connect(mnuViewHTMLViewer, &QAction::triggered, this, &frmMDI::toggleViewer);
+    mnuViewFormattingToolbar = makeAction(this, tr("&Formatting Toolbar"), "mnuViewFormattingToolbar");
+    mnuViewHTMLToolbar = makeAction(this, tr("H&TML Toolbar"), "mnuViewHTMLToolbar");
+    mnuViewStatusBar = makeAction(this, tr("&Status Bar"), "mnuViewStatusBar");
+    int which = 0;
+    for (QAction *a : {mnuViewFormattingToolbar, mnuViewHTMLToolbar, mnuViewStatusBar}) {
+        a->setCheckable(true);
+        a->setChecked(true);
+        connect(a, &QAction::triggered, this, [this, which] { togglePanel(which); });
+        ++which;
+    }
+    mnuViewRefresh = makeAction(this, tr("&Refresh Viewer"), "mnuViewRefresh", QKeySequence(Qt::CTRL | Qt::Key_R));
+    connect(mnuViewRefresh, &QAction::triggered, this, &frmMDI::refreshViewer);
+    mnuViewExternalBrowser = makeAction(this, tr("&Launch External Browser"), "mnuViewExternalBrowser",
+                                        QKeySequence(Qt::CTRL | Qt::Key_B));
+    // Hidden and without effect; its shortcut must not steal Ctrl+B from the
+    // code view, which pops up the Insert menu on it.
+    mnuViewExternalBrowser->setVisible(false);
+    mnuViewExternalBrowser->setShortcutContext(Qt::WidgetShortcut);
+
+    // Insert menu.
+    mnuInsertHypertextLink = makeAction(this, tr("H&ypertext Link ..."), "mnuInsertHypertextLink", QKeySequence(Qt::Key_F5));
+    connect(mnuInsertHypertextLink, &QAction::triggered, this, &frmMDI::showLinkDialog);
+    mnuInsertMulitediaObjectsImage = makeAction(this, tr("&Image ..."), "mnuInsertMulitediaObjectsImage", QKeySequence(Qt::CTRL | Qt::Key_I));
+    connect(mnuInsertMulitediaObjectsImage, &QAction::triggered, this, &frmMDI::showImageDialog);
+    mnuInsertMulitediaObjectsAudio = makeAction(this, tr("&Audio ..."), "mnuInsertMulitediaObjectsAudio");
+    connect(mnuInsertMulitediaObjectsAudio, &QAction::triggered, this, &frmMDI::insertAudio);
+    mnuInsertMulitediaObjectsVideo = makeAction(this, tr("&Video ..."), "mnuInsertMulitediaObjectsVideo");
+    connect(mnuInsertMulitediaObjectsVideo, &QAction::triggered, this, &frmMDI::insertVideo);
+    mnuInsertMulitediaObjectsShockwave = makeAction(this, tr("&Shockwave ..."), "mnuInsertMulitediaObjectsShockwave", QKeySequence(Qt::CTRL | Qt::Key_K));
+    connect(mnuInsertMulitediaObjectsShockwave, &QAction::triggered, this, &frmMDI::insertShockwave);
+    mnuInsertTableTableWizard = makeAction(this, tr("&Table Wizard ..."), "mnuInsertTableTableWizard", QKeySequence(Qt::CTRL | Qt::Key_T));
+    connect(mnuInsertTableTableWizard, &QAction::triggered, this, &frmMDI::showTableDialog);
+    mnuInsertTableRow = makeAction(this, tr("&Row"), "mnuInsertTableRow");
+    connect(mnuInsertTableRow, &QAction::triggered, this, &frmMDI::insertTableRow);
+    mnuInsertTableColoumn = makeAction(this, tr("&Column"), "mnuInsertTableColoumn");
+    connect(mnuInsertTableColoumn, &QAction::triggered, this, &frmMDI::insertTableColumn);
+    mnuInsertFormDefinition = makeAction(this, tr("&Definition"), "mnuInsertFormDefinition");
+    connect(mnuInsertFormDefinition, &QAction::triggered, this, &frmMDI::showFormDialog);
+    mnuInsertFormObject = makeAction(this, tr("&Object"), "mnuInsertFormObject", QKeySequence(Qt::CTRL | Qt::Key_E));
+    connect(mnuInsertFormObject, &QAction::triggered, this, &frmMDI::showFormObjectsDialog);
+    mnuInsertListListItem = makeAction(this, tr("List &Item"), "mnuInsertListListItem");
+    connect(mnuInsertListListItem, &QAction::triggered, this, &frmMDI::insertListItem);
+    mnuInsertListOrderedList = makeAction(this, tr("&Ordered List ..."), "mnuInsertListOrderedList", QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(mnuInsertListOrderedList, &QAction::triggered, this, [this] { showListsDialog(QStringLiteral("ordered")); });
+    mnuInsertListUnorderedList = makeAction(this, tr("&Unordered List ..."), "mnuInsertListUnorderedList");
+    connect(mnuInsertListUnorderedList, &QAction::triggered, this, [this] { showListsDialog(QStringLiteral("unordered")); });
+    mnuInsertListDefinitionList = makeAction(this, tr("&Image List ..."), "mnuInsertListDefinitionList");
+    connect(mnuInsertListDefinitionList, &QAction::triggered, this, [this] { showListsDialog(QStringLiteral("image")); });
+    for (int level = 1; level <= 6; ++level) {
+        QAction *a = makeAction(this, QStringLiteral("H&%1").arg(level), "mnuInsertHeading");
+        a->setObjectName(QStringLiteral("mnuInsertHeadingH%1").arg(level));
+        connect(a, &QAction::triggered, this, [this, level] { insertHeading(level); });
+        mnuInsertHeading[size_t(level)] = a;
+    }
+    mnuInsertMarquee = makeAction(this, tr("Mar&quee ..."), "mnuInsertMarquee");
+    connect(mnuInsertMarquee, &QAction::triggered, this, &frmMDI::showMarqueeDialog);
+    mnuHorizontalLine = makeAction(this, tr("Horizont&al Line"), "mnuHorizontalLine", QKeySequence(Qt::CTRL | Qt::Key_H));
+    connect(mnuHorizontalLine, &QAction::triggered, this, &frmMDI::insertHorizontalLine);
+    mnuInsertActiveXControl = makeAction(this, tr("Active&X Control ..."), "mnuInsertActiveXControl");
+    connect(mnuInsertActiveXControl, &QAction::triggered, this, &frmMDI::showActiveXDialog);
+    mnuInsertJavaApplet = makeAction(this, tr("&Java Applet ..."), "mnuInsertJavaApplet", QKeySequence(Qt::CTRL | Qt::Key_J));
+    connect(mnuInsertJavaApplet, &QAction::triggered, this, &frmMDI::showJavaDialog);
+    mnuInsertScript = makeAction(this, tr("Scri&pt ..."), "mnuInsertScript");
+    connect(mnuInsertScript, &QAction::triggered, this, &frmMDI::showScriptDialog);
+    mnuInsertLayoutControl = makeAction(this, tr("Layout &Control ..."), "mnuInsertLayoutControl");
+    connect(mnuInsertLayoutControl, &QAction::triggered, this, &frmMDI::insertLayoutControl);
+    mnuInsertHTMLTags = makeAction(this, tr("HTML Ta&gs ..."), "mnuInsertHTMLTags", QKeySequence(Qt::CTRL | Qt::Key_G));
+    connect(mnuInsertHTMLTags, &QAction::triggered, this, &frmMDI::showTagsDialog);
+    mnuInsertSpecialCharacters = makeAction(this, tr("&Special Characters ..."), "mnuInsertSpecialCharacters");
+    connect(mnuInsertSpecialCharacters, &QAction::triggered, this, &frmMDI::showCharactersDialog);
+    mnuEmbeddedObject = makeAction(this, tr("Em&bed Object ..."), "mnuEmbeddedObject", QKeySequence(Qt::CTRL | Qt::Key_M));
+    connect(mnuEmbeddedObject, &QAction::triggered, this, &frmMDI::insertEmbedObject);
+    mnuInsertImportTextFile = makeAction(this, tr("I&mport Text File ..."), "mnuInsertImportTextFile");
+    connect(mnuInsertImportTextFile, &QAction::triggered, this, &frmMDI::importTextFile);
+
+    // Set menu.
+    mnuSetDocumentTitle = makeAction(this, tr("&Document Title ..."), "mnuSetDocumentTitle");
+    connect(mnuSetDocumentTitle, &QAction::triggered, this, &frmMDI::showTitleDialog);
+    mnuSetPageHTMLProperties = makeAction(this, tr("&Page Properties ..."), "mnuSetPageHTMLProperties");
+    connect(mnuSetPageHTMLProperties, &QAction::triggered, this, &frmMDI::showBodyDialog);
+    mnuSetFontColor = makeAction(this, tr("&Text Color ..."), "mnuSetFontColor");
+    connect(mnuSetFontColor, &QAction::triggered, this, &frmMDI::setTextColor);
+    mnuSetBackgrodSound = makeAction(this, tr("&Background Sound ..."), "mnuSetBackgrodSound");
+    connect(mnuSetBackgrodSound, &QAction::triggered, this, &frmMDI::setBackgroundSound);
+    mnuWindowAutoRefresh = makeAction(this, tr("Auto &Refresh"), "mnuWindowAutoRefresh");
+    mnuWindowAutoRefresh->setCheckable(true);
+    mnuWindowAutoRefresh->setChecked(true);
+    connect(mnuWindowAutoRefresh, &QAction::triggered, this, &frmMDI::toggleAutoRefresh);
+    mnuWindowAutoLineBreak = makeAction(this, tr("Auto &Line-break"), "mnuWindowAutoLineBreak");
+    mnuWindowAutoLineBreak->setCheckable(true);
+    connect(mnuWindowAutoLineBreak, &QAction::triggered, this, &frmMDI::toggleAutoLineBreak);
+    mnuWindowAutoCodeColoring = makeAction(this, tr("&Color Syntax Highlighting"), "mnuWindowAutoCodeColoring");
+    mnuWindowAutoCodeColoring->setCheckable(true);
+    connect(mnuWindowAutoCodeColoring, &QAction::triggered, this, &frmMDI::toggleColorCoding);
+    mnuSetOptions = makeAction(this, tr("&Options ..."), "mnuSetOptions");
+    connect(mnuSetOptions, &QAction::triggered, this, &frmMDI::showOptionsDialog);
+
+    // Window menu.
+    mnuWindowCascade = makeAction(this, tr("&Cascade"), "mnuWindowCascade");
+    connect(mnuWindowCascade, &QAction::triggered, m_mdiArea, &QMdiArea::cascadeSubWindows);
+    mnuWindowTileV = makeAction(this, tr("Tile &Vertically"), "mnuWindowTileV");
+    connect(mnuWindowTileV, &QAction::triggered, this, [this] { tileVertically(); });
+    mnuWindowTileH = makeAction(this, tr("Tile &Horizontally"), "mnuWindowTileH");
+    connect(mnuWindowTileH, &QAction::triggered, this, [this] { tileHorizontally(); });
+    mnuWindowArrangeIcons = makeAction(this, tr("Arrange &Icons"), "mnuWindowArrangeIcons");
+    connect(mnuWindowArrangeIcons, &QAction::triggered, this, [this] { arrangeIcons(); });
+    mnuWindowCloseAll = makeAction(this, tr("Close &All"), "mnuWindowCloseAll");
+    mnuWindowCloseAll->setVisible(false);
+
+    // Help menu.
+    mnuHelpContents = makeAction(this, tr("&Contents ..."), "mnuHelpContents", QKeySequence(Qt::Key_F1));
+    connect(mnuHelpContents, &QAction::triggered, this, &frmMDI::helpContents);
+    mnuHelpFeedback = makeAction(this, tr("&Feedback ..."), "mnuHelpFeedback");
+    mnuHelpFeedback->setVisible(false);
+    mnuHelpAbout = makeAction(this, tr("About &Pagewhirl ..."), "mnuHelpAbout");
+    connect(mnuHelpAbout, &QAction::triggered, this, &frmMDI::showAbout);
+}
+
+void frmMDI::createMenus()
+{
+    QMenuBar *bar = menuBar();
+
+    mnuFile = bar->addMenu(tr("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuFile->addAction(mnuFileNewSite);
+    mnuFile->addAction(mnuFileOpenSite);
+    mnuFile->addAction(mnuFileClose);
+    mnuFile->addSeparator();
+    mnuFile->addAction(mnuFileSavePage);
+    mnuFile->addAction(mnuFileSavePageAs);
+    mnuFile->addAction(mnuFileSaveSite);
+    mnuFile->addAction(mnuFileSaveSiteAs);
+    mnuFile->addSeparator();
+    mnuFile->addAction(mnuFileNewPage);
+    mnuFile->addAction(mnuFileNewFramedPage);
+    mnuFile->addAction(mnuFileAddPage);
+    mnuFile->addAction(mnuFileRemovePage);
+    mnuFile->addSeparator();
+    mnuFile->addAction(mnuFilePrintCode);
+    mnuFile->addAction(mnuFilePrintViewer);
+    mnuFile->addSeparator();
+    for (QAction *a : recentFile)
+        mnuFile->addAction(a);
+    mnuFile->addSeparator();
+    mnuFile->addAction(mnuFileExit);
+
+    mnuEdit = bar->addMenu(tr("&Edit"));
+    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    mnuEdit->addAction(mnuEditUndo);
+    mnuEdit->addAction(mnuEditRedo);
+    mnuEdit->addSeparator();
+    mnuEdit->addAction(mnuEditCut);
+    mnuEdit->addAction(mnuEditCopy);
+    mnuEdit->addAction(mnuEditPaste);
+    mnuEdit->addSeparator();
+    mnuEdit->addAction(mnuEditFind);
+    mnuEdit->addAction(mnuEditColorCode);
+    mnuEdit->addAction(mnuInsertComment);
+    mnuEdit->addSeparator();
+    mnuEdit->addAction(mnuEditSelectAll);
+
+    mnuView = bar->addMenu(tr("&View"));
+    mnuView->setObjectName(QStringLiteral("mnuView"));
+    mnuView->addAction(mnuViewHTMLViewer);
+    mnuView->addSeparator();
+    mnuView->addAction(mnuViewFormattingToolbar);
+    mnuView->addAction(mnuViewHTMLToolbar);
+    mnuView->addAction(mnuViewStatusBar);
+    mnuView->addSeparator();
+    mnuView->addAction(mnuViewRefresh);
+    mnuView->addAction(mnuViewExternalBrowser);
+
+    mnuInsert = bar->addMenu(tr("&Insert"));
+    mnuInsert->setObjectName(QStringLiteral("mnuInsert"));
+    mnuInsert->addAction(mnuInsertHypertextLink);
+    mnuInsert->addSeparator();
+    mnuInsertMultimediaObjects = mnuInsert->addMenu(tr("Multime&dia object"));
+    mnuInsertMultimediaObjects->setObjectName(QStringLiteral("mnuInsertMultimediaObjects"));
+    mnuInsertMultimediaObjects->addAction(mnuInsertMulitediaObjectsImage);
+    mnuInsertMultimediaObjects->addAction(mnuInsertMulitediaObjectsAudio);
+    mnuInsertMultimediaObjects->addAction(mnuInsertMulitediaObjectsVideo);
+    mnuInsertMultimediaObjects->addAction(mnuInsertMulitediaObjectsShockwave);
+    mnuInsertTable = mnuInsert->addMenu(tr("&Table"));
+    mnuInsertTable->setObjectName(QStringLiteral("mnuInsertTable"));
+    mnuInsertTable->addAction(mnuInsertTableTableWizard);
+    mnuInsertTable->addAction(mnuInsertTableRow);
+    mnuInsertTable->addAction(mnuInsertTableColoumn);
+    mnuInsertForm = mnuInsert->addMenu(tr("&Form"));
+    mnuInsertForm->setObjectName(QStringLiteral("mnuInsertForm"));
+    mnuInsertForm->addAction(mnuInsertFormDefinition);
+    mnuInsertForm->addAction(mnuInsertFormObject);
+    mnuInsertList = mnuInsert->addMenu(tr("&List"));
+    mnuInsertList->setObjectName(QStringLiteral("mnuInsertList"));
+    mnuInsertList->addAction(mnuInsertListListItem);
+    mnuInsertList->addAction(mnuInsertListOrderedList);
+    mnuInsertList->addAction(mnuInsertListUnorderedList);
+    mnuInsertList->addAction(mnuInsertListDefinitionList);
+    mnuInsertHeader = mnuInsert->addMenu(tr("&Header"));
+    mnuInsertHeader->setObjectName(QStringLiteral("mnuInsertHeader"));
+    for (int level = 1; level <= 6; ++level)
+        mnuInsertHeader->addAction(mnuInsertHeading[size_t(level)]);
+    mnuInsert->addAction(mnuInsertMarquee);
+    mnuInsert->addAction(mnuHorizontalLine);
+    mnuInsert->addSeparator();
+    mnuInsert->addAction(mnuInsertActiveXControl);
+    mnuInsert->addAction(mnuInsertJavaApplet);
+    mnuInsert->addAction(mnuInsertScript);
+    mnuInsert->addAction(mnuInsertLayoutControl);
+    mnuInsert->addSeparator();
+    mnuInsert->addAction(mnuInsertHTMLTags);
+    mnuInsert->addAction(mnuInsertSpecialCharacters);
+    mnuInsert->addAction(mnuEmbeddedObject);
+    mnuInsert->addAction(mnuInsertImportTextFile);
+
+    mnuSet = bar->addMenu(tr("&Set"));
+    mnuSet->setObjectName(QStringLiteral("mnuSet"));
+    mnuSet->addAction(mnuSetDocumentTitle);
+    mnuSet->addAction(mnuSetPageHTMLProperties);
+    mnuSet->addAction(mnuSetFontColor);
+    mnuSet->addAction(mnuSetBackgrodSound);
+    mnuSet->addSeparator();
+    mnuSet->addAction(mnuWindowAutoRefresh);
+    mnuSet->addAction(mnuWindowAutoLineBreak);
+    mnuSet->addAction(mnuWindowAutoCodeColoring);
+    mnuSet->addSeparator();
+    mnuSet->addAction(mnuSetOptions);
+
+    mnuWindow = bar->addMenu(tr("&Window"));
+    mnuWindow->setObjectName(QStringLiteral("mnuWindow"));
+    connect(mnuWindow, &QMenu::aboutToShow, this, &frmMDI::updateWindowMenu);
+    updateWindowMenu();
+
+    mnuHelp = bar->addMenu(tr("&Help"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    mnuHelp->addAction(mnuHelpContents);
+    mnuHelp->addAction(mnuHelpFeedback);
+    mnuHelp->addSeparator();
+    mnuHelp->addAction(mnuHelpAbout);
+}
+
+void frmMDI::updateWindowMenu()
+{
+    mnuWindow->clear();
+    mnuWindow->addAction(mnuWindowCascade);
+    mnuWindow->addAction(mnuWindowTileV);
+    mnuWindow->addAction(mnuWindowTileH);
+    mnuWindow->addAction(mnuWindowArrangeIcons);
+    mnuWindowFirstSeparator = mnuWindow->addSeparator();
+    mnuWindowFirstSeparator->setObjectName(QStringLiteral("mnuWindowFirstSeparator"));
+    mnuWindowFirstSeparator->setVisible(false);
+    mnuWindow->addAction(mnuWindowCloseAll);
+    qDeleteAll(m_windowListActions);
+    m_windowListActions.clear();
+    const QList<QMdiSubWindow *> windows = m_mdiArea->subWindowList();
+    int n = 0;
+    for (QMdiSubWindow *sub : windows) {
+        if (!sub->isVisible())
+            continue;
+        if (n == 0)
+            mnuWindow->addSeparator();
+        ++n;
+        const QString caption = n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(sub->windowTitle())
+                                       : QStringLiteral("%1 %2").arg(n).arg(sub->windowTitle());
+        QAction *a = mnuWindow->addAction(caption);
+        a->setCheckable(true);
+        a->setChecked(sub == m_mdiArea->activeSubWindow());
+        connect(a, &QAction::triggered, this, [this, sub] { m_mdiArea->setActiveSubWindow(sub); });
+        m_windowListActions << a;
+    }
+}
+
+QAction *frmMDI::addButton(QToolBar *bar, QList<QAction *> &list, const QString &tip,
+                           const QString &iconName, void (frmMDI::*handler)())
+{
+    QAction *a = bar->addAction(tip);
+    a->setToolTip(tip);
+    a->setObjectName(QStringLiteral("%1_%2").arg(bar == SSPanel2 ? QStringLiteral("Toolbar1")
+                                                                  : QStringLiteral("Toolbar2"))
+                         .arg(list.size() + 1));
+    const auto [theme, file] = [&]() -> std::pair<QString, QString> {
+        const int bar_ = iconName.indexOf(QLatin1Char('|'));
+        return {iconName.left(bar_), iconName.mid(bar_ + 1)};
+    }();
+    a->setIcon(iconFor(theme, file));
+    if (handler) {
+        connect(a, &QAction::triggered, this, [this, handler] {
+            (this->*handler)();
+            focusCodeView();
+        });
+    }
+    list << a;
+    return a;
+}
+
+void frmMDI::addSeparator(QToolBar *bar, QList<QAction *> &list)
+{
+    list << bar->addSeparator();
+}
+
+void frmMDI::createToolBars()
+{
+    SSPanel2 = addToolBar(QStringLiteral("Formatting Toolbar"));
+    SSPanel2->setObjectName(QStringLiteral("SSPanel2"));
+    SSPanel2->setMovable(false);
+    SSPanel2->setIconSize(QSize(20, 20));
+    QList<QAction *> &t1 = m_toolbar1;
+    addButton(SSPanel2, t1, QStringLiteral("New Page"), QStringLiteral("document-new|new-page"), &frmMDI::newPage);
+    addButton(SSPanel2, t1, QStringLiteral("Add Page"), QStringLiteral("document-open|add-page"), &frmMDI::addPage);
+    addButton(SSPanel2, t1, QStringLiteral("Save Page"), QStringLiteral("document-save|save-page"), &frmMDI::savePage);
+    addSeparator(SSPanel2, t1);
+    addButton(SSPanel2, t1, QStringLiteral("Bold"), QStringLiteral("format-text-bold|bold"), nullptr);
+    addButton(SSPanel2, t1, QStringLiteral("Italic"), QStringLiteral("format-text-italic|italic"), nullptr);
+    addButton(SSPanel2, t1, QStringLiteral("Underline"), QStringLiteral("format-text-underline|underline"), nullptr);
+    addSeparator(SSPanel2, t1);
+    addButton(SSPanel2, t1, QStringLiteral("Cut"), QStringLiteral("edit-cut|cut"), &frmMDI::cutText);
+    addButton(SSPanel2, t1, QStringLiteral("Copy"), QStringLiteral("edit-copy|copy"), &frmMDI::copyText);
+    addButton(SSPanel2, t1, QStringLiteral("Paste"), QStringLiteral("edit-paste|paste"), &frmMDI::pasteText);
+    addSeparator(SSPanel2, t1);
+    addButton(SSPanel2, t1, QStringLiteral("Align Left"), QStringLiteral("format-justify-left|align-left"), nullptr);
+    addButton(SSPanel2, t1, QStringLiteral("Align Center"), QStringLiteral("format-justify-center|align-center"), nullptr);
+    addButton(SSPanel2, t1, QStringLiteral("Align Right"), QStringLiteral("format-justify-right|align-right"), nullptr);
+    addSeparator(SSPanel2, t1);
+    addButton(SSPanel2, t1, QStringLiteral("Align Top"), QStringLiteral("|align-top"), nullptr);
+    addButton(SSPanel2, t1, QStringLiteral("Align Middle"), QStringLiteral("|align-middle"), nullptr);
+    addButton(SSPanel2, t1, QStringLiteral("Align Bottom"), QStringLiteral("|align-bottom"), nullptr);
+    addSeparator(SSPanel2, t1);
+    addButton(SSPanel2, t1, QStringLiteral("Undo"), QStringLiteral("edit-undo|undo"), &frmMDI::undo);
+    addButton(SSPanel2, t1, QStringLiteral("Redo"), QStringLiteral("edit-redo|redo"), &frmMDI::redo);
+    addSeparator(SSPanel2, t1);
+    addButton(SSPanel2, t1, QStringLiteral("Refresh Viewer"), QStringLiteral("view-refresh|refresh"), &frmMDI::refreshViewer);
+    addButton(SSPanel2, t1, QStringLiteral("Insert Line Break"), QStringLiteral("|line-break"), nullptr);
+    // The formatting buttons share one handler that knows them by index.
+    for (int index : {5, 6, 7, 13, 14, 15, 17, 18, 19, 25}) {
+        QAction *a = toolbar1Button(index);
+        connect(a, &QAction::triggered, this, [this, index] {
+            formatCommand(index);
+            focusCodeView();
+        });
+    }
+
+    // The hidden scratch buffer the colouring works in.
+    m_scratchBuffer = new RichTextBox(this);
+    m_scratchBuffer->setObjectName(QStringLiteral("Text1"));
+    m_scratchBuffer->hide();
+
+    addToolBarBreak();
+    SSPanel3 = addToolBar(QStringLiteral("HTML Toolbar"));
+    SSPanel3->setObjectName(QStringLiteral("SSPanel3"));
+    SSPanel3->setMovable(false);
+    SSPanel3->setIconSize(QSize(20, 20));
+    QList<QAction *> &t2 = m_toolbar2;
+    addButton(SSPanel3, t2, QStringLiteral("New Framed Page"), QStringLiteral("|framed-page"), &frmMDI::showFramesDialog);
+    addSeparator(SSPanel3, t2);
+    addButton(SSPanel3, t2, QStringLiteral("Hypertext Link (Anchor)"), QStringLiteral("insert-link|link"), &frmMDI::showLinkDialog);
+    addSeparator(SSPanel3, t2);
+    addButton(SSPanel3, t2, QStringLiteral("Image"), QStringLiteral("insert-image|image"), &frmMDI::showImageDialog);
+    addButton(SSPanel3, t2, QStringLiteral("Audio"), QStringLiteral("audio-x-generic|audio"), &frmMDI::insertAudio);
+    addSeparator(SSPanel3, t2);
+    addButton(SSPanel3, t2, QStringLiteral("Table"), QStringLiteral("|table"), &frmMDI::showTableDialog);
+    addButton(SSPanel3, t2, QStringLiteral("Row"), QStringLiteral("|table-row"), &frmMDI::insertTableRow);
+    addButton(SSPanel3, t2, QStringLiteral("Column"), QStringLiteral("|table-column"), &frmMDI::insertTableColumn);
+    addSeparator(SSPanel3, t2);
+    addButton(SSPanel3, t2, QStringLiteral("Form Definition"), QStringLiteral("|form"), &frmMDI::showFormDialog);
+    addButton(SSPanel3, t2, QStringLiteral("Form Object"), QStringLiteral("|form-object"), &frmMDI::showFormObjectsDialog);
+    addSeparator(SSPanel3, t2);
+    addButton(SSPanel3, t2, QStringLiteral("Ordered List"), QStringLiteral("|list-ordered"), nullptr);
+    addButton(SSPanel3, t2, QStringLiteral("Unordered List"), QStringLiteral("|list-unordered"), nullptr);
+    addSeparator(SSPanel3, t2);
+    addButton(SSPanel3, t2, QStringLiteral("Horizontal Line"), QStringLiteral("|horizontal-line"), &frmMDI::insertHorizontalLine);
+    for (int index : {15, 16}) {
+        QAction *a = toolbar2Button(index);
+        const QString type = index == 15 ? QStringLiteral("ordered") : QStringLiteral("unordered");
+        connect(a, &QAction::triggered, this, [this, type] {
+            showListsDialog(type);
+            focusCodeView();
+        });
+    }
+
+    auto *spacer = new QWidget(SSPanel3);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    SSPanel3->addWidget(spacer);
+    cmbTextFormat = new QComboBox(SSPanel3);
+    cmbTextFormat->setObjectName(QStringLiteral("cmbTextFormat"));
+    cmbTextFormat->setPlaceholderText(QStringLiteral("Text Format"));
+    cmbTextFormat->setMinimumContentsLength(12);
+    cmbFontSize = new QComboBox(SSPanel3);
+    cmbFontSize->setObjectName(QStringLiteral("cmbFontSize"));
+    cmbFontSize->setPlaceholderText(QStringLiteral("Font Size"));
+    cmbFontSize->setMinimumContentsLength(8);
+    cmbHeadings = new QComboBox(SSPanel3);
+    cmbHeadings->setObjectName(QStringLiteral("cmbHeadings"));
+    cmbHeadings->setPlaceholderText(QStringLiteral("Headings"));
+    cmbHeadings->setMinimumContentsLength(9);
+    SSPanel3->addWidget(cmbTextFormat);
+    SSPanel3->addWidget(cmbFontSize);
+    SSPanel3->addWidget(cmbHeadings);
+    connect(cmbHeadings, &QComboBox::activated, this, &frmMDI::headingChosen);
+    connect(cmbFontSize, &QComboBox::activated, this, &frmMDI::fontSizeChosen);
+    connect(cmbTextFormat, &QComboBox::activated, this, &frmMDI::textFormatChosen);
+}
+
+void frmMDI::createStatusBar()
+{
+    StatusBar1 = statusBar();
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    const QStringList texts = {QStringLiteral("Pagewhirl"), QStringLiteral("Color Syntax Highlighting"),
+                               QString(), QStringLiteral("CAPS"), QStringLiteral("NUM"),
+                               QStringLiteral("SCRL")};
+    for (int i = 0; i < texts.size(); ++i) {
+        auto *label = new QLabel(texts.at(i), StatusBar1);
+        label->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        label->setContentsMargins(4, 0, 4, 0);
+        statusPanels[size_t(i)] = label;
+        if (i == 0)
+            StatusBar1->addWidget(label, 1);
+        else
+            StatusBar1->addPermanentWidget(label);
+    }
+    m_clock = new QTimer(this);
+    connect(m_clock, &QTimer::timeout, this, &frmMDI::updateStatusKeys);
+    m_clock->start(1000);
+    updateStatusKeys();
+}
+
+void frmMDI::updateStatusKeys()
+{
+    statusPanels[2]->setText(QTime::currentTime().toString(QStringLiteral("HH:mm")));
+}
+
+void frmMDI::fillFormatLists()
+{
+    cmbHeadings->clear();
+    for (int i = 1; i <= 6; ++i)
+        cmbHeadings->addItem(QStringLiteral("Heading %1").arg(i));
+    cmbFontSize->clear();
+    for (int i = 7; i >= -7; --i)
+        cmbFontSize->addItem(QStringLiteral("Size %1").arg(i));
+    cmbTextFormat->clear();
+    cmbTextFormat->addItems({QStringLiteral("Big"), QStringLiteral("Small"), QStringLiteral("Strikethrough"),
+                             QStringLiteral("Superscript"), QStringLiteral("Subscript"),
+                             QStringLiteral("Citation"), QStringLiteral("Code"), QStringLiteral("Definition"),
+                             QStringLiteral("Emphasized"), QStringLiteral("Keyboard"), QStringLiteral("Sample"),
+                             QStringLiteral("Strong"), QStringLiteral("Variable"), QStringLiteral("Address"),
+                             QStringLiteral("Blink")});
+    for (QComboBox *box : {cmbHeadings, cmbFontSize, cmbTextFormat})
+        box->setCurrentIndex(-1);
+}
+
+void frmMDI::initApplication(const QString &commandLine)
+{
+    Program &p = program();
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->availableGeometry();
+        move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2);
+    }
+    p.appDir = applicationDirectory();
+    QDir::setCurrent(p.appDir);
+    p.sitesDir = p.appDir + QStringLiteral("/WebSites/");
+    p.htmlDir = p.appDir + QStringLiteral("/HTML/");
+    p.privateDir = p.appDir + QStringLiteral("/Private/");
+    p.previewFile = p.appDir + QStringLiteral("/PWtmp.html");
+    p.systemDir = getSystemDir() + QLatin1Char('/');
+    makeDirectory(p.sitesDir);
+    makeDirectory(p.htmlDir);
+    makeDirectory(p.privateDir);
+
+    p.experienceLevel = QStringLiteral("Expert");
+    p.codeCase = QStringLiteral("Upper");
+    p.tagsColor = 0xFF;
+    p.attributesColor = 0xFF0000;
+    p.valuesColor = 0x8000;
+    p.commentsColor = 0x808040;
+    p.codeFontName = QStringLiteral("MS Sans Serif");
+    p.codeFontSize = 8;
+    p.webBrowser = QStringLiteral("Netscape");
+    p.copyToPrivate = true;
+    p.colorCoding = true;
+    readSettings();
+
+    p.autoRefresh = true;
+    p.autoLineBreak = false;
+    initHTMLArray();
+    fillFormatLists();
+    p.siteCount = 0;
+    p.pageTemplate = buildPageTemplate(p.welcomeUrl);
+    statusPanels[1]->setEnabled(p.colorCoding);
+    mnuWindowAutoCodeColoring->setChecked(p.colorCoding);
+
+    p.useWebBrowser = webBrowserInstalled(p.systemDir);
+    if (p.useWebBrowser) {
+        m_htmlViewer = new frmHTML;
+        m_viewerSub = m_mdiArea->addSubWindow(m_htmlViewer);
+    } else {
+        m_websterViewer = new frmHTMLWebster;
+        m_viewerSub = m_mdiArea->addSubWindow(m_websterViewer);
+    }
+    m_viewerSub->setObjectName(QStringLiteral("viewerSubWindow"));
+    m_viewerSub->setWindowIcon(QIcon(QStringLiteral(":/icons/refresh.svg")));
+    m_viewerSub->resize(480, 560);
+    m_viewerSub->show();
+
+    p.commandLine = commandLine;
+    if (!commandLine.isEmpty()) {
+        openCommandLineSite(commandLine);
+        return;
+    }
+    frmSite *s = createSiteWindow();
+    s->Text1->setSelStart(kNewPageCaret);
+}
+
+frmSite *frmMDI::createSiteWindow()
+{
+    auto *s = new frmSite;
+    s->load();
+    QMdiSubWindow *sub = m_mdiArea->addSubWindow(s);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(QIcon(QStringLiteral(":/icons/pagewhirl.svg")));
+    sub->resize(s->size());
+    connect(s, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
+    sub->show();
+    m_mdiArea->setActiveSubWindow(sub);
+    if (program().activeSite != s)
+        s->activate();
+    return s;
+}
+
+QList<frmSite *> frmMDI::siteWindows() const
+{
+    QList<frmSite *> out;
+    for (QMdiSubWindow *sub : m_mdiArea->subWindowList())
+        if (auto *s = qobject_cast<frmSite *>(sub->widget()))
+            out << s;
+    return out;
+}
+
+QWidget *frmMDI::viewerWindow() const
+{
+    return program().useWebBrowser ? static_cast<QWidget *>(m_htmlViewer)
+                                   : static_cast<QWidget *>(m_websterViewer);
+}
+
+QMdiSubWindow *frmMDI::viewerSubWindow() const
+{
+    return m_viewerSub;
+}
+
+void frmMDI::updatePreview()
+{
+    const QString file = program().previewFile;
+    if (program().useWebBrowser) {
+        if (m_htmlViewer)
+            m_htmlViewer->updateHTMLControl(file);
+    } else if (m_websterViewer) {
+        m_websterViewer->updateHTMLControl(file);
+    }
+}
+
+void frmMDI::showViewer()
+{
+    if (m_viewerSub)
+        m_viewerSub->show();
+}
+
+void frmMDI::hideViewer()
+{
+    if (m_viewerSub)
+        m_viewerSub->hide();
+}
+
+void frmMDI::enableSiteCommands()
+{
+    showViewer();
+    for (QAction *a : {mnuFileClose, mnuFileSavePage, mnuFileSavePageAs, mnuFileSaveSite, mnuFileSaveSiteAs,
+                       mnuFileAddPage, mnuFileNewFramedPage, mnuFileNewPage, mnuFilePrintCode,
+                       mnuFilePrintViewer, mnuViewRefresh, mnuViewHTMLViewer})
+        a->setEnabled(true);
+    for (QMenu *m : {mnuEdit, mnuInsert, mnuSet, mnuWindow})
+        m->menuAction()->setVisible(true);
+    for (QAction *a : m_toolbar1)
+        a->setEnabled(true);
+    for (QAction *a : m_toolbar2)
+        a->setEnabled(true);
+    applyExperienceLevel();
+    for (QComboBox *box : {cmbTextFormat, cmbFontSize, cmbHeadings})
+        box->setEnabled(true);
+    setReferenceListsEnabled(true);
+}
+
+void frmMDI::closeLastSite()
+{
+    hideViewer();
+    for (QAction *a : {mnuFileClose, mnuFileSavePage, mnuFileSavePageAs, mnuFileSaveSite, mnuFileSaveSiteAs,
+                       mnuFileAddPage, mnuFileNewFramedPage, mnuFileNewPage, mnuFilePrintCode,
+                       mnuFilePrintViewer, mnuViewRefresh, mnuViewHTMLViewer})
+        a->setEnabled(false);
+    for (QMenu *m : {mnuEdit, mnuInsert, mnuSet, mnuWindow})
+        m->menuAction()->setVisible(false);
+    for (QAction *a : m_toolbar1)
+        a->setEnabled(false);
+    for (QAction *a : m_toolbar2)
+        a->setEnabled(false);
+    for (QComboBox *box : {cmbTextFormat, cmbFontSize, cmbHeadings})
+        box->setEnabled(false);
+    setReferenceListsEnabled(false);
+}
+
+void frmMDI::applyExperienceLevel()
+{
+}
+
+void frmMDI::setReferenceListsEnabled(bool)
+{
+}
+
+void frmMDI::popupInsertMenu(const QPoint &globalPos)
+{
+    mnuInsert->popup(globalPos);
+}
+
+void frmMDI::focusCodeView()
+{
+    if (frmSite *s = site())
+        s->Text1->setFocus();
+}
+
+void frmMDI::tileVertically()
+{
+    // Side by side: each visible child window gets a full-height column.
+    QList<QMdiSubWindow *> windows;
+    for (QMdiSubWindow *sub : m_mdiArea->subWindowList())
+        if (sub->isVisible() && !sub->isMinimized())
+            windows << sub;
+    if (windows.isEmpty())
+        return;
+    const QRect area = m_mdiArea->viewport()->rect();
+    const int w = area.width() / int(windows.size());
+    int x = 0;
+    for (int i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow *sub = windows.at(i);
+        sub->showNormal();
+        const int width = i == windows.size() - 1 ? area.width() - x : w;
+        sub->setGeometry(x, 0, width, area.height());
+        x += width;
+    }
+}
+
+void frmMDI::tileHorizontally()
+{
+    // One above the other: each visible child window gets a full-width row.
+    QList<QMdiSubWindow *> windows;
+    for (QMdiSubWindow *sub : m_mdiArea->subWindowList())
+        if (sub->isVisible() && !sub->isMinimized())
+            windows << sub;
+    if (windows.isEmpty())
+        return;
+    const QRect area = m_mdiArea->viewport()->rect();
+    const int h = area.height() / int(windows.size());
+    int y = 0;
+    for (int i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow *sub = windows.at(i);
+        sub->showNormal();
+        const int height = i == windows.size() - 1 ? area.height() - y : h;
+        sub->setGeometry(0, y, area.width(), height);
+        y += height;
+    }
+}
+
+void frmMDI::arrangeIcons()
+{
+    // Minimised child windows lined up along the bottom edge.
+    const QRect area = m_mdiArea->viewport()->rect();
+    int x = 0;
+    for (QMdiSubWindow *sub : m_mdiArea->subWindowList()) {
+        if (!sub->isMinimized() || !sub->isVisible())
+            continue;
+        const QSize s = sub->size();
+        sub->move(x, area.height() - s.height());
+        x += s.width();
+    }
+}
+
+void frmMDI::closeEvent(QCloseEvent *e)
+{
+    // Every site window is asked first; a Cancel anywhere keeps them all.
+    const QList<frmSite *> sites = siteWindows();
+    for (frmSite *s : sites) {
+        if (!s->queryUnload()) {
+            e->ignore();
+            return;
+        }
+    }
+    for (frmSite *s : sites)
+        s->closeAlreadyAsked = true;
+    m_mdiArea->closeAllSubWindows();
+    removeEmptyDirectory(program().privateDir);
+    e->accept();
+}
+
+// ---- File menu ----
+
+void frmMDI::newSite()
+{
+    frmSite *s = createSiteWindow();
+    s->Text1->setSelStart(kNewPageCaret);
+}
+
+void frmMDI::openSite()
+{
+}
+
+void frmMDI::openCommandLineSite(const QString &path)
+{
+    Q_UNUSED(path);
+}
+
+void frmMDI::closeActiveChild()
+{
+    if (QMdiSubWindow *sub = m_mdiArea->activeSubWindow())
+        sub->close();
+}
+
+void frmMDI::savePage()
+{
+    if (frmSite *s = site())
+        s->savePage();
+}
+
+void frmMDI::saveAsPage()
+{
+    if (frmSite *s = site())
+        s->saveAsPage();
+}
+
+void frmMDI::saveSite()
+{
+    if (frmSite *s = site())
+        s->saveSite();
+}
+
+void frmMDI::saveAsSite()
+{
+    if (frmSite *s = site())
+        s->saveAsSite();
+}
+
+void frmMDI::newPage()
+{
+    if (frmSite *s = site())
+        s->newPage();
+}
+
+void frmMDI::showFramesDialog()
+{
+}
+
+void frmMDI::addPage()
+{
+    if (frmSite *s = site())
+        s->addPage();
+}
+
+void frmMDI::removePage()
+{
+    if (frmSite *s = site())
+        s->removePage();
+}
+
+void frmMDI::printCode()
+{
+}
+
+void frmMDI::loadRecentSites()
+{
+}
+
+void frmMDI::openRecentSite(int index)
+{
+    Q_UNUSED(index);
+}
+
+// ---- Edit menu ----
+
+void frmMDI::undo()
+{
+    if (frmSite *s = site())
+        s->Undo();
+}
+
+void frmMDI::redo()
+{
+    if (frmSite *s = site())
+        s->Redo();
+}
+
+void frmMDI::cutText()
+{
+}
+
+void frmMDI::copyText()
+{
+}
+
+void frmMDI::pasteText()
+{
+}
+
+void frmMDI::pasteMenu()
+{
+}
+
+void frmMDI::showFindDialog()
+{
+}
+
+void frmMDI::colorCodeCommand()
+{
+    if (frmSite *s = site())
+        s->colorCode(0, s->Text1->textLength());
+}
+
+void frmMDI::commentOutRegion()
+{
+}
+
+void frmMDI::selectAllText()
+{
+}
+
+// ---- View menu ----
+
+void frmMDI::toggleViewer()
+{
+}
+
+void frmMDI::togglePanel(int which)
+{
+    QWidget *panel = which == 0 ? static_cast<QWidget *>(SSPanel2)
+                     : which == 1 ? static_cast<QWidget *>(SSPanel3)
+                                  : static_cast<QWidget *>(StatusBar1);
+    QAction *entry = which == 0 ? mnuViewFormattingToolbar
+                     : which == 1 ? mnuViewHTMLToolbar
+                                  : mnuViewStatusBar;
+    bool &hidden = toolbarsHidden[size_t(which)];
+    if (hidden) {
+        panel->show();
+        entry->setChecked(true);
+        hidden = false;
+    } else {
+        panel->hide();
+        entry->setChecked(false);
+        hidden = true;
+    }
+}
+
+void frmMDI::refreshViewer()
+{
+    updatePreview();
+}
+
+// ---- Insert menu ----
+
+void frmMDI::showLinkDialog()
+{
+}
+
+void frmMDI::showImageDialog()
+{
+}
+
+void frmMDI::insertAudio()
+{
+}
+
+void frmMDI::insertVideo()
+{
+}
+
+void frmMDI::insertShockwave()
+{
+}
+
+void frmMDI::showTableDialog()
+{
+}
+
+void frmMDI::insertTableRow()
+{
+}
+
+void frmMDI::insertTableColumn()
+{
+}
+
+void frmMDI::showFormDialog()
+{
+}
+
+void frmMDI::showFormObjectsDialog()
+{
+}
+
+void frmMDI::insertListItem()
+{
+}
+
+void frmMDI::showListsDialog(const QString &listType)
+{
+    Q_UNUSED(listType);
+}
+
+void frmMDI::insertHeading(int level)
+{
+    Q_UNUSED(level);
+}
+
+void frmMDI::showMarqueeDialog()
+{
+}
+
+void frmMDI::insertHorizontalLine()
+{
+}
+
+void frmMDI::showActiveXDialog()
+{
+}
+
+void frmMDI::showJavaDialog()
+{
+}
+
+void frmMDI::showScriptDialog()
+{
+}
+
+void frmMDI::insertLayoutControl()
+{
+}
+
+void frmMDI::showTagsDialog()
+{
+}
+
+void frmMDI::showCharactersDialog()
+{
+}
+
+void frmMDI::insertEmbedObject()
+{
+}
+
+void frmMDI::importTextFile()
+{
+}
+
+// ---- Set menu ----
+
+void frmMDI::showTitleDialog()
+{
+}
+
+void frmMDI::showBodyDialog()
+{
+}
+
+void frmMDI::setTextColor()
+{
+}
+
+void frmMDI::setBackgroundSound()
+{
+}
+
+void frmMDI::toggleAutoRefresh()
+{
+    Program &p = program();
+    p.autoRefresh = !p.autoRefresh;
+    mnuWindowAutoRefresh->setChecked(p.autoRefresh);
+}
+
+void frmMDI::toggleAutoLineBreak()
+{
+    Program &p = program();
+    p.autoLineBreak = !p.autoLineBreak;
+    mnuWindowAutoLineBreak->setChecked(p.autoLineBreak);
+}
+
+void frmMDI::toggleColorCoding()
+{
+    Program &p = program();
+    p.colorCoding = !p.colorCoding;
+    mnuWindowAutoCodeColoring->setChecked(p.colorCoding);
+    statusPanels[1]->setEnabled(p.colorCoding);
+}
+
+void frmMDI::showOptionsDialog()
+{
+}
+
+// ---- Help menu ----
+
+void frmMDI::helpContents()
+{
+}
+
+void frmMDI::showAbout()
+{
+    auto *about = new frmAbout(this);
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->cmdOK->setVisible(true);
+    showDialog(about, false);
+}
+
+// ---- Formatting toolbar and lists ----
+
+void frmMDI::formatCommand(int button)
+{
+    Q_UNUSED(button);
+}
+
+void frmMDI::headingChosen(int index)
+{
+    Q_UNUSED(index);
+}
+
+void frmMDI::fontSizeChosen(int index)
+{
+    Q_UNUSED(index);
+}
+
+void frmMDI::textFormatChosen(int index)
+{
+    Q_UNUSED(index);
+}

@@ -1,0 +1,283 @@
+#pragma once
+
+#include <QList>
+#include <QMainWindow>
+#include <array>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+class QTimer;
+class RichTextBox;
+class frmSite;
+class frmHTML;
+class frmHTMLWebster;
+
+// The main window: menus, two toolbars, three format lists and a status bar
+// around the area holding the site windows and the preview window.
+class frmMDI : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit frmMDI(QWidget *parent = nullptr);
+    ~frmMDI() override;
+
+    // Start-up steps, run once before the window is shown. commandLine is
+    // the whole argument text.
+    void initApplication(const QString &commandLine);
+
+    RichTextBox *scratchBuffer() const { return m_scratchBuffer; }
+    QMdiArea *mdiArea() const { return m_mdiArea; }
+    QList<frmSite *> siteWindows() const;
+
+    // Creates, loads and shows a site window; it becomes activeSite.
+    frmSite *createSiteWindow();
+
+    // The preview window in use and its refresh from previewFile.
+    QWidget *viewerWindow() const;
+    QMdiSubWindow *viewerSubWindow() const;
+    void updatePreview();
+    void showViewer();
+    void hideViewer();
+
+    void enableSiteCommands();
+    void closeLastSite();
+    // Applies experienceLevel to the Insert menu and the HTML toolbar.
+    void applyExperienceLevel();
+    // The tag reference lists and the special characters grid follow the
+    // site windows.
+    void setReferenceListsEnabled(bool enabled);
+    void openCommandLineSite(const QString &path);
+    // Shows the stored recent sites in the File menu.
+    void loadRecentSites();
+
+    // Window arrangements.
+    void tileVertically();
+    void tileHorizontally();
+    void arrangeIcons();
+    void popupInsertMenu(const QPoint &globalPos);
+
+    // Button i (1-based, separators included) of the first or second toolbar.
+    QAction *toolbar1Button(int index) const { return m_toolbar1.value(index - 1); }
+    QAction *toolbar2Button(int index) const { return m_toolbar2.value(index - 1); }
+
+    // Gives the keyboard focus back to the active site's code view.
+    void focusCodeView();
+
+    // File menu.
+    QMenu *mnuFile = nullptr;
+    QAction *mnuFileNewSite = nullptr;
+    QAction *mnuFileOpenSite = nullptr;
+    QAction *mnuFileClose = nullptr;
+    QAction *mnuFileSavePage = nullptr;
+    QAction *mnuFileSavePageAs = nullptr;
+    QAction *mnuFileSaveSite = nullptr;
+    QAction *mnuFileSaveSiteAs = nullptr;
+    QAction *mnuFileNewPage = nullptr;
+    QAction *mnuFileNewFramedPage = nullptr;
+    QAction *mnuFileAddPage = nullptr;
+    QAction *mnuFileRemovePage = nullptr;
+    QAction *mnuFilePrintCode = nullptr;
+    QAction *mnuFilePrintViewer = nullptr;
+    std::array<QAction *, 4> recentFile {};
+    QAction *mnuFileExit = nullptr;
+
+    // Edit menu.
+    QMenu *mnuEdit = nullptr;
+    QAction *mnuEditUndo = nullptr;
+    QAction *mnuEditRedo = nullptr;
+    QAction *mnuEditCut = nullptr;
+    QAction *mnuEditCopy = nullptr;
+    QAction *mnuEditPaste = nullptr;
+    QAction *mnuEditFind = nullptr;
+    QAction *mnuEditColorCode = nullptr;
+    QAction *mnuInsertComment = nullptr;
+    QAction *mnuEditSelectAll = nullptr;
+
+    // View menu.
+    QMenu *mnuView = nullptr;
+    QAction *mnuViewHTMLViewer = nullptr;
+    QAction *mnuViewFormattingToolbar = nullptr;
+    QAction *mnuViewHTMLToolbar = nullptr;
+    QAction *mnuViewStatusBar = nullptr;
+    QAction *mnuViewRefresh = nullptr;
+    QAction *mnuViewExternalBrowser = nullptr;
+
+    // Insert menu.
+    QMenu *mnuInsert = nullptr;
+    QAction *mnuInsertHypertextLink = nullptr;
+    QMenu *mnuInsertMultimediaObjects = nullptr;
+    QAction *mnuInsertMulitediaObjectsImage = nullptr;
+    QAction *mnuInsertMulitediaObjectsAudio = nullptr;
+    QAction *mnuInsertMulitediaObjectsVideo = nullptr;
+    QAction *mnuInsertMulitediaObjectsShockwave = nullptr;
+    QMenu *mnuInsertTable = nullptr;
+    QAction *mnuInsertTableTableWizard = nullptr;
+    QAction *mnuInsertTableRow = nullptr;
+    QAction *mnuInsertTableColoumn = nullptr;
+    QMenu *mnuInsertForm = nullptr;
+    QAction *mnuInsertFormDefinition = nullptr;
+    QAction *mnuInsertFormObject = nullptr;
+    QMenu *mnuInsertList = nullptr;
+    QAction *mnuInsertListListItem = nullptr;
+    QAction *mnuInsertListOrderedList = nullptr;
+    QAction *mnuInsertListUnorderedList = nullptr;
+    QAction *mnuInsertListDefinitionList = nullptr;
+    QMenu *mnuInsertHeader = nullptr;
+    std::array<QAction *, 7> mnuInsertHeading {};   // 1 to 6
+    QAction *mnuInsertMarquee = nullptr;
+    QAction *mnuHorizontalLine = nullptr;
+    QAction *mnuInsertActiveXControl = nullptr;
+    QAction *mnuInsertJavaApplet = nullptr;
+    QAction *mnuInsertScript = nullptr;
+    QAction *mnuInsertLayoutControl = nullptr;
+    QAction *mnuInsertHTMLTags = nullptr;
+    QAction *mnuInsertSpecialCharacters = nullptr;
+    QAction *mnuEmbeddedObject = nullptr;
+    QAction *mnuInsertImportTextFile = nullptr;
+
+    // Set menu.
+    QMenu *mnuSet = nullptr;
+    QAction *mnuSetDocumentTitle = nullptr;
+    QAction *mnuSetPageHTMLProperties = nullptr;
+    QAction *mnuSetFontColor = nullptr;
+    QAction *mnuSetBackgrodSound = nullptr;
+    QAction *mnuWindowAutoRefresh = nullptr;
+    QAction *mnuWindowAutoLineBreak = nullptr;
+    QAction *mnuWindowAutoCodeColoring = nullptr;
+    QAction *mnuSetOptions = nullptr;
+
+    // Window menu.
+    QMenu *mnuWindow = nullptr;
+    QAction *mnuWindowCascade = nullptr;
+    QAction *mnuWindowTileV = nullptr;
+    QAction *mnuWindowTileH = nullptr;
+    QAction *mnuWindowArrangeIcons = nullptr;
+    QAction *mnuWindowFirstSeparator = nullptr;
+    QAction *mnuWindowCloseAll = nullptr;
+
+    // Help menu.
+    QMenu *mnuHelp = nullptr;
+    QAction *mnuHelpContents = nullptr;
+    QAction *mnuHelpFeedback = nullptr;
+    QAction *mnuHelpAbout = nullptr;
+
+    // Panels and lists.
+    QToolBar *SSPanel2 = nullptr;   // holds Toolbar1
+    QToolBar *SSPanel3 = nullptr;   // holds Toolbar2 and the format lists
+    QComboBox *cmbTextFormat = nullptr;
+    QComboBox *cmbFontSize = nullptr;
+    QComboBox *cmbHeadings = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+    std::array<QLabel *, 6> statusPanels {};
+    std::array<bool, 3> toolbarsHidden {};
+
+public slots:
+    // File menu.
+    void newSite();
+    void openSite();
+    void closeActiveChild();
+    void savePage();
+    void saveAsPage();
+    void saveSite();
+    void saveAsSite();
+    void newPage();
+    void showFramesDialog();
+    void addPage();
+    void removePage();
+    void printCode();
+    void openRecentSite(int index);
+
+    // Edit menu.
+    void undo();
+    void redo();
+    void cutText();
+    void copyText();
+    void pasteText();
+    void pasteMenu();
+    void showFindDialog();
+    void colorCodeCommand();
+    void commentOutRegion();
+    void selectAllText();
+
+    // View menu.
+    void toggleViewer();
+    void togglePanel(int which);
+    void refreshViewer();
+
+    // Insert menu.
+    void showLinkDialog();
+    void showImageDialog();
+    void insertAudio();
+    void insertVideo();
+    void insertShockwave();
+    void showTableDialog();
+    void insertTableRow();
+    void insertTableColumn();
+    void showFormDialog();
+    void showFormObjectsDialog();
+    void insertListItem();
+    void showListsDialog(const QString &listType);
+    void insertHeading(int level);
+    void showMarqueeDialog();
+    void insertHorizontalLine();
+    void showActiveXDialog();
+    void showJavaDialog();
+    void showScriptDialog();
+    void insertLayoutControl();
+    void showTagsDialog();
+    void showCharactersDialog();
+    void insertEmbedObject();
+    void importTextFile();
+
+    // Set menu.
+    void showTitleDialog();
+    void showBodyDialog();
+    void setTextColor();
+    void setBackgroundSound();
+    void toggleAutoRefresh();
+    void toggleAutoLineBreak();
+    void toggleColorCoding();
+    void showOptionsDialog();
+
+    // Help menu.
+    void helpContents();
+    void showAbout();
+
+    // Formatting toolbar and lists.
+    void formatCommand(int button);
+    void headingChosen(int index);
+    void fontSizeChosen(int index);
+    void textFormatChosen(int index);
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    void createActions();
+    void createMenus();
+    void createToolBars();
+    void createStatusBar();
+    void fillFormatLists();
+    void updateWindowMenu();
+    void updateStatusKeys();
+    QAction *addButton(QToolBar *bar, QList<QAction *> &list, const QString &tip,
+                       const QString &iconName, void (frmMDI::*handler)());
+    void addSeparator(QToolBar *bar, QList<QAction *> &list);
+
+    QMdiArea *m_mdiArea = nullptr;
+    RichTextBox *m_scratchBuffer = nullptr;
+    frmHTML *m_htmlViewer = nullptr;
+    frmHTMLWebster *m_websterViewer = nullptr;
+    QMdiSubWindow *m_viewerSub = nullptr;
+    QList<QAction *> m_toolbar1;
+    QList<QAction *> m_toolbar2;
+    QList<QAction *> m_windowListActions;
+    QTimer *m_clock = nullptr;
+    bool m_closing = false;
+};

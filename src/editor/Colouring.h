@@ -1,0 +1,4 @@
+#pragma once
+
+// Fills program().tagNames and program().attributeNames.
+void initHTMLArray();

@@ -1,0 +1,203 @@
+#include "platform/CommonDialog.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+
+std::function<void(const QString &, int)> g_helpViewer;
+
+QColor toQColor(quint32 c)
+{
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+quint32 fromQColor(const QColor &c)
+{
+    return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
+}
+
+QWidget *dialogParent()
+{
+    if (QWidget *w = QApplication::activeModalWidget())
+        return w;
+    return QApplication::activeWindow();
+}
+
+class QtDialogBackend : public DialogBackend
+{
+public:
+    bool showFile(CommonDialog &d, bool save)
+    {
+        QFileDialog dlg(dialogParent(), d.dialogTitle, d.initDir, toQtFilter(d.filter));
+        // Qt's own dialog behaves the same on every desktop; its name filters
+        // ignore letter case.
+        dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+        if (save) {
+            dlg.setAcceptMode(QFileDialog::AcceptSave);
+            dlg.setFileMode(QFileDialog::AnyFile);
+            dlg.setOption(QFileDialog::DontConfirmOverwrite, !(d.flags & 0x2));
+        } else {
+            dlg.setAcceptMode(QFileDialog::AcceptOpen);
+            dlg.setFileMode((d.flags & 0x1000) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        }
+        if (!d.fileName.isEmpty())
+            dlg.selectFile(d.fileName);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+            return false;
+        d.setChosenFile(dlg.selectedFiles().constFirst());
+        return true;
+    }
+
+    bool showOpen(CommonDialog &d) override { return showFile(d, false); }
+    bool showSave(CommonDialog &d) override { return showFile(d, true); }
+
+    bool showColor(CommonDialog &d) override
+    {
+        const QColor c = QColorDialog::getColor(toQColor(d.color), dialogParent());
+        if (!c.isValid())
+            return false;
+        d.color = fromQColor(c);
+        return true;
+    }
+
+    bool showFont(CommonDialog &d) override
+    {
+        bool ok = false;
+        QFont initial(d.fontName);
+        if (d.fontSize > 0)
+            initial.setPointSizeF(d.fontSize);
+        const QFont f = QFontDialog::getFont(&ok, initial, dialogParent());
+        if (!ok)
+            return false;
+        d.fontName = f.family();
+        d.fontSize = f.pointSizeF();
+        return true;
+    }
+
+    bool showPrinter(CommonDialog &, QPrinter &printer) override
+    {
+        QPrintDialog dlg(&printer, dialogParent());
+        return dlg.exec() == QDialog::Accepted;
+    }
+
+    void showHelp(CommonDialog &d) override
+    {
+        if (g_helpViewer)
+            g_helpViewer(d.helpFile, d.helpCommand);
+    }
+
+    MsgResult messageBox(const QString &text, MsgButtons buttons, MsgIcon icon,
+                         const QString &title) override
+    {
+        QMessageBox box(dialogParent());
+        box.setWindowTitle(title);
+        box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        switch (icon) {
+        case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+        case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+        case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+        case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+        case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+        }
+        switch (buttons) {
+        case MsgButtons::OK: box.setStandardButtons(QMessageBox::Ok); break;
+        case MsgButtons::OKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+        case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case MsgButtons::YesNoCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            break;
+        }
+        switch (box.exec()) {
+        case QMessageBox::Yes: return MsgResult::Yes;
+        case QMessageBox::No: return MsgResult::No;
+        case QMessageBox::Ok: return MsgResult::OK;
+        default:
+            return buttons == MsgButtons::OK ? MsgResult::OK
+                   : buttons == MsgButtons::YesNo ? MsgResult::No
+                                                  : MsgResult::Cancel;
+        }
+    }
+};
+
+std::unique_ptr<DialogBackend> &backendSlot()
+{
+    static std::unique_ptr<DialogBackend> backend = std::make_unique<QtDialogBackend>();
+    return backend;
+}
+
+} // namespace
+
+DialogBackend &dialogBackend()
+{
+    return *backendSlot();
+}
+
+void setDialogBackend(std::unique_ptr<DialogBackend> backend)
+{
+    backendSlot() = backend ? std::move(backend) : std::make_unique<QtDialogBackend>();
+}
+
+void setHelpViewer(std::function<void(const QString &, int)> viewer)
+{
+    g_helpViewer = std::move(viewer);
+}
+
+CommonDialog &commonDialog()
+{
+    static CommonDialog dialog;
+    return dialog;
+}
+
+void CommonDialog::setChosenFile(const QString &path)
+{
+    fileName = path;
+    fileTitle = QFileInfo(path).fileName();
+}
+
+bool CommonDialog::showOpen() { return dialogBackend().showOpen(*this); }
+bool CommonDialog::showSave() { return dialogBackend().showSave(*this); }
+bool CommonDialog::showColor() { return dialogBackend().showColor(*this); }
+bool CommonDialog::showFont() { return dialogBackend().showFont(*this); }
+bool CommonDialog::showPrinter(QPrinter &printer) { return dialogBackend().showPrinter(*this, printer); }
+void CommonDialog::showHelp() { dialogBackend().showHelp(*this); }
+
+MsgResult messageBox(const QString &text, MsgButtons buttons, MsgIcon icon, const QString &title)
+{
+    return dialogBackend().messageBox(text, buttons, icon, title);
+}
+
+QStringList filterPatterns(const QString &filter)
+{
+    QStringList out;
+    const QStringList items = filter.split(QLatin1Char('|'));
+    for (int i = 1; i < items.size(); i += 2)
+        for (const QString &p : items.at(i).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            if (!p.trimmed().isEmpty())
+                out << p.trimmed();
+    return out;
+}
+
+QString toQtFilter(const QString &filter)
+{
+    QStringList out;
+    const QStringList items = filter.split(QLatin1Char('|'));
+    for (int i = 0; i + 1 < items.size(); i += 2) {
+        QString desc = items.at(i).trimmed();
+        QStringList patterns;
+        for (const QString &p : items.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            if (!p.trimmed().isEmpty())
+                patterns << p.trimmed();
+        const int paren = desc.indexOf(QLatin1Char('('));
+        if (paren >= 0)
+            desc = desc.left(paren).trimmed();
+        out << desc + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return out.join(QStringLiteral(";;"));
+}

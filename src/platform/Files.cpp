@@ -1,0 +1,211 @@
+#include "platform/Files.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <array>
+
+namespace {
+
+// Windows-1252 bytes 0x80 to 0x9F. The five bytes the code page leaves
+// undefined map to the C1 control of the same value, so any byte survives a
+// round trip.
+constexpr std::array<char16_t, 32> kHighTable = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+} // namespace
+
+QString decodeWindows1252(const QByteArray &bytes)
+{
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar *d = out.data();
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        *d++ = (b >= 0x80 && b <= 0x9F) ? QChar(kHighTable[b - 0x80]) : QChar(b);
+    }
+    return out;
+}
+
+QByteArray encodeWindows1252(const QString &text)
+{
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char *d = out.data();
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        unsigned char b = '?';
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            b = static_cast<unsigned char>(u);
+        } else {
+            for (size_t i = 0; i < kHighTable.size(); ++i) {
+                if (kHighTable[i] == u) {
+                    b = static_cast<unsigned char>(0x80 + i);
+                    break;
+                }
+            }
+        }
+        *d++ = static_cast<char>(b);
+    }
+    return out;
+}
+
+TextFileContent readTextFile(const QString &path)
+{
+    TextFileContent r;
+    QFile f(path);
+    if (QFileInfo(path).isDir()) {
+        r.error = QStringLiteral("It is a directory.");
+        return r;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        r.error = f.errorString();
+        return r;
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        r.error = f.errorString();
+        return r;
+    }
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError()) {
+        r.text = decodeWindows1252(bytes);
+        r.utf8 = false;
+    } else {
+        r.text = std::move(text);
+        r.utf8 = true;
+    }
+    r.ok = true;
+    return r;
+}
+
+bool writeTextFile(const QString &path, const QString &text, bool utf8, QString *error)
+{
+    QByteArray bytes;
+    if (utf8) {
+        QStringEncoder enc(QStringConverter::Utf8, QStringConverter::Flag::Default);
+        bytes = enc.encode(text);
+    } else {
+        bytes = encodeWindows1252(text);
+    }
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    if (f.write(bytes) != bytes.size()) {
+        if (error)
+            *error = f.errorString();
+        f.cancelWriting();
+        return false;
+    }
+    if (!f.commit()) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+QString applicationDirectory()
+{
+    const QString home = qEnvironmentVariable("PAGEWHIRL_HOME");
+    if (!home.isEmpty()) {
+        QDir().mkpath(home);
+        return QDir::cleanPath(QDir(home).absolutePath());
+    }
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    const QFileInfo info(exeDir);
+    if (!exeDir.isEmpty() && info.isDir() && info.isWritable())
+        return QDir::cleanPath(exeDir);
+    QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (data.isEmpty())
+        data = QDir::homePath() + QStringLiteral("/.local/share/Pagewhirl");
+    QDir().mkpath(data);
+    return QDir::cleanPath(data);
+}
+
+QString getSystemDir()
+{
+    const QString dir = qEnvironmentVariable("PAGEWHIRL_SYSTEM_DIR");
+    QString out = dir.isEmpty() ? QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) : dir;
+    while (out.size() > 1 && out.endsWith(QLatin1Char('/')))
+        out.chop(1);
+    return out;
+}
+
+bool webBrowserInstalled(const QString &dir)
+{
+    const QStringList names = QDir(dir).entryList(QDir::Files | QDir::System | QDir::Hidden);
+    for (const QString &name : names)
+        if (name.compare(QLatin1String("QtWebEngineProcess"), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool makeDirectory(const QString &path)
+{
+    return QDir().mkpath(path);
+}
+
+bool removeEmptyDirectory(const QString &path)
+{
+    // rmdir fails on a directory that still holds files, which is the point.
+    return QDir().rmdir(path);
+}
+
+bool copyFileReplacing(const QString &from, const QString &to, QString *error)
+{
+    if (QFileInfo(from).absoluteFilePath() == QFileInfo(to).absoluteFilePath())
+        return true;
+    QFile src(from);
+    if (!src.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = src.errorString();
+        return false;
+    }
+    QSaveFile dst(to);
+    if (!dst.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = dst.errorString();
+        return false;
+    }
+    while (!src.atEnd()) {
+        const QByteArray chunk = src.read(1 << 20);
+        if (chunk.isEmpty() && src.error() != QFileDevice::NoError)
+            break;
+        if (dst.write(chunk) != chunk.size()) {
+            if (error)
+                *error = dst.errorString();
+            dst.cancelWriting();
+            return false;
+        }
+    }
+    if (src.error() != QFileDevice::NoError) {
+        if (error)
+            *error = src.errorString();
+        dst.cancelWriting();
+        return false;
+    }
+    if (!dst.commit()) {
+        if (error)
+            *error = dst.errorString();
+        return false;
+    }
+    return true;
+}
+
+QString fileUrlText(const QString &path)
+{
+    return QStringLiteral("file://") + path;
+}

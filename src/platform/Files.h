@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+// Text files are bytes in, the same bytes out: a file that is valid UTF-8 is
+// read as UTF-8, any other as Windows-1252, and written back the same way.
+struct TextFileContent
+{
+    QString text;
+    bool utf8 = true;
+    bool ok = false;
+    QString error;   // the system's reason when ok is false
+};
+
+TextFileContent readTextFile(const QString &path);
+
+// Writes to a temporary file beside path and renames it over path, so a
+// failed write leaves the old file whole. Characters that Windows-1252 cannot
+// hold are written as '?'.
+bool writeTextFile(const QString &path, const QString &text, bool utf8, QString *error = nullptr);
+
+QString decodeWindows1252(const QByteArray &bytes);
+QByteArray encodeWindows1252(const QString &text);
+
+// The application directory: PAGEWHIRL_HOME when set; else the program
+// file's directory when it is writable; else the per-user data directory.
+// Without a trailing slash.
+QString applicationDirectory();
+
+// Directory of the browser engine's helper program (PAGEWHIRL_SYSTEM_DIR
+// when set), without a trailing slash.
+QString getSystemDir();
+// True when a file named QtWebEngineProcess (any letter case) is in dir.
+bool webBrowserInstalled(const QString &dir);
+
+// Creates a directory and its parents; an existing one is no error.
+bool makeDirectory(const QString &path);
+// Removes a directory only when it is empty.
+bool removeEmptyDirectory(const QString &path);
+// Copies a file over any existing target.
+bool copyFileReplacing(const QString &from, const QString &to, QString *error = nullptr);
+
+// file:// reference to a local path, nothing escaped ("file:///home/a.gif").
+QString fileUrlText(const QString &path);

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QString>
+#include <vector>
+
+class QPrinter;
+class ColourHighlighter;
+
+// The code view control: a plain text editor with a caret, a selection and a
+// colour per character. Every position and length counts a line break as two
+// characters (CR LF), as the text() string does.
+//
+// The colours are an array of our own beside the document (one entry per
+// document character, line breaks included), drawn through per-block layout
+// formats. A copy of the document's plain text is kept up to date on every
+// change so that text(), find() and textRTF() never read the document back.
+class RichTextBox : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    // Colours are 24-bit values, red in the low byte.
+    using Colour = quint32;
+    static constexpr Colour kDefaultColour = 0x000000;
+
+    enum FindFlag { WholeWord = 2, MatchCase = 4, NoHighlight = 8 };
+
+    explicit RichTextBox(QWidget *parent = nullptr);
+    ~RichTextBox() override;
+
+    // Whole content with CR LF line ends.
+    QString text() const;
+    // Replaces the content; CR LF, lone CR and lone LF each become one line
+    // break. The new text is in the default colour.
+    void setText(const QString &text);
+    // Length of text(), counted in CR LF positions.
+    int textLength() const;
+
+    int selStart() const;
+    void setSelStart(int pos);
+    int selLength() const;
+    void setSelLength(int length);
+    QString selText() const;
+    // Replaces the selection (or inserts at the caret) and leaves the caret
+    // right after the new text. Inserted characters take the colour of the
+    // character before them.
+    void setSelText(const QString &text);
+    void setSelColor(Colour colour);
+
+    // Position of the first match of text inside [start, end) (end -1: to the
+    // end of the text), or -1. A match is selected.
+    int find(const QString &text, int start, int end = -1, int flags = 0);
+
+    // A compact string holding the text, every character's colour and the font.
+    QString textRTF() const;
+    void setTextRTF(const QString &rtf);
+
+    QString fontName() const;
+    void setFontName(const QString &name);
+    double fontSize() const;
+    void setFontSize(double points);
+    bool fontBold() const;
+    void setFontBold(bool bold);
+
+    // Writes the plain text (CR LF line ends) to path, replacing the file.
+    // Returns false with a reason when the file could not be written.
+    bool saveFile(const QString &path, bool utf8 = true, QString *error = nullptr) const;
+
+    // Prints the selection, or the whole text when nothing is selected.
+    void printTo(QPrinter *printer) const;
+
+    // Colour of the character at a CR LF position.
+    Colour colourAt(int pos) const;
+    // Colours of text() positions [start, start + colours.size()), one entry
+    // per CR LF position, handed to the view in one step.
+    void setColours(int start, const std::vector<Colour> &colours);
+
+    // Conversions between CR LF positions and document positions.
+    int toDocPos(int crlfPos) const;
+    int toCrlfPos(int docPos) const;
+
+    // A key handler may call this during keyDown or keyPress to keep the key
+    // from reaching the text.
+    void cancelKey() { m_cancelKey = true; }
+
+    // Document text with '\n' line breaks, kept in step with every change.
+    const QString &plainText() const { return m_plain; }
+    const std::vector<Colour> &docColours() const { return m_colours; }
+
+signals:
+    // Sent before the key changes the text.
+    void keyDown(int key, Qt::KeyboardModifiers modifiers);
+    void keyPress(int charCode);
+    void mouseUp(Qt::MouseButton button);
+
+protected:
+    bool event(QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+
+private:
+    void onContentsChange(int position, int removed, int added);
+    void resyncMirror();
+    void rehighlightDocRange(int from, int to);
+    static QString toDocText(const QString &text);
+
+    QString m_plain;
+    std::vector<Colour> m_colours;
+    ColourHighlighter *m_highlighter = nullptr;
+    bool m_cancelKey = false;
+    bool m_bulkChange = false;
+
+    friend class ColourHighlighter;
+};

@@ -1,0 +1,47 @@
+#include "platform/Windows.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+void showDialog(QWidget *window, bool modal)
+{
+    if (!window)
+        return;
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->availableGeometry();
+        const QSize size = window->frameGeometry().size().isEmpty() ? window->sizeHint()
+                                                                    : window->frameGeometry().size();
+        window->move(s.x() + (s.width() - size.width()) / 2, s.y() + (s.height() - size.height()) / 2);
+    }
+    if (modal) {
+        if (auto *dlg = qobject_cast<QDialog *>(window)) {
+            dlg->exec();
+        } else {
+            window->setWindowModality(Qt::ApplicationModal);
+            window->show();
+        }
+        return;
+    }
+    makeTopmost(window);
+    window->show();
+    window->raise();
+}
+
+void makeTopmost(QWidget *window)
+{
+    if (window && !(window->windowFlags() & Qt::WindowStaysOnTopHint))
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+WaitCursor::WaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitCursor::~WaitCursor()
+{
+    QApplication::restoreOverrideCursor();
+}

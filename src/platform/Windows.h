@@ -1,0 +1,23 @@
+#pragma once
+
+class QWidget;
+
+// Centres a window on the screen and shows it: modal (blocking until it
+// closes), or not modal and above all other windows.
+void showDialog(QWidget *window, bool modal);
+
+// Keeps a window above the others.
+void makeTopmost(QWidget *window);
+
+// Twips to pixels at 96 dpi.
+constexpr int twips(int t) { return t / 15; }
+
+// Shows the wait cursor for its lifetime.
+class WaitCursor
+{
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};

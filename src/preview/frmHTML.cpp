@@ -1,0 +1,72 @@
+#include "preview/frmHTML.h"
+
+#include "app/Program.h"
+#include "platform/RichTextBox.h"
+#include "site/frmSite.h"
+
+#include <QFileInfo>
+#include <QResizeEvent>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+frmHTML::frmHTML(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmHTML"));
+    setWindowTitle(QStringLiteral("HTML Viewer"));
+    // A profile of its own, in memory and without an HTTP cache, so every
+    // load reads the preview file afresh.
+    m_profile = new QWebEngineProfile(this);
+    m_profile->setHttpCacheType(QWebEngineProfile::NoCache);
+    WebBrowser1 = new QWebEngineView(this);
+    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    auto *page = new QWebEnginePage(m_profile, WebBrowser1);
+    page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    WebBrowser1->setPage(page);
+    connect(WebBrowser1, &QWebEngineView::titleChanged, this,
+            [this](const QString &title) { setWindowTitle(captionForTitle(title, m_loadedFile)); });
+    viewerUp = true;
+}
+
+frmHTML::~frmHTML()
+{
+    viewerUp = false;
+    // The page must go before its profile.
+    delete WebBrowser1;
+    WebBrowser1 = nullptr;
+}
+
+QString frmHTML::captionForTitle(const QString &title, const QString &loadedFile)
+{
+    // A path, a URL, or the bare file name (what the engine reports for a
+    // page without a title) is no title.
+    if ((title.size() > 1 && title.at(1) == QLatin1Char(':')) || title.startsWith(QLatin1Char('/'))
+        || title.isEmpty() || title == QFileInfo(loadedFile).fileName()
+        || title.startsWith(QLatin1String("file:"))) {
+        return QStringLiteral("HTML Viewer");
+    }
+    return title;
+}
+
+void frmHTML::updateHTMLControl(const QString &tmpFile)
+{
+    m_loadedFile = tmpFile;
+    const QUrl url = QUrl::fromLocalFile(tmpFile);
+    if (WebBrowser1->url() == url)
+        WebBrowser1->reload();
+    else
+        WebBrowser1->setUrl(url);
+    if (Program &p = program(); p.activeSite && p.activeSite->Text1)
+        p.activeSite->Text1->setFocus();
+}
+
+void frmHTML::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    if (!isMinimized() && height() > 0)
+        WebBrowser1->setGeometry(rect());
+}

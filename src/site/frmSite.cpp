@@ -1,0 +1,275 @@
+#include "site/frmSite.h"
+
+#include "app/Program.h"
+#include "app/frmMDI.h"
+#include "platform/Files.h"
+#include "platform/RichTextBox.h"
+#include "platform/Windows.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDir>
+#include <QListWidget>
+#include <QMenu>
+#include <QTabBar>
+
+frmSite::frmSite(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmSite"));
+    setWindowTitle(QStringLiteral("Untitled Site"));
+    resize(twips(6600), twips(5295));
+
+    Tab1 = new QTabBar(this);
+    Tab1->setObjectName(QStringLiteral("Tab1"));
+    Tab1->setExpanding(false);
+    Tab1->setDrawBase(true);
+    Tab1->addTab(QStringLiteral("Page 1"));
+    Tab1->setTabData(0, QStringLiteral("Page 1"));
+
+    Text1 = new RichTextBox(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->hide();
+
+    connect(Tab1, &QTabBar::currentChanged, this, &frmSite::tabChange);
+    connect(Text1, &RichTextBox::keyDown, this, [this](int key, Qt::KeyboardModifiers) { Text1_KeyDown(key); });
+    connect(Text1, &RichTextBox::keyPress, this, &frmSite::Text1_KeyPress);
+    connect(Text1, &RichTextBox::mouseUp, this, [this](Qt::MouseButton) { Text1_MouseUp(); });
+
+    // Creating the window object makes it the active site.
+    program().activeSite = this;
+}
+
+frmSite::~frmSite()
+{
+    unload();
+}
+
+void frmSite::load()
+{
+    Program &p = program();
+    clearPendingCopies();
+    site.initNew(p.pageTemplate);
+    currentPage = 1;
+    lastKeyCode = 0;
+    if (p.mainWindow) {
+        RichTextBox *scratch = p.mainWindow->scratchBuffer();
+        scratch->setFontName(p.codeFontName);
+        scratch->setFontSize(p.codeFontSize);
+    }
+    Text1->setFontName(p.codeFontName);
+    Text1->setFontSize(p.codeFontSize);
+    Text1->setText(p.pageTemplate);
+    const int before = p.siteCount++;
+    if (before == 0 && p.mainWindow)
+        p.mainWindow->enableSiteCommands();
+    if (p.colorCoding)
+        colorCode(0, Text1->textLength());
+}
+
+QString frmSite::previewFilePath() const
+{
+    const Program &p = program();
+    if (!site.siteDir.isEmpty())
+        return site.siteDir + QStringLiteral("/PWtmp.html");
+    return p.appDir + QStringLiteral("/PWtmp.html");
+}
+
+void frmSite::writePreviewFile()
+{
+    Text1->saveFile(program().previewFile, current().utf8);
+}
+
+void frmSite::activate()
+{
+    Program &p = program();
+    p.activeSite = this;
+    p.workingSite = site;
+    p.previewFile = previewFilePath();
+    if (!site.siteDir.isEmpty())
+        QDir::setCurrent(site.siteDir);
+    if (Text1->fontName() != p.codeFontName)
+        Text1->setFontName(p.codeFontName);
+    if (Text1->fontSize() != p.codeFontSize)
+        Text1->setFontSize(p.codeFontSize);
+    writePreviewFile();
+    if (p.autoRefresh && p.mainWindow)
+        p.mainWindow->updatePreview();
+}
+
+void frmSite::initOpenedSite()
+{
+    Program &p = program();
+    site = p.workingSite;
+    Text1->setText(QString());
+    Text1->setText(site.page(1).pageText);
+    site.page(1).modified = 0;
+}
+
+void frmSite::tabChange(int index)
+{
+    Program &p = program();
+    if (index < 0)
+        return;
+    p.previewFile = previewFilePath();
+    p.workingSite = site;
+    PageRecord &old = current();
+    old.pageText = Text1->text();
+    old.caretPos = Text1->selStart();
+    const int next = index + 1;
+    if (next >= 1 && next <= kMaxPages && site.page(next).inUse())
+        currentPage = next;
+    tabSwitching = true;
+    Text1->setText(QString());
+    Text1->setText(current().pageText);
+    if (p.colorCoding)
+        colorCode(0, Text1->textLength());
+    Text1->setSelStart(current().caretPos);
+    Text1->setFocus();
+    tabSwitching = false;
+}
+
+void frmSite::storeCurrentPage()
+{
+    PageRecord &page = current();
+    const QString text = Text1->text();
+    if (page.pageText != text) {
+        page.pageText = text;
+        if (!tabSwitching && !program().siteLoading && !program().colouringBusy)
+            page.modified = -1;
+    }
+}
+
+void frmSite::snapShot()
+{
+    PageRecord &page = current();
+    const int n = page.undoCount;
+    if (n > 15) {
+        for (int i = 2; i <= 15; ++i) {
+            page.undoText[i - 1] = std::move(page.undoText[i]);
+            page.undoCaret[i - 1] = page.undoCaret[i];
+        }
+        page.undoCaret[15] = Text1->selStart();
+        page.undoText[15] = Text1->textRTF();
+    } else {
+        page.undoCaret[n] = Text1->selStart();
+        page.undoText[n] = Text1->textRTF();
+        page.undoCount = qint16(n + 1);
+    }
+}
+
+void frmSite::Undo()
+{
+    PageRecord &page = current();
+    if (page.undoCount < 2)
+        return;
+    --page.undoCount;
+    Text1->setTextRTF(page.undoText[page.undoCount]);
+    Text1->setSelStart(page.undoCaret[page.undoCount]);
+}
+
+void frmSite::Redo()
+{
+    PageRecord &page = current();
+    if (page.undoCount > 15)
+        return;
+    if (page.undoText[page.undoCount + 1].isEmpty())
+        return;
+    ++page.undoCount;
+    Text1->setTextRTF(page.undoText[page.undoCount]);
+    Text1->setSelStart(page.undoCaret[page.undoCount]);
+}
+
+QStringList frmSite::pendingCopies() const
+{
+    QStringList out;
+    for (int i = 0; i < List1->count(); ++i)
+        out << List1->item(i)->text();
+    return out;
+}
+
+void frmSite::addPendingCopy(const QString &fileName)
+{
+    List1->addItem(fileName);
+}
+
+void frmSite::clearPendingCopies()
+{
+    List1->clear();
+}
+
+void frmSite::Text1_KeyDown(int key)
+{
+    Program &p = program();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (enter || key == Qt::Key_Space || key == Qt::Key_Backspace) {
+        if (p.activeSite)
+            p.activeSite->snapShot();
+    }
+    if (p.autoLineBreak && enter && p.activeSite) {
+        p.activeSite->snapShot();
+        if (lastKeyCode == Qt::Key_Return || lastKeyCode == Qt::Key_Enter)
+            Text1->setSelText(QStringLiteral("\r\n<P>"));
+        else
+            Text1->setSelText(QStringLiteral("<BR>"));
+    }
+    lastKeyCode = key;
+}
+
+void frmSite::Text1_KeyPress(int charCode)
+{
+    if (charCode == 2 && program().mainWindow)
+        program().mainWindow->popupInsertMenu(QCursor::pos());
+}
+
+void frmSite::Text1_MouseUp()
+{
+    Program &p = program();
+    PageRecord &page = current();
+    page.pageText = Text1->text();
+    if (!tabSwitching && !p.siteLoading && !p.colouringBusy)
+        page.modified = -1;
+    writePreviewFile();
+    if (p.autoRefresh && p.mainWindow)
+        p.mainWindow->updatePreview();
+}
+
+bool frmSite::queryUnload()
+{
+    return true;
+}
+
+void frmSite::closeEvent(QCloseEvent *e)
+{
+    if (!closeAlreadyAsked && !queryUnload()) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    unload();
+}
+
+void frmSite::unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    Program &p = program();
+    const int before = p.siteCount--;
+    if (before == 1 && p.mainWindow)
+        p.mainWindow->closeLastSite();
+    emit unloaded(this);
+}
+
+void frmSite::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    if (isMinimized() || height() == 0)
+        return;
+    const int tabHeight = std::max(Tab1->sizeHint().height(), twips(375));
+    Tab1->setGeometry(0, 0, width(), tabHeight);
+    Text1->setGeometry(0, tabHeight, width(), std::max(0, height() - tabHeight));
+}

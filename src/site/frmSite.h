@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QWidget>
+
+#include "site/SiteRecord.h"
+
+class QListWidget;
+class QTabBar;
+class RichTextBox;
+
+// The child window in which one site is edited: one tab per page above the
+// code view of the current page.
+class frmSite : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit frmSite(QWidget *parent = nullptr);
+    ~frmSite() override;
+
+    QTabBar *Tab1 = nullptr;
+    RichTextBox *Text1 = nullptr;
+    QListWidget *List1 = nullptr;   // holds pendingCopies
+
+    SiteRecord site;
+    int currentPage = 1;
+    bool tabSwitching = false;
+    int lastKeyCode = 0;
+
+    PageRecord &current() { return site.page(currentPage); }
+
+    // The load handler: initial record, template in the code view, colouring.
+    void load();
+    // Activation: becomes activeSite, copies its record into workingSite,
+    // writes the preview file and, with auto refresh, shows it.
+    void activate();
+    // Takes over the site read into workingSite and shows page 1.
+    void initOpenedSite();
+    int firstFreeSlot() const { return site.firstFreeSlot(); }
+
+    // Where this site's preview file lives.
+    QString previewFilePath() const;
+    // Writes the code view's text to the preview file.
+    void writePreviewFile();
+
+    // Snapshots, undo and redo of the current page.
+    void snapShot();
+    void Undo();
+    void Redo();
+
+    // Colours the code view from B to E.
+    void colorCode(int B, int E);
+
+    // Files named in pendingCopies.
+    QStringList pendingCopies() const;
+    void addPendingCopy(const QString &fileName);
+    void clearPendingCopies();
+
+    // Page operations (PageOperations.cpp).
+    void newPage();
+    void addPage();
+    void savePage();
+    void saveAsPage();
+    void removePage();
+    // The tab strip's click: stores the old page, shows the selected one.
+    void tabChange(int index);
+    // Stores the code view's text in the current page, as a save needs it.
+    void storeCurrentPage();
+
+    // Site file operations (SiteFile.cpp).
+    bool isSiteModified() const { return site.isModified(); }
+    void saveModifiedPages();
+    void writeSiteFile();
+    void saveSite();
+    void saveAsSite();
+
+    // Code view events.
+    void Text1_KeyDown(int key);
+    void Text1_KeyPress(int charCode);
+    void Text1_MouseUp();
+
+    // The close prompt; true when the window may close.
+    bool queryUnload();
+    // Set by the main window once it has asked every site window itself.
+    bool closeAlreadyAsked = false;
+
+signals:
+    void unloaded(frmSite *site);
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    void unload();
+    bool m_unloaded = false;
+};
