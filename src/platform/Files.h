@@ -26,6 +26,9 @@ QByteArray encodeWindows1252(const QString &text);
 // file's directory when it is writable; else the per-user data directory.
 // Without a trailing slash.
 QString applicationDirectory();
+// The choice itself, given what was found.
+QString chooseApplicationDirectory(const QString &homeSetting, const QString &programDir,
+                                   bool programDirWritable, const QString &userDataDir);
 
 // Directory of the browser engine's helper program (PAGEWHIRL_SYSTEM_DIR
 // when set), without a trailing slash.
