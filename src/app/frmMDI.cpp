@@ -1,6 +1,7 @@
 #include "app/frmMDI.h"
 
 #include "app/Program.h"
+#include "app/RecentSites.h"
 #include "app/Settings.h"
 #include "app/frmAbout.h"
 #include "editor/Colouring.h"
@@ -10,6 +11,7 @@
 #include "platform/Windows.h"
 #include "preview/frmHTML.h"
 #include "preview/frmHTMLWebster.h"
+#include "site/SiteFile.h"
 #include "site/frmSite.h"
 
 #include <QAction>
@@ -867,13 +869,46 @@ void frmMDI::newSite()
     s->Text1->setSelStart(kNewPageCaret);
 }
 
+namespace {
+
+// Reads a site file into a new window and puts it on the recent list under
+// the site file path stored inside it.
+bool openSiteFile(frmMDI *mdi, const QString &path)
+{
+    Program &p = program();
+    p.siteLoading = true;
+    p.workingSite.reset();
+    const frmSite *s = readSiteFile(path);
+    if (s) {
+        addRecentSite(s->site.siteFile.isEmpty() ? path : s->site.siteFile);
+        mdi->loadRecentSites();
+    }
+    p.siteLoading = false;
+    return s != nullptr;
+}
+
+} // namespace
+
 void frmMDI::openSite()
 {
+    CommonDialog &d = commonDialog();
+    d.cancelError = true;
+    d.fileName.clear();
+    d.initDir = program().sitesDir;
+    d.filter = QStringLiteral("Sites (*.site; *.sit)|*.site;*.sit");
+    d.flags = kOpenFlags;
+    d.dialogTitle = QStringLiteral("Open a Site ...");
+    if (!d.showOpen())
+        return;
+    openSiteFile(this, d.fileName);
 }
 
 void frmMDI::openCommandLineSite(const QString &path)
 {
-    Q_UNUSED(path);
+    // A site that cannot be opened still leaves the program with a site to
+    // work on, as a start without a command line does.
+    if (!openSiteFile(this, path))
+        newSite();
 }
 
 void frmMDI::closeActiveChild()
@@ -934,11 +969,22 @@ void frmMDI::printCode()
 
 void frmMDI::loadRecentSites()
 {
+    showRecentSites(recentFile);
 }
 
 void frmMDI::openRecentSite(int index)
 {
-    Q_UNUSED(index);
+    Program &p = program();
+    p.siteLoading = true;
+    if (!recentSite(1).isEmpty()) {
+        const QString path = recentSite(index + 1);
+        // A file that is gone or cannot be read is passed over in silence.
+        if (siteFileReadable(path)) {
+            p.workingSite.reset();
+            readSiteFile(path);
+        }
+    }
+    p.siteLoading = false;
 }
 
 // ---- Edit menu ----
