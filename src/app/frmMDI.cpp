@@ -628,6 +628,11 @@ void frmMDI::initApplication(const QString &commandLine)
     makeDirectory(p.sitesDir);
     makeDirectory(p.htmlDir);
     makeDirectory(p.privateDir);
+    // An installed program's manual is copied into a per-user application
+    // directory, where the help command looks for it.
+    const QString manual = p.appDir + QStringLiteral("/Pagewhirl.hlp");
+    if (const QString shared = installedDataDirectory(); !shared.isEmpty())
+        copyFileReplacing(shared + QStringLiteral("/Pagewhirl.hlp"), manual);
 
     p.experienceLevel = QStringLiteral("Expert");
     p.codeCase = QStringLiteral("Upper");

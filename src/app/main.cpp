@@ -42,7 +42,6 @@ int main(int argc, char *argv[])
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pagewhirl"));
-    QApplication::setOrganizationName(QStringLiteral("Pagewhirl"));
     QApplication::setApplicationVersion(QStringLiteral(PAGEWHIRL_VERSION));
 
     // The whole argument text is the site file to open.
