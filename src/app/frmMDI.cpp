@@ -4,6 +4,7 @@
 #include "app/RecentSites.h"
 #include "app/Settings.h"
 #include "app/frmAbout.h"
+#include "app/frmOptions.h"
 #include "editor/Colouring.h"
 #include "platform/CommonDialog.h"
 #include "platform/Files.h"
@@ -364,7 +365,8 @@ void frmMDI::createMenus()
         mnuInsertHeader->addAction(mnuInsertHeading[size_t(level)]);
     mnuInsert->addAction(mnuInsertMarquee);
     mnuInsert->addAction(mnuHorizontalLine);
-    mnuInsert->addSeparator();
+    mnuInsertSep2 = mnuInsert->addSeparator();
+    mnuInsertSep2->setObjectName(QStringLiteral("mnuInsertSep2"));
     mnuInsert->addAction(mnuInsertActiveXControl);
     mnuInsert->addAction(mnuInsertJavaApplet);
     mnuInsert->addAction(mnuInsertScript);
@@ -628,6 +630,11 @@ void frmMDI::initApplication(const QString &commandLine)
     makeDirectory(p.sitesDir);
     makeDirectory(p.htmlDir);
     makeDirectory(p.privateDir);
+    // An installed program's manual is copied into a per-user application
+    // directory, where the help command looks for it.
+    const QString manual = p.appDir + QStringLiteral("/Pagewhirl.hlp");
+    if (const QString shared = installedDataDirectory(); !shared.isEmpty())
+        copyFileReplacing(shared + QStringLiteral("/Pagewhirl.hlp"), manual);
 
     p.experienceLevel = QStringLiteral("Expert");
     p.codeCase = QStringLiteral("Upper");
@@ -712,11 +719,13 @@ QMdiSubWindow *frmMDI::viewerSubWindow() const
 void frmMDI::updatePreview()
 {
     const QString file = program().previewFile;
+    frmSite *s = site();
+    const bool utf8 = s ? s->current().utf8 : true;
     if (program().useWebBrowser) {
         if (m_htmlViewer)
-            m_htmlViewer->updateHTMLControl(file);
+            m_htmlViewer->updateHTMLControl(file, utf8);
     } else if (m_websterViewer) {
-        m_websterViewer->updateHTMLControl(file);
+        m_websterViewer->updateHTMLControl(file, utf8);
     }
 }
 
@@ -771,6 +780,13 @@ void frmMDI::closeLastSite()
 
 void frmMDI::applyExperienceLevel()
 {
+    frmOptions::applyExperienceLevel(this);
+}
+
+void frmMDI::setColorCodingShown(bool on)
+{
+    statusPanels[1]->setEnabled(on);
+    mnuWindowAutoCodeColoring->setChecked(on);
 }
 
 void frmMDI::setReferenceListsEnabled(bool)
@@ -1039,6 +1055,15 @@ void frmMDI::selectAllText()
 
 void frmMDI::toggleViewer()
 {
+    if (viewerHidden) {
+        showViewer();
+        mnuViewHTMLViewer->setChecked(true);
+        viewerHidden = false;
+    } else {
+        hideViewer();
+        mnuViewHTMLViewer->setChecked(false);
+        viewerHidden = true;
+    }
 }
 
 void frmMDI::togglePanel(int which)
@@ -1198,12 +1223,13 @@ void frmMDI::toggleColorCoding()
 {
     Program &p = program();
     p.colorCoding = !p.colorCoding;
-    mnuWindowAutoCodeColoring->setChecked(p.colorCoding);
-    statusPanels[1]->setEnabled(p.colorCoding);
+    setColorCodingShown(p.colorCoding);
 }
 
 void frmMDI::showOptionsDialog()
 {
+    frmOptions dlg(this);
+    showDialog(&dlg, true);
 }
 
 // ---- Help menu ----

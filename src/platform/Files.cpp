@@ -127,11 +127,20 @@ QString chooseApplicationDirectory(const QString &homeSetting, const QString &pr
     return QDir::cleanPath(userDataDir);
 }
 
+QString installedDataDirectory()
+{
+    const QString dir = QDir::cleanPath(QCoreApplication::applicationDirPath()
+                                        + QStringLiteral("/../share/pagewhirl"));
+    return QFileInfo::exists(dir + QStringLiteral("/Pagewhirl.hlp")) ? dir : QString();
+}
+
 QString applicationDirectory()
 {
     const QString home = qEnvironmentVariable("PAGEWHIRL_HOME");
     const QString exeDir = QCoreApplication::applicationDirPath();
-    const QFileInfo info(exeDir);
+    // An installed program never writes beside itself, even when it could
+    // (as root): sites and settings belong to the user.
+    const QFileInfo info(installedDataDirectory().isEmpty() ? exeDir : QString());
     QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (data.isEmpty())
         data = QDir::homePath() + QStringLiteral("/.local/share/Pagewhirl");
