@@ -103,7 +103,10 @@ bool writeTextFile(const QString &path, const QString &text, bool utf8, QString 
             *error = f.errorString();
         return false;
     }
-    if (f.write(bytes) != bytes.size()) {
+    // NOTE: the flush must be checked here: a failure of the buffered tail
+    // inside commit() is not seen by QSaveFile, which would then rename the
+    // cut-off file over the old one.
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
         if (error)
             *error = f.errorString();
         f.cancelWriting();
@@ -198,7 +201,7 @@ bool copyFileReplacing(const QString &from, const QString &to, QString *error)
         const QByteArray chunk = src.read(1 << 20);
         if (chunk.isEmpty() && src.error() != QFileDevice::NoError)
             break;
-        if (dst.write(chunk) != chunk.size()) {
+        if (dst.write(chunk) != chunk.size() || !dst.flush()) {
             if (error)
                 *error = dst.errorString();
             dst.cancelWriting();
