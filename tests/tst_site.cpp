@@ -534,6 +534,16 @@ void TestSite::saveAsSiteRefusesNameStartingWithDot()
     QVERIFY(s->site.siteFile.isEmpty());
     QCOMPARE(s->windowTitle(), QStringLiteral("Untitled Site"));
     QVERIFY(!QFileInfo::exists(program().sitesDir + QStringLiteral(".sit")));
+
+    // The same for a page of a saved site.
+    saveSiteAs(env, QStringLiteral("Shop"));
+    const QString page = program().htmlDir + QStringLiteral("Shop/.html");
+    env.dialogs().pushFile(page);
+    mdi->mnuFileSavePageAs->trigger();
+    QCOMPARE(env.dialogs().messages().size(), 2);
+    QCOMPARE(s->Tab1->tabText(0), QStringLiteral("Page 1"));
+    QVERIFY(s->site.page(1).pageFile.isEmpty());
+    QVERIFY(!QFileInfo::exists(page));
 }
 
 void TestSite::saveAsSiteMovesPendingCopies()

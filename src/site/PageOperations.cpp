@@ -4,6 +4,7 @@
 #include "platform/CommonDialog.h"
 #include "platform/Files.h"
 #include "platform/Windows.h"
+#include "site/SiteFile.h"
 
 #include <QTabBar>
 
@@ -14,16 +15,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 bool fitsWindows1252(const QString &text)
 {
     return decodeWindows1252(encodeWindows1252(text)) == text;
-}
-
-// A file title whose stem is empty (".html") cannot name a page or a site.
-bool refuseEmptyStem(const QString &title)
-{
-    if (!fileStem(title).isEmpty())
-        return false;
-    messageBox(QStringLiteral("The name \"") + title + QStringLiteral("\" cannot be used: it must not start with a dot."),
-               MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Pagewhirl"));
-    return true;
 }
 
 } // namespace
@@ -60,7 +51,12 @@ bool frmSite::writePage(int index, const QString &path)
     if (!page.utf8 && !fitsWindows1252(content))
         page.utf8 = true;
     QString error;
-    if (!writeTextFile(path, content, page.utf8, &error)) {
+    bool written = false;
+    {
+        WaitCursor wait;
+        written = writeTextFile(path, content, page.utf8, &error);
+    }
+    if (!written) {
         reportSaveFailure(QStringLiteral("The page could not be saved to \"") + path + QStringLiteral("\".") + kCrLf
                           + error);
         return false;
@@ -144,7 +140,6 @@ void frmSite::savePage()
         saveAsPage();
         return;
     }
-    WaitCursor wait;
     // A page that could not be written stays modified, so the close prompt
     // still asks for it.
     if (!writePage(currentPage, current().pageFile))
@@ -177,9 +172,8 @@ void frmSite::saveAsPage()
         return;
     const QString path = d.fileName;
     const QString title = d.fileTitle;
-    if (refuseEmptyStem(title))
+    if (!acceptableTitle(title))
         return;
-    WaitCursor wait;
     // The page takes the new name only once its file is written.
     if (!writePage(currentPage, path))
         return;

@@ -179,10 +179,23 @@ void frmSite::saveModifiedPages()
     currentPage = remembered;
 }
 
+bool acceptableTitle(const QString &title)
+{
+    if (!fileStem(title).isEmpty())
+        return true;
+    tellUser(QStringLiteral("The name \"") + title + QStringLiteral("\" cannot be used: it must not start with a dot."));
+    return false;
+}
+
 bool frmSite::writeSiteFile()
 {
     QString error;
-    if (writeTextFile(site.siteFile, composeSiteFile(site), true, &error))
+    bool written = false;
+    {
+        WaitCursor wait;
+        written = writeTextFile(site.siteFile, composeSiteFile(site), true, &error);
+    }
+    if (written)
         return true;
     // The pages just written are not listed anywhere yet: they stay modified
     // so that the next save and the close prompt still see them.
@@ -202,7 +215,6 @@ void frmSite::saveSite()
         saveAsSite();
         return;
     }
-    WaitCursor wait;
     saveModifiedPages();
     writeSiteFile();
     program().workingSite = site;
@@ -221,26 +233,24 @@ void frmSite::saveAsSite()
     d.dialogTitle = QStringLiteral("Save a Web Site ...");
     if (!d.showSave())
         return;
-    const QString chosen = d.fileName;
-    const QString name = fileStem(d.fileTitle);
     // A name that starts with a dot would leave the site half titled.
-    if (name.isEmpty()) {
-        tellUser(QStringLiteral("The name \"") + d.fileTitle
-                 + QStringLiteral("\" cannot be used: it must not start with a dot."));
+    if (!acceptableTitle(d.fileTitle))
         return;
-    }
-    WaitCursor wait;
+    const QString name = fileStem(d.fileTitle);
     site.siteDir = p.htmlDir + name;
     site.sitePrivateDir = site.siteDir + QStringLiteral("/Private/");
-    site.siteFile = chosen;
+    site.siteFile = d.fileName;
     site.siteName = name;
     p.workingSite = site;
-    makeDirectory(site.siteDir);
-    makeDirectory(site.sitePrivateDir);
-    // Objects picked while the site had no directory join it now; the shared
-    // private directory keeps its copies.
-    for (const QString &title : pendingCopies())
-        copyFileReplacing(p.privateDir + title, site.sitePrivateDir + title);
+    {
+        WaitCursor wait;
+        makeDirectory(site.siteDir);
+        makeDirectory(site.sitePrivateDir);
+        // Objects picked while the site had no directory join it now; the
+        // shared private directory keeps its copies.
+        for (const QString &title : pendingCopies())
+            copyFileReplacing(p.privateDir + title, site.sitePrivateDir + title);
+    }
     clearPendingCopies();
     setWindowTitle(site.siteName);
     saveModifiedPages();

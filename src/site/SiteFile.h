@@ -41,5 +41,9 @@ SiteFileContent parseSiteFile(const QString &text);
 // window: the user is told why and nullptr is returned.
 frmSite *readSiteFile(const QString &path);
 
+// False (after telling the user) when a chosen file title would give an
+// empty name, as one starting with "." does.
+bool acceptableTitle(const QString &title);
+
 // True when path names a file that can be opened for reading.
 bool siteFileReadable(const QString &path);
