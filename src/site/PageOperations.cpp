@@ -65,6 +65,16 @@ bool frmSite::writePage(int index, const QString &path)
     return true;
 }
 
+bool frmSite::siteSavedFirst(const QString &notice)
+{
+    if (!site.siteName.isEmpty())
+        return true;
+    messageBox(notice + kCrLf + QStringLiteral("Please save it first"), MsgButtons::OK, MsgIcon::Information,
+               QStringLiteral("Pagewhirl"));
+    saveAsSite();
+    return !site.siteName.isEmpty();
+}
+
 void frmSite::newPage()
 {
     const int i = firstFreeSlot();
@@ -129,13 +139,8 @@ void frmSite::savePage()
 {
     const SaveScope scope(*this);
     Program &p = program();
-    if (site.siteName.isEmpty()) {
-        messageBox(QStringLiteral("The site hasn't been saved.") + kCrLf + QStringLiteral("Please save it first"),
-                   MsgButtons::OK, MsgIcon::Information, QStringLiteral("Pagewhirl"));
-        saveAsSite();
-        if (site.siteName.isEmpty())
-            return;
-    }
+    if (!siteSavedFirst(QStringLiteral("The site hasn't been saved.")))
+        return;
     if (current().pageFile.isEmpty()) {
         saveAsPage();
         return;
@@ -154,13 +159,8 @@ void frmSite::saveAsPage()
 {
     const SaveScope scope(*this);
     Program &p = program();
-    if (site.siteName.isEmpty()) {
-        messageBox(QStringLiteral("Current site hasn't been saved.") + kCrLf + QStringLiteral("Please save it first"),
-                   MsgButtons::OK, MsgIcon::Information, QStringLiteral("Pagewhirl"));
-        saveAsSite();
-        if (site.siteName.isEmpty())
-            return;
-    }
+    if (!siteSavedFirst(QStringLiteral("Current site hasn't been saved.")))
+        return;
     CommonDialog &d = commonDialog();
     d.cancelError = true;
     d.initDir = site.siteDir;

@@ -119,6 +119,9 @@ private:
     // the user) when it failed.
     bool writePage(int index, const QString &path);
     void reportSaveFailure(const QString &text);
+    // An untitled site is saved first, after the notice; false when it
+    // stays untitled.
+    bool siteSavedFirst(const QString &notice);
 
     bool m_unloaded = false;
     int m_saveDepth = 0;
