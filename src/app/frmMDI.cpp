@@ -3,6 +3,9 @@
 #include "app/Program.h"
 #include "app/Settings.h"
 #include "app/frmAbout.h"
+#include "dialogs/frmActiveX.h"
+#include "dialogs/frmFrames.h"
+#include "dialogs/frmJava.h"
 #include "editor/Colouring.h"
 #include "platform/CommonDialog.h"
 #include "platform/Files.h"
@@ -914,6 +917,8 @@ void frmMDI::newPage()
 
 void frmMDI::showFramesDialog()
 {
+    frmFrames dialog(this);
+    showDialog(&dialog, true);
 }
 
 void frmMDI::addPage()
@@ -1086,10 +1091,14 @@ void frmMDI::insertHorizontalLine()
 
 void frmMDI::showActiveXDialog()
 {
+    frmActiveX dialog(this);
+    showDialog(&dialog, true);
 }
 
 void frmMDI::showJavaDialog()
 {
+    frmJava dialog(this);
+    showDialog(&dialog, true);
 }
 
 void frmMDI::showScriptDialog()
