@@ -8,7 +8,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -92,22 +91,18 @@ frmActiveX::frmActiveX(QWidget *parent)
     connect(cmdInsert, &QPushButton::clicked, this, &frmActiveX::cmdInsert_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto *top = new QHBoxLayout;
-    top->addWidget(controlsFrame, 1);
-    top->addWidget(properties);
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(parameters);
     auto *buttons = new QVBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdInsert);
     buttons->addWidget(cmdClose);
-    bottom->addLayout(buttons);
-    bottom->addStretch();
-    auto *main = new QVBoxLayout(this);
-    main->addLayout(top);
-    main->addLayout(bottom);
+    auto *main = new QGridLayout(this);
+    main->addWidget(controlsFrame, 0, 0);
+    main->addWidget(properties, 0, 1);
+    main->addWidget(parameters, 1, 0);
+    main->addLayout(buttons, 1, 1, Qt::AlignRight | Qt::AlignBottom);
 
     BuildControlList();
+    adjustSize();
 }
 
 void frmActiveX::BuildControlList()

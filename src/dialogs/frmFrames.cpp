@@ -215,6 +215,7 @@ frmFrames::frmFrames(QWidget *parent)
     auto *valuesFrame = new QGroupBox(QStringLiteral("Values"), this);
     auto *grid = new QGridLayout(valuesFrame);
     grid->setHorizontalSpacing(6);
+    grid->setColumnStretch(1, 1);
     auto heading = [&](const QString &name, const QString &text, int column) {
         auto *l = new QLabel(text, valuesFrame);
         l->setObjectName(name);
@@ -309,6 +310,7 @@ frmFrames::frmFrames(QWidget *parent)
 
     SSCommand[0]->setChecked(true);
     chooseLayout(1);
+    adjustSize();
 }
 
 void frmFrames::chooseLayout(int layout)

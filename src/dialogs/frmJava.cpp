@@ -72,6 +72,7 @@ frmJava::frmJava(QWidget *parent)
     auto *main = new QVBoxLayout(this);
     main->addLayout(frames);
     main->addLayout(buttons);
+    adjustSize();
 }
 
 JavaFields frmJava::fields() const
