@@ -23,6 +23,17 @@ QLineEdit *addPropertyField(QGridLayout *grid, const QString &label, const QStri
     return edit;
 }
 
+SizeFields addSizeFields(QGridLayout *grid)
+{
+    SizeFields f;
+    f.width = addPropertyField(grid, QStringLiteral("Width"), QStringLiteral("Text2"), true);
+    f.height = addPropertyField(grid, QStringLiteral("Height"), QStringLiteral("Text3"), true);
+    f.vspace = addPropertyField(grid, QStringLiteral("Vertical Space"), QStringLiteral("Text4"), true);
+    f.hspace = addPropertyField(grid, QStringLiteral("Horizontal Space"), QStringLiteral("Text5"), true);
+    grid->setRowStretch(grid->rowCount(), 1);
+    return f;
+}
+
 QCheckBox *addCodeBaseFields(QGridLayout *grid, QLineEdit **text8)
 {
     QWidget *parent = grid->parentWidget();

@@ -45,11 +45,11 @@ frmJava::frmJava(QWidget *parent)
     grid->addWidget(SSCommand1, grid->rowCount() - 1, 2);
     Check1 = addCodeBaseFields(grid, &Text8);
     Text7 = addPropertyField(grid, QStringLiteral("Alternative"), QStringLiteral("Text7"));
-    Text2 = addPropertyField(grid, QStringLiteral("Width"), QStringLiteral("Text2"), true);
-    Text3 = addPropertyField(grid, QStringLiteral("Height"), QStringLiteral("Text3"), true);
-    Text4 = addPropertyField(grid, QStringLiteral("Vertical Space"), QStringLiteral("Text4"), true);
-    Text5 = addPropertyField(grid, QStringLiteral("Horizontal Space"), QStringLiteral("Text5"), true);
-    grid->setRowStretch(grid->rowCount(), 1);
+    const SizeFields sizes = addSizeFields(grid);
+    Text2 = sizes.width;
+    Text3 = sizes.height;
+    Text4 = sizes.vspace;
+    Text5 = sizes.hspace;
 
     QGroupBox *parameters = makeParametersFrame(this, &Params);
 
