@@ -3,6 +3,7 @@
 #include "app/Program.h"
 #include "app/Settings.h"
 #include "app/frmAbout.h"
+#include "app/frmOptions.h"
 #include "dialogs/frmActiveX.h"
 #include "dialogs/frmFrames.h"
 #include "dialogs/frmJava.h"
@@ -365,7 +366,8 @@ void frmMDI::createMenus()
         mnuInsertHeader->addAction(mnuInsertHeading[size_t(level)]);
     mnuInsert->addAction(mnuInsertMarquee);
     mnuInsert->addAction(mnuHorizontalLine);
-    mnuInsert->addSeparator();
+    mnuInsertSep2 = mnuInsert->addSeparator();
+    mnuInsertSep2->setObjectName(QStringLiteral("mnuInsertSep2"));
     mnuInsert->addAction(mnuInsertActiveXControl);
     mnuInsert->addAction(mnuInsertJavaApplet);
     mnuInsert->addAction(mnuInsertScript);
@@ -629,6 +631,11 @@ void frmMDI::initApplication(const QString &commandLine)
     makeDirectory(p.sitesDir);
     makeDirectory(p.htmlDir);
     makeDirectory(p.privateDir);
+    // An installed program's manual is copied into a per-user application
+    // directory, where the help command looks for it.
+    const QString manual = p.appDir + QStringLiteral("/Pagewhirl.hlp");
+    if (const QString shared = installedDataDirectory(); !shared.isEmpty())
+        copyFileReplacing(shared + QStringLiteral("/Pagewhirl.hlp"), manual);
 
     p.experienceLevel = QStringLiteral("Expert");
     p.codeCase = QStringLiteral("Upper");
@@ -713,11 +720,13 @@ QMdiSubWindow *frmMDI::viewerSubWindow() const
 void frmMDI::updatePreview()
 {
     const QString file = program().previewFile;
+    frmSite *s = site();
+    const bool utf8 = s ? s->current().utf8 : true;
     if (program().useWebBrowser) {
         if (m_htmlViewer)
-            m_htmlViewer->updateHTMLControl(file);
+            m_htmlViewer->updateHTMLControl(file, utf8);
     } else if (m_websterViewer) {
-        m_websterViewer->updateHTMLControl(file);
+        m_websterViewer->updateHTMLControl(file, utf8);
     }
 }
 
@@ -772,6 +781,13 @@ void frmMDI::closeLastSite()
 
 void frmMDI::applyExperienceLevel()
 {
+    frmOptions::applyExperienceLevel(this);
+}
+
+void frmMDI::setColorCodingShown(bool on)
+{
+    statusPanels[1]->setEnabled(on);
+    mnuWindowAutoCodeColoring->setChecked(on);
 }
 
 void frmMDI::setReferenceListsEnabled(bool)
@@ -998,6 +1014,15 @@ void frmMDI::selectAllText()
 
 void frmMDI::toggleViewer()
 {
+    if (viewerHidden) {
+        showViewer();
+        mnuViewHTMLViewer->setChecked(true);
+        viewerHidden = false;
+    } else {
+        hideViewer();
+        mnuViewHTMLViewer->setChecked(false);
+        viewerHidden = true;
+    }
 }
 
 void frmMDI::togglePanel(int which)
@@ -1161,12 +1186,13 @@ void frmMDI::toggleColorCoding()
 {
     Program &p = program();
     p.colorCoding = !p.colorCoding;
-    mnuWindowAutoCodeColoring->setChecked(p.colorCoding);
-    statusPanels[1]->setEnabled(p.colorCoding);
+    setColorCodingShown(p.colorCoding);
 }
 
 void frmMDI::showOptionsDialog()
 {
+    frmOptions dlg(this);
+    showDialog(&dlg, true);
 }
 
 // ---- Help menu ----
