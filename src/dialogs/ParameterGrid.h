@@ -20,10 +20,10 @@ struct ParamRow
 // when the row has a value). Rows without a name give nothing.
 QString composeParams(const QList<ParamRow> &rows);
 
-// The attribute lines of an applet or object, each CR LF, two blanks, the
-// attribute start, the text and a closing quote: first "CODEBASE=\"" when
-// the code base is included (even with an empty text), then every pair of
-// the list whose text is not empty, in order.
+// The attribute lines of an applet or object, each CR LF, two blanks and
+// NAME="text": first CODEBASE when the code base is included (even with an
+// empty text), then every (name, text) pair of the list whose text is not
+// empty, in order.
 using AttributeList = QList<std::pair<const char *, QString>>;
 QString composeAttributeLines(bool includeCodeBase, const QString &codeBase, const AttributeList &attributes);
 
