@@ -5,6 +5,9 @@
 #include "app/Settings.h"
 #include "app/frmAbout.h"
 #include "app/frmOptions.h"
+#include "dialogs/frmActiveX.h"
+#include "dialogs/frmFrames.h"
+#include "dialogs/frmJava.h"
 #include "editor/Colouring.h"
 #include "platform/CommonDialog.h"
 #include "platform/Files.h"
@@ -965,6 +968,8 @@ void frmMDI::newPage()
 
 void frmMDI::showFramesDialog()
 {
+    frmFrames dialog(this);
+    showDialog(&dialog, true);
 }
 
 void frmMDI::addPage()
@@ -1157,10 +1162,14 @@ void frmMDI::insertHorizontalLine()
 
 void frmMDI::showActiveXDialog()
 {
+    frmActiveX dialog(this);
+    showDialog(&dialog, true);
 }
 
 void frmMDI::showJavaDialog()
 {
+    frmJava dialog(this);
+    showDialog(&dialog, true);
 }
 
 void frmMDI::showScriptDialog()
