@@ -142,6 +142,9 @@ QString RichTextBox::text() const
 
 void RichTextBox::setText(const QString &text)
 {
+    // The mirror and its colours must stay the same length, or the change
+    // handler erases colours that are not there.
+    m_plain.clear();
     m_colours.assign(1, kDefaultColour);
     setPlainText(toDocText(text));
     m_colours.assign(size_t(m_plain.size()) + 1, kDefaultColour);
