@@ -4,12 +4,16 @@
 #include "app/Settings.h"
 #include "app/frmAbout.h"
 #include "editor/Colouring.h"
+#include "editor/frmFind.h"
 #include "platform/CommonDialog.h"
 #include "platform/Files.h"
+#include "platform/Grid.h"
 #include "platform/RichTextBox.h"
 #include "platform/Windows.h"
 #include "preview/frmHTML.h"
 #include "preview/frmHTMLWebster.h"
+#include "reference/frmCharacters.h"
+#include "reference/frmTags.h"
 #include "site/frmSite.h"
 
 #include <QAction>
@@ -18,6 +22,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -771,8 +776,25 @@ void frmMDI::applyExperienceLevel()
 {
 }
 
-void frmMDI::setReferenceListsEnabled(bool)
+namespace {
+
+// The one tag reference and the one special characters dialog, owned by the
+// main window and loaded on first use, shown or not.
+template <class Dialog>
+Dialog *referenceDialog(frmMDI *owner)
 {
+    auto *dialog = owner->findChild<Dialog *>(QString(), Qt::FindDirectChildrenOnly);
+    return dialog ? dialog : new Dialog(owner);
+}
+
+} // namespace
+
+void frmMDI::setReferenceListsEnabled(bool enabled)
+{
+    frmTags *tags = referenceDialog<frmTags>(this);
+    tags->tagsList->setEnabled(enabled);
+    tags->attributesList->setEnabled(enabled);
+    referenceDialog<frmCharacters>(this)->Grid1->setEnabled(enabled);
 }
 
 void frmMDI::popupInsertMenu(const QPoint &globalPos)
@@ -973,6 +995,8 @@ void frmMDI::pasteMenu()
 
 void frmMDI::showFindDialog()
 {
+    frmFind dialog(this);
+    showDialog(&dialog, true);
 }
 
 void frmMDI::colorCodeCommand()
@@ -1102,10 +1126,15 @@ void frmMDI::insertLayoutControl()
 
 void frmMDI::showTagsDialog()
 {
+    // Each opening starts with empty lists, as a fresh load would.
+    frmTags *dialog = referenceDialog<frmTags>(this);
+    dialog->load();
+    showDialog(dialog, true);
 }
 
 void frmMDI::showCharactersDialog()
 {
+    showDialog(referenceDialog<frmCharacters>(this), true);
 }
 
 void frmMDI::insertEmbedObject()
