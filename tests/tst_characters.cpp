@@ -69,10 +69,7 @@ void TestCharacters::cellInsertsItsEntity()
 
     TestEnv env;
     env.start();
-    frmSite *site = program().activeSite;
-    site->Text1->setText("one two three");
-    site->Text1->setSelStart(4);
-    site->Text1->setSelLength(3);
+    frmSite *site = activePageWith("one two three", 4, 3);
 
     frmCharacters dlg;
     dlg.show();
@@ -116,9 +113,7 @@ void TestCharacters::twoCellsInsertTwoEntitiesAndTwoSnapshots()
 {
     TestEnv env;
     env.start();
-    frmSite *site = program().activeSite;
-    site->Text1->setText("ab");
-    site->Text1->setSelStart(1);
+    frmSite *site = activePageWith("ab", 1);
     const int before = site->current().undoCount;
 
     frmCharacters dlg;
@@ -137,8 +132,7 @@ void TestCharacters::staysOpenFromTheMenu()
 {
     TestEnv env;
     frmMDI *mdi = env.start();
-    frmSite *site = program().activeSite;
-    site->Text1->setText("");
+    frmSite *site = activePageWith("", 0);
 
     QStringList seen;
     whenModalShown([&](QWidget *w) {

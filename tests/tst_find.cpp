@@ -15,15 +15,6 @@
 
 namespace {
 
-frmSite *pageWith(const QString &text, int selStart, int selLength = 0)
-{
-    frmSite *site = program().activeSite;
-    site->Text1->setText(text);
-    site->Text1->setSelStart(selStart);
-    site->Text1->setSelLength(selLength);
-    return site;
-}
-
 QString buttonStates(const frmFind &dlg)
 {
     QString s;
@@ -64,7 +55,7 @@ void TestFind::laysOutTheControls()
 {
     TestEnv env;
     env.start();
-    pageWith("", 0);
+    activePageWith("", 0);
     frmFind dlg;
     dlg.show();
     QCOMPARE(dlg.windowTitle(), QString("Find And Replace"));
@@ -103,7 +94,7 @@ void TestFind::prefillsFromTheSelection()
 
     TestEnv env;
     env.start();
-    pageWith("abc  word  def", selStart, selLength);
+    activePageWith("abc  word  def", selStart, selLength);
     frmFind dlg;
     QCOMPARE(dlg.Text1->text(), findWhat);
     QCOMPARE(buttonStates(dlg), buttons);
@@ -113,7 +104,7 @@ void TestFind::buttonsFollowTheTwoBoxes()
 {
     TestEnv env;
     env.start();
-    pageWith("x", 0);
+    activePageWith("x", 0);
     frmFind dlg;
     dlg.show();
     QStringList states;
@@ -161,7 +152,7 @@ void TestFind::findNextSelectsTheNextMatch()
 
     TestEnv env;
     env.start();
-    frmSite *site = pageWith(text, selStart, selLength);
+    frmSite *site = activePageWith(text, selStart, selLength);
     frmFind dlg;
     dlg.show();
     dlg.Text1->setText(findWhat);
@@ -176,7 +167,7 @@ void TestFind::findNextRestartsAtOneAfterAFailure()
 {
     TestEnv env;
     env.start();
-    frmSite *site = pageWith("ab xab", 0);
+    frmSite *site = activePageWith("ab xab", 0);
     frmFind dlg;
     dlg.Text1->setText("ab");
 
@@ -216,7 +207,7 @@ void TestFind::replaceComparesIgnoringCase()
 
     TestEnv env;
     env.start();
-    frmSite *site = pageWith(text, selStart, selLength);
+    frmSite *site = activePageWith(text, selStart, selLength);
     const int before = site->current().undoCount;
     frmFind dlg;
     dlg.show();
@@ -261,7 +252,7 @@ void TestFind::replaceAllRunsTwoPasses()
 
     TestEnv env;
     env.start();
-    frmSite *site = pageWith(text, caret);
+    frmSite *site = activePageWith(text, caret);
     const int before = site->current().undoCount;
     frmFind dlg;
     dlg.show();
@@ -278,7 +269,7 @@ void TestFind::focusSelectsTheWholeBox()
 {
     TestEnv env;
     env.start();
-    pageWith("", 0);
+    activePageWith("", 0);
     frmFind dlg;
     dlg.show();
     QApplication::setActiveWindow(&dlg);
@@ -295,7 +286,7 @@ void TestFind::worksFromTheMenu()
 {
     TestEnv env;
     frmMDI *mdi = env.start();
-    frmSite *site = pageWith("<B>old</B> old", 3, 3);
+    frmSite *site = activePageWith("<B>old</B> old", 3, 3);
     QCOMPARE(mdi->mnuEditFind->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
 
     QString title;

@@ -307,9 +307,7 @@ void TestTags::insertsTextTagsSideBySide()
 {
     TestEnv env;
     env.start();
-    frmSite *site = program().activeSite;
-    site->Text1->setText("ab");
-    site->Text1->setSelStart(1);
+    frmSite *site = activePageWith("ab", 1);
     const int before = site->current().undoCount;
 
     frmTags dlg;
@@ -335,9 +333,7 @@ void TestTags::insertsAttributesIntoTheLastStartTag()
 {
     TestEnv env;
     env.start();
-    frmSite *site = program().activeSite;
-    site->Text1->setText("<P>x</P>\r\n");
-    site->Text1->setSelStart(4);
+    frmSite *site = activePageWith("<P>x</P>\r\n", 4);
     const int before = site->current().undoCount;
 
     frmTags dlg;
@@ -358,9 +354,7 @@ void TestTags::insertsAnAttributeOnce()
 {
     TestEnv env;
     env.start();
-    frmSite *site = program().activeSite;
-    site->Text1->setText("text ");
-    site->Text1->setSelStart(5);
+    frmSite *site = activePageWith("text ", 5);
 
     frmTags dlg;
     dlg.show();
@@ -380,8 +374,7 @@ void TestTags::attributeWithoutClosingBracketGoesAtTheSelection()
 {
     TestEnv env;
     env.start();
-    frmSite *site = program().activeSite;
-    site->Text1->setText("<P>one two");
+    frmSite *site = activePageWith("<P>one two", 0);
 
     frmTags dlg;
     dlg.show();
@@ -398,10 +391,8 @@ void TestTags::skeletonLocatesTheTagAndWritesAttributes()
 {
     TestEnv env;
     env.start();
-    frmSite *site = program().activeSite;
     const QString page = "<HTML>\r\n<HEAD>\r\n</HEAD>\r\n<BODY>\r\nHi\r\n</BODY>\r\n</HTML>\r\n";
-    site->Text1->setText(page);
-    site->Text1->setSelStart(0);
+    frmSite *site = activePageWith(page, 0);
     const int before = site->current().undoCount;
 
     frmTags dlg;
@@ -459,8 +450,7 @@ void TestTags::escapeInsertsTheSelectedAttribute()
 {
     TestEnv env;
     env.start();
-    frmSite *site = program().activeSite;
-    site->Text1->setText("");
+    frmSite *site = activePageWith("", 0);
 
     frmTags dlg;
     dlg.show();
@@ -476,9 +466,7 @@ void TestTags::opensFromTheMenuWithEmptyListsEachTime()
 {
     TestEnv env;
     frmMDI *mdi = env.start();
-    frmSite *site = program().activeSite;
-    site->Text1->setText("x");
-    site->Text1->setSelStart(1);
+    frmSite *site = activePageWith("x", 1);
     QCOMPARE(mdi->mnuInsertHTMLTags->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
 
     QStringList seen;
