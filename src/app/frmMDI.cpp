@@ -9,12 +9,16 @@
 #include "dialogs/frmFrames.h"
 #include "dialogs/frmJava.h"
 #include "editor/Colouring.h"
+#include "editor/frmFind.h"
 #include "platform/CommonDialog.h"
 #include "platform/Files.h"
+#include "platform/Grid.h"
 #include "platform/RichTextBox.h"
 #include "platform/Windows.h"
 #include "preview/frmHTML.h"
 #include "preview/frmHTMLWebster.h"
+#include "reference/frmCharacters.h"
+#include "reference/frmTags.h"
 #include "site/SiteFile.h"
 #include "site/frmSite.h"
 
@@ -24,6 +28,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -792,8 +797,25 @@ void frmMDI::setColorCodingShown(bool on)
     mnuWindowAutoCodeColoring->setChecked(on);
 }
 
-void frmMDI::setReferenceListsEnabled(bool)
+namespace {
+
+// The one tag reference and the one special characters dialog, owned by the
+// main window and loaded on first use, shown or not.
+template <class Dialog>
+Dialog *referenceDialog(frmMDI *owner)
 {
+    auto *dialog = owner->findChild<Dialog *>(QString(), Qt::FindDirectChildrenOnly);
+    return dialog ? dialog : new Dialog(owner);
+}
+
+} // namespace
+
+void frmMDI::setReferenceListsEnabled(bool enabled)
+{
+    frmTags *tags = referenceDialog<frmTags>(this);
+    tags->tagsList->setEnabled(enabled);
+    tags->attributesList->setEnabled(enabled);
+    referenceDialog<frmCharacters>(this)->Grid1->setEnabled(enabled);
 }
 
 void frmMDI::popupInsertMenu(const QPoint &globalPos)
@@ -1040,6 +1062,8 @@ void frmMDI::pasteMenu()
 
 void frmMDI::showFindDialog()
 {
+    frmFind dialog(this);
+    showDialog(&dialog, true);
 }
 
 void frmMDI::colorCodeCommand()
@@ -1182,10 +1206,15 @@ void frmMDI::insertLayoutControl()
 
 void frmMDI::showTagsDialog()
 {
+    // Each opening starts with empty lists, as a fresh load would.
+    frmTags *dialog = referenceDialog<frmTags>(this);
+    dialog->load();
+    showDialog(dialog, true);
 }
 
 void frmMDI::showCharactersDialog()
 {
+    showDialog(referenceDialog<frmCharacters>(this), true);
 }
 
 void frmMDI::insertEmbedObject()
