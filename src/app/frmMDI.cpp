@@ -4,6 +4,9 @@
 #include "app/Settings.h"
 #include "app/frmAbout.h"
 #include "app/frmOptions.h"
+#include "dialogs/frmImage.h"
+#include "dialogs/frmLink.h"
+#include "dialogs/frmLists.h"
 #include "editor/Colouring.h"
 #include "platform/CommonDialog.h"
 #include "platform/Files.h"
@@ -1044,10 +1047,12 @@ void frmMDI::refreshViewer()
 
 void frmMDI::showLinkDialog()
 {
+    frmLink::run();
 }
 
 void frmMDI::showImageDialog()
 {
+    frmImage::run();
 }
 
 void frmMDI::insertAudio()
@@ -1084,11 +1089,12 @@ void frmMDI::showFormObjectsDialog()
 
 void frmMDI::insertListItem()
 {
+    ::insertListItem();
 }
 
 void frmMDI::showListsDialog(const QString &listType)
 {
-    Q_UNUSED(listType);
+    frmLists::run(listType);
 }
 
 void frmMDI::insertHeading(int level)
