@@ -215,23 +215,29 @@ void frmLink::composeUrl()
                                  Text4->text(), Text5->text()}));
 }
 
+// The form grows and shrinks by the panel's height, whatever the layout
+// did to it meanwhile, so Details then Hide gives back the height it had.
 void frmLink::cmdDetails_Click()
 {
+    const int before = height();
     frameLinkPath->setVisible(true);
     cmdDetails->setVisible(false);
     cmdHide->setVisible(true);
+    layout()->invalidate();
     layout()->activate();
     m_panelHeight = frameLinkPath->sizeHint().height() + layout()->spacing();
-    resize(width(), height() + m_panelHeight);
+    resize(width(), before + m_panelHeight);
 }
 
 void frmLink::cmdHide_Click()
 {
+    const int before = height();
     frameLinkPath->setVisible(false);
     cmdHide->setVisible(false);
     cmdDetails->setVisible(true);
+    layout()->invalidate();
     layout()->activate();
-    resize(width(), height() - m_panelHeight);
+    resize(width(), before - m_panelHeight);
 }
 
 void frmLink::SSCommand1_Click()
