@@ -32,6 +32,16 @@ constexpr std::array<AlignChoice, 8> kAlignments = {{
     {"Text top", "TEXTTOP"}, {"Baseline", "BASELINE"},
 }};
 
+// A label and, beside it, a box, in one row of a group box's grid.
+QLineEdit *labelledBox(QGridLayout *grid, int row, const QString &label, const QString &name)
+{
+    QWidget *box = grid->parentWidget();
+    grid->addWidget(new QLabel(label, box), row, 0);
+    QLineEdit *edit = namedLineEdit(name, box);
+    grid->addWidget(edit, row, 1);
+    return edit;
+}
+
 QString reference(bool copyToPrivate, const QString &box)
 {
     return copyToPrivate ? QStringLiteral("Private/") + box : fileUrlText(box);
@@ -108,24 +118,14 @@ frmImage::frmImage(MarkupSink sink, QWidget *parent)
 
     auto *spaceBox = new QGroupBox(QStringLiteral("Space around image"), this);
     auto *spaceGrid = new QGridLayout(spaceBox);
-    Text4 = namedLineEdit(QStringLiteral("Text4"), spaceBox);
-    Text5 = namedLineEdit(QStringLiteral("Text5"), spaceBox);
-    Text6 = namedLineEdit(QStringLiteral("Text6"), spaceBox);
-    spaceGrid->addWidget(new QLabel(QStringLiteral("Vertical"), spaceBox), 0, 0);
-    spaceGrid->addWidget(Text4, 0, 1);
-    spaceGrid->addWidget(new QLabel(QStringLiteral("Horizontal"), spaceBox), 1, 0);
-    spaceGrid->addWidget(Text5, 1, 1);
-    spaceGrid->addWidget(new QLabel(QStringLiteral("Border"), spaceBox), 2, 0);
-    spaceGrid->addWidget(Text6, 2, 1);
+    Text4 = labelledBox(spaceGrid, 0, QStringLiteral("Vertical"), QStringLiteral("Text4"));
+    Text5 = labelledBox(spaceGrid, 1, QStringLiteral("Horizontal"), QStringLiteral("Text5"));
+    Text6 = labelledBox(spaceGrid, 2, QStringLiteral("Border"), QStringLiteral("Text6"));
 
     auto *sizeBox = new QGroupBox(QStringLiteral("Image size"), this);
     auto *sizeGrid = new QGridLayout(sizeBox);
-    Text7 = namedLineEdit(QStringLiteral("Text7"), sizeBox);
-    Text8 = namedLineEdit(QStringLiteral("Text8"), sizeBox);
-    sizeGrid->addWidget(new QLabel(QStringLiteral("Height"), sizeBox), 0, 0);
-    sizeGrid->addWidget(Text7, 0, 1);
-    sizeGrid->addWidget(new QLabel(QStringLiteral("Width"), sizeBox), 1, 0);
-    sizeGrid->addWidget(Text8, 1, 1);
+    Text7 = labelledBox(sizeGrid, 0, QStringLiteral("Height"), QStringLiteral("Text7"));
+    Text8 = labelledBox(sizeGrid, 1, QStringLiteral("Width"), QStringLiteral("Text8"));
     sizeGrid->setRowStretch(2, 1);
 
     Check2 = new QCheckBox(QStringLiteral("ISMAP"), this);

@@ -104,6 +104,8 @@ frmLink::frmLink(MarkupSink sink, QWidget *parent)
     cmbTypes->setObjectName(QStringLiteral("cmbTypes"));
     cmbTypes->setEditable(true);
     cmbTypes->setInsertPolicy(QComboBox::NoInsert);
+    // No inline completion: what the user types stays as typed.
+    cmbTypes->setCompleter(nullptr);
     Text1 = namedLineEdit(QStringLiteral("Text1"), frameLinkPath);
     Text2 = namedLineEdit(QStringLiteral("Text2"), frameLinkPath);
     Text3 = namedLineEdit(QStringLiteral("Text3"), frameLinkPath);
