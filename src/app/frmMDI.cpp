@@ -7,7 +7,10 @@
 #include "app/frmOptions.h"
 #include "dialogs/frmActiveX.h"
 #include "dialogs/frmFrames.h"
+#include "dialogs/frmImage.h"
 #include "dialogs/frmJava.h"
+#include "dialogs/frmLink.h"
+#include "dialogs/frmLists.h"
 #include "editor/Colouring.h"
 #include "editor/frmFind.h"
 #include "platform/CommonDialog.h"
@@ -1124,10 +1127,12 @@ void frmMDI::refreshViewer()
 
 void frmMDI::showLinkDialog()
 {
+    frmLink::run();
 }
 
 void frmMDI::showImageDialog()
 {
+    frmImage::run();
 }
 
 void frmMDI::insertAudio()
@@ -1164,11 +1169,12 @@ void frmMDI::showFormObjectsDialog()
 
 void frmMDI::insertListItem()
 {
+    ::insertListItem();
 }
 
 void frmMDI::showListsDialog(const QString &listType)
 {
-    Q_UNUSED(listType);
+    frmLists::run(listType);
 }
 
 void frmMDI::insertHeading(int level)
