@@ -35,6 +35,7 @@ private slots:
     void detailsAndHide();
     void browseCopiesPage_data();
     void browseCopiesPage();
+    void browseAsksBeforeReplacingSitePage();
     void insideTableWizard();
     void insideFormDefinition();
     void imageInLinkInTable();
@@ -278,6 +279,36 @@ void TestLinkDialog::browseCopiesPage()
     QCOMPARE(shown.title, QStringLiteral("Add an HTML Page ..."));
     QCOMPARE(shown.filter, QStringLiteral("HTML Files (*.html; *.htm)|*.html;*.htm"));
     QCOMPARE(shown.flags, 4100);
+}
+
+void TestLinkDialog::browseAsksBeforeReplacingSitePage()
+{
+    TestEnv env;
+    env.start();
+    Program &p = program();
+    p.workingSite.siteDir = env.path(QStringLiteral("HTML/Mine"));
+    p.workingSite.sitePrivateDir = p.workingSite.siteDir + QStringLiteral("/Private/");
+    const QString own = env.writeFile(QStringLiteral("HTML/Mine/index.html"), "<P>my own page</P>");
+    const QString other = env.writeFile(QStringLiteral("elsewhere/index.html"), "<P>other</P>");
+
+    frmLink dlg;
+    env.dialogs().pushFile(other);
+    env.dialogs().pushMessage(MsgResult::No);
+    click(&dlg, "SSCommand1");
+    QCOMPARE(dlg.Text6->text(), QStringLiteral("index.html"));
+    QCOMPARE(TestEnv::readFile(own), QByteArray("<P>my own page</P>"));
+    QCOMPARE(env.dialogs().shown.last().buttons, MsgButtons::YesNo);
+
+    env.dialogs().pushFile(other);
+    env.dialogs().pushMessage(MsgResult::Yes);
+    click(&dlg, "SSCommand1");
+    QCOMPARE(TestEnv::readFile(own), QByteArray("<P>other</P>"));
+
+    // Picking the site's own page asks nothing.
+    const int shown = env.dialogs().shown.size();
+    env.dialogs().pushFile(own);
+    click(&dlg, "SSCommand1");
+    QCOMPARE(env.dialogs().shown.size(), shown + 1);
 }
 
 void TestLinkDialog::insideTableWizard()

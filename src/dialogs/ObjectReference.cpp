@@ -7,6 +7,8 @@
 #include "platform/Windows.h"
 #include "site/frmSite.h"
 
+#include <QFileInfo>
+
 namespace {
 
 // Copies path to target under the wait cursor. A failure does not stop the
@@ -58,7 +60,17 @@ QString pageReference(const QString &path, const QString &title)
 {
     Program &p = program();
     if (!p.workingSite.siteDir.isEmpty()) {
-        copyPicked(path, p.workingSite.siteDir + QLatin1Char('/') + title);
+        const QString target = p.workingSite.siteDir + QLatin1Char('/') + title;
+        // A page of the site itself may carry that name: it is replaced
+        // only when the user says so.
+        const bool other = QFileInfo::exists(target)
+            && QFileInfo(target).canonicalFilePath() != QFileInfo(path).canonicalFilePath();
+        if (!other
+            || messageBox(QStringLiteral("The site already has a file named \"%1\".\r\nReplace it with \"%2\"?")
+                              .arg(title, path),
+                          MsgButtons::YesNo, MsgIcon::Question)
+                   == MsgResult::Yes)
+            copyPicked(path, target);
         return title;
     }
     copyForUntitledSite(path, title);
