@@ -416,6 +416,10 @@ void frmMDI::createMenus()
 
 void frmMDI::updateWindowMenu()
 {
+    // The list entries go first: clear() deletes the actions the menu owns,
+    // which would leave the list pointing at freed entries.
+    qDeleteAll(m_windowListActions);
+    m_windowListActions.clear();
     mnuWindow->clear();
     mnuWindow->addAction(mnuWindowCascade);
     mnuWindow->addAction(mnuWindowTileV);
@@ -425,8 +429,6 @@ void frmMDI::updateWindowMenu()
     mnuWindowFirstSeparator->setObjectName(QStringLiteral("mnuWindowFirstSeparator"));
     mnuWindowFirstSeparator->setVisible(false);
     mnuWindow->addAction(mnuWindowCloseAll);
-    qDeleteAll(m_windowListActions);
-    m_windowListActions.clear();
     const QList<QMdiSubWindow *> windows = m_mdiArea->subWindowList();
     int n = 0;
     for (QMdiSubWindow *sub : windows) {
