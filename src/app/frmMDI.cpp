@@ -3,6 +3,9 @@
 #include "app/Program.h"
 #include "app/Settings.h"
 #include "app/frmAbout.h"
+#include "dialogs/frmForm.h"
+#include "dialogs/frmFormObjects.h"
+#include "dialogs/frmTable.h"
 #include "editor/Colouring.h"
 #include "platform/CommonDialog.h"
 #include "platform/Files.h"
@@ -1044,22 +1047,27 @@ void frmMDI::insertShockwave()
 
 void frmMDI::showTableDialog()
 {
+    frmTable::run();
 }
 
 void frmMDI::insertTableRow()
 {
+    ::insertTableRow();
 }
 
 void frmMDI::insertTableColumn()
 {
+    ::insertTableColumn();
 }
 
 void frmMDI::showFormDialog()
 {
+    frmForm::run();
 }
 
 void frmMDI::showFormObjectsDialog()
 {
+    frmFormObjects::run();
 }
 
 void frmMDI::insertListItem()
