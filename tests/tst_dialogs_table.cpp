@@ -55,6 +55,15 @@ void clickBox(QCheckBox *box)
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
 }
 
+// Closes a dialog that a failed check left open, so the test ends.
+auto closeOnExit(QWidget *w)
+{
+    return qScopeGuard([w] {
+        if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible())
+            d->reject();
+    });
+}
+
 } // namespace
 
 class TestDialogsTable : public QObject
@@ -292,6 +301,7 @@ void TestDialogsTable::wizardInsertsTheTableItsWidgetsDescribe()
     bool flagWhileOpen = false;
     whenModalShown([&](QWidget *w) {
         auto *dlg = qobject_cast<frmTable *>(w);
+        const auto guard = closeOnExit(w);
         QVERIFY(dlg);
         flagWhileOpen = program().tableDialogUp;
         QCOMPARE(dlg->windowTitle(), QStringLiteral("Table"));
@@ -347,6 +357,7 @@ void TestDialogsTable::okWithEnterInTheColumnsBoxKeepsEveryCell()
     RichTextBox *view = preparePage();
     whenModalShown([&](QWidget *w) {
         auto *dlg = qobject_cast<frmTable *>(w);
+        const auto guard = closeOnExit(w);
         QVERIFY(dlg);
         dlg->Grid1->setFocus();
         QTest::keyClicks(dlg->Grid1, QStringLiteral("a"));
@@ -370,6 +381,7 @@ void TestDialogsTable::cancelLeavesThePageAlone()
     RichTextBox *view = preparePage();
     whenModalShown([&](QWidget *w) {
         auto *dlg = qobject_cast<frmTable *>(w);
+        const auto guard = closeOnExit(w);
         QVERIFY(dlg);
         QTest::keyClicks(dlg->Grid1, QStringLiteral("a"));
         QTest::mouseClick(dlg->cmdCancel, Qt::LeftButton);
@@ -386,6 +398,7 @@ void TestDialogsTable::formObjectGoesIntoTheCurrentCell()
     RichTextBox *view = preparePage();
     whenModalShown([&](QWidget *w) {
         auto *dlg = qobject_cast<frmTable *>(w);
+        const auto guard = closeOnExit(w);
         QVERIFY(dlg);
         dlg->Text3->setText(QStringLiteral("2"));
         moveFocus(dlg->Text3, dlg->Grid1);
@@ -393,6 +406,7 @@ void TestDialogsTable::formObjectGoesIntoTheCurrentCell()
         QTest::keyClicks(dlg->Grid1, QStringLiteral("old"));
         whenModalShown([&](QWidget *inner) {
             auto *fo = qobject_cast<frmFormObjects *>(inner);
+            const auto guardInner = closeOnExit(inner);
             QVERIFY(fo);
             QTest::keyClicks(fo->Text1, QStringLiteral("q"));
             QTest::mouseClick(fo->cmdInsert, Qt::LeftButton);
