@@ -118,6 +118,7 @@ frmFormObjects::frmFormObjects(MarkupSink sink, QWidget *parent)
     setWindowTitle(QStringLiteral("Form Objects"));
     buildControls();
     Option1[0]->setChecked(true);
+    resize(QSize(twips(7440), twips(4575)).expandedTo(minimumSizeHint()));
 }
 
 void frmFormObjects::run(MarkupSink sink)
@@ -126,15 +127,14 @@ void frmFormObjects::run(MarkupSink sink)
     showDialog(&dlg, true);
 }
 
-QWidget *frmFormObjects::fieldRow(const QString &label, QWidget *field)
+QWidget *frmFormObjects::fieldRow(const QString &label, QWidget *field, bool labelOnTop)
 {
     auto *row = new QWidget(field->parentWidget());
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *caption = new QLabel(label, row);
     caption->setMinimumWidth(100);
-    caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    layout->addWidget(caption);
+    layout->addWidget(caption, 0, labelOnTop ? Qt::AlignTop : Qt::Alignment());
     field->setParent(row);
     layout->addWidget(field, 1);
     return row;
@@ -219,7 +219,7 @@ void frmFormObjects::buildControls()
     values->addWidget(Check2);
     values->addWidget(m_itemsRow = fieldRow(QStringLiteral("No. of items"), Text8));
     values->addWidget(Grid1, 1);
-    values->addWidget(m_textRow = fieldRow(QStringLiteral("Text"), Text9), 1);
+    values->addWidget(m_textRow = fieldRow(QStringLiteral("Text"), Text9, true), 1);
     values->addWidget(m_filler, 1);
 
     Command1 = new QPushButton(QStringLiteral("Create New Form"), this);
@@ -242,7 +242,6 @@ void frmFormObjects::buildControls()
     layout->addWidget(grpValues, 0, 1);
     layout->addLayout(buttons, 1, 0, 1, 2);
     layout->setColumnStretch(1, 1);
-    resize(QSize(twips(7440), twips(4575)).expandedTo(sizeHint()));
 
     Text8->installEventFilter(this);
     Grid1->installEventFilter(this);

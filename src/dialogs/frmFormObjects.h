@@ -83,7 +83,7 @@ protected:
 
 private:
     void buildControls();
-    QWidget *fieldRow(const QString &label, QWidget *field);
+    QWidget *fieldRow(const QString &label, QWidget *field, bool labelOnTop = false);
     void chooseType(int index);
     void applyItemCount();
     void SSCommand1_Click();

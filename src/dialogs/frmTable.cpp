@@ -180,7 +180,7 @@ void frmTable::buildControls()
         const int r = i % 3;
         const int c = (i / 3) * 2;
         propLayout->addWidget(new QLabel(QLatin1String(props[i].first), grpProperties), r, c);
-        props[i].second->setMinimumWidth(50);
+        props[i].second->setFixedWidth(60);
         propLayout->addWidget(props[i].second, r, c + 1);
     }
 
