@@ -1,10 +1,15 @@
 #include "app/frmMDI.h"
 
 #include "app/Program.h"
+#include "app/RecentSites.h"
 #include "app/Settings.h"
 #include "app/frmAbout.h"
+#include "app/frmOptions.h"
+#include "dialogs/frmActiveX.h"
 #include "dialogs/frmForm.h"
 #include "dialogs/frmFormObjects.h"
+#include "dialogs/frmFrames.h"
+#include "dialogs/frmJava.h"
 #include "dialogs/frmTable.h"
 #include "editor/Colouring.h"
 #include "platform/CommonDialog.h"
@@ -13,6 +18,7 @@
 #include "platform/Windows.h"
 #include "preview/frmHTML.h"
 #include "preview/frmHTMLWebster.h"
+#include "site/SiteFile.h"
 #include "site/frmSite.h"
 
 #include <QAction>
@@ -365,7 +371,8 @@ void frmMDI::createMenus()
         mnuInsertHeader->addAction(mnuInsertHeading[size_t(level)]);
     mnuInsert->addAction(mnuInsertMarquee);
     mnuInsert->addAction(mnuHorizontalLine);
-    mnuInsert->addSeparator();
+    mnuInsertSep2 = mnuInsert->addSeparator();
+    mnuInsertSep2->setObjectName(QStringLiteral("mnuInsertSep2"));
     mnuInsert->addAction(mnuInsertActiveXControl);
     mnuInsert->addAction(mnuInsertJavaApplet);
     mnuInsert->addAction(mnuInsertScript);
@@ -629,6 +636,11 @@ void frmMDI::initApplication(const QString &commandLine)
     makeDirectory(p.sitesDir);
     makeDirectory(p.htmlDir);
     makeDirectory(p.privateDir);
+    // An installed program's manual is copied into a per-user application
+    // directory, where the help command looks for it.
+    const QString manual = p.appDir + QStringLiteral("/Pagewhirl.hlp");
+    if (const QString shared = installedDataDirectory(); !shared.isEmpty())
+        copyFileReplacing(shared + QStringLiteral("/Pagewhirl.hlp"), manual);
 
     p.experienceLevel = QStringLiteral("Expert");
     p.codeCase = QStringLiteral("Upper");
@@ -713,11 +725,13 @@ QMdiSubWindow *frmMDI::viewerSubWindow() const
 void frmMDI::updatePreview()
 {
     const QString file = program().previewFile;
+    frmSite *s = site();
+    const bool utf8 = s ? s->current().utf8 : true;
     if (program().useWebBrowser) {
         if (m_htmlViewer)
-            m_htmlViewer->updateHTMLControl(file);
+            m_htmlViewer->updateHTMLControl(file, utf8);
     } else if (m_websterViewer) {
-        m_websterViewer->updateHTMLControl(file);
+        m_websterViewer->updateHTMLControl(file, utf8);
     }
 }
 
@@ -772,6 +786,13 @@ void frmMDI::closeLastSite()
 
 void frmMDI::applyExperienceLevel()
 {
+    frmOptions::applyExperienceLevel(this);
+}
+
+void frmMDI::setColorCodingShown(bool on)
+{
+    statusPanels[1]->setEnabled(on);
+    mnuWindowAutoCodeColoring->setChecked(on);
 }
 
 void frmMDI::setReferenceListsEnabled(bool)
@@ -870,13 +891,46 @@ void frmMDI::newSite()
     s->Text1->setSelStart(kNewPageCaret);
 }
 
+namespace {
+
+// Reads a site file into a new window and puts it on the recent list under
+// the site file path stored inside it.
+bool openSiteFile(frmMDI *mdi, const QString &path)
+{
+    Program &p = program();
+    p.siteLoading = true;
+    p.workingSite.reset();
+    const frmSite *s = readSiteFile(path);
+    if (s) {
+        addRecentSite(s->site.siteFile.isEmpty() ? path : s->site.siteFile);
+        mdi->loadRecentSites();
+    }
+    p.siteLoading = false;
+    return s != nullptr;
+}
+
+} // namespace
+
 void frmMDI::openSite()
 {
+    CommonDialog &d = commonDialog();
+    d.cancelError = true;
+    d.fileName.clear();
+    d.initDir = program().sitesDir;
+    d.filter = QStringLiteral("Sites (*.site; *.sit)|*.site;*.sit");
+    d.flags = kOpenFlags;
+    d.dialogTitle = QStringLiteral("Open a Site ...");
+    if (!d.showOpen())
+        return;
+    openSiteFile(this, d.fileName);
 }
 
 void frmMDI::openCommandLineSite(const QString &path)
 {
-    Q_UNUSED(path);
+    // A site that cannot be opened still leaves the program with a site to
+    // work on, as a start without a command line does.
+    if (!openSiteFile(this, path))
+        newSite();
 }
 
 void frmMDI::closeActiveChild()
@@ -917,6 +971,8 @@ void frmMDI::newPage()
 
 void frmMDI::showFramesDialog()
 {
+    frmFrames dialog(this);
+    showDialog(&dialog, true);
 }
 
 void frmMDI::addPage()
@@ -937,11 +993,22 @@ void frmMDI::printCode()
 
 void frmMDI::loadRecentSites()
 {
+    showRecentSites(recentFile);
 }
 
 void frmMDI::openRecentSite(int index)
 {
-    Q_UNUSED(index);
+    Program &p = program();
+    p.siteLoading = true;
+    if (!recentSite(1).isEmpty()) {
+        const QString path = recentSite(index + 1);
+        // A file that is gone or cannot be read is passed over in silence.
+        if (siteFileReadable(path)) {
+            p.workingSite.reset();
+            readSiteFile(path);
+        }
+    }
+    p.siteLoading = false;
 }
 
 // ---- Edit menu ----
@@ -996,6 +1063,15 @@ void frmMDI::selectAllText()
 
 void frmMDI::toggleViewer()
 {
+    if (viewerHidden) {
+        showViewer();
+        mnuViewHTMLViewer->setChecked(true);
+        viewerHidden = false;
+    } else {
+        hideViewer();
+        mnuViewHTMLViewer->setChecked(false);
+        viewerHidden = true;
+    }
 }
 
 void frmMDI::togglePanel(int which)
@@ -1094,10 +1170,14 @@ void frmMDI::insertHorizontalLine()
 
 void frmMDI::showActiveXDialog()
 {
+    frmActiveX dialog(this);
+    showDialog(&dialog, true);
 }
 
 void frmMDI::showJavaDialog()
 {
+    frmJava dialog(this);
+    showDialog(&dialog, true);
 }
 
 void frmMDI::showScriptDialog()
@@ -1160,12 +1240,13 @@ void frmMDI::toggleColorCoding()
 {
     Program &p = program();
     p.colorCoding = !p.colorCoding;
-    mnuWindowAutoCodeColoring->setChecked(p.colorCoding);
-    statusPanels[1]->setEnabled(p.colorCoding);
+    setColorCodingShown(p.colorCoding);
 }
 
 void frmMDI::showOptionsDialog()
 {
+    frmOptions dlg(this);
+    showDialog(&dlg, true);
 }
 
 // ---- Help menu ----
