@@ -1,4 +1,4 @@
-#include "TestHarness.h"
+#include "DialogTests.h"
 #include "app/Program.h"
 #include "app/frmMDI.h"
 #include "dialogs/frmForm.h"
@@ -22,48 +22,12 @@
 namespace {
 
 const QString crlf = QStringLiteral("\r\n");
-const QString q = QStringLiteral("\"");
-
-RichTextBox *preparePage()
-{
-    RichTextBox *view = activeCodeView();
-    view->setText(QStringLiteral("<BODY>\r\n</BODY>"));
-    view->setSelStart(6);
-    view->setSelLength(0);
-    return view;
-}
-
-QString pageWith(const QString &inserted)
-{
-    return QStringLiteral("<BODY>") + inserted + QStringLiteral("\r\n</BODY>");
-}
-
-void clickBox(QAbstractButton *box)
-{
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-}
-
-void leave(QWidget *box, QWidget *next)
-{
-    box->setFocus();
-    QVERIFY(box->hasFocus());
-    next->setFocus();
-}
 
 FormFieldFields field(const char *type)
 {
     FormFieldFields f;
     f.type = QLatin1String(type);
     return f;
-}
-
-// Closes a dialog that a failed check left open, so the test ends.
-auto closeOnExit(QWidget *w)
-{
-    return qScopeGuard([w] {
-        if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible())
-            d->reject();
-    });
 }
 
 } // namespace
@@ -204,10 +168,7 @@ void TestDialogsForm::formDefinitionInsertsAndLeavesTheCaretInside()
     frmMDI *mdi = env.start();
     RichTextBox *view = preparePage();
     bool flagWhileOpen = false;
-    whenModalShown([&](QWidget *w) {
-        auto *dlg = qobject_cast<frmForm *>(w);
-        const auto guard = closeOnExit(w);
-        QVERIFY(dlg);
+    openFromMenu<frmForm>(mdi, "mnuInsertFormDefinition", [&](frmForm *dlg) {
         flagWhileOpen = program().formDialogUp;
         QCOMPARE(dlg->windowTitle(), QStringLiteral("Form Definition"));
         QCOMPARE(dlg->Text2->text(), QStringLiteral("application/x-www-form-urlencoded"));
@@ -218,7 +179,6 @@ void TestDialogsForm::formDefinitionInsertsAndLeavesTheCaretInside()
         QCOMPARE(dlg->method, QStringLiteral("POST"));
         QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
     });
-    mdi->findChild<QAction *>(QStringLiteral("mnuInsertFormDefinition"))->trigger();
 
     QVERIFY(flagWhileOpen);
     QVERIFY(!program().formDialogUp);
@@ -237,15 +197,11 @@ void TestDialogsForm::formDefinitionWithoutActionStaysOpen()
     frmMDI *mdi = env.start();
     RichTextBox *view = preparePage();
     bool stayedOpen = false;
-    whenModalShown([&](QWidget *w) {
-        auto *dlg = qobject_cast<frmForm *>(w);
-        const auto guard = closeOnExit(w);
-        QVERIFY(dlg);
+    openFromMenu<frmForm>(mdi, "mnuInsertFormDefinition", [&](frmForm *dlg) {
         QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
         stayedOpen = dlg->isVisible();
         QTest::mouseClick(dlg->cmdCancel, Qt::LeftButton);
     });
-    mdi->findChild<QAction *>(QStringLiteral("mnuInsertFormDefinition"))->trigger();
     QVERIFY(stayedOpen);
     QVERIFY(env.dialogs().messages().isEmpty());
     QCOMPARE(view->text(), pageWith(QString()));
@@ -363,10 +319,7 @@ void TestDialogsForm::formObjectsStayOpenForTheNextField()
     frmMDI *mdi = env.start();
     RichTextBox *view = preparePage();
     bool openAfterInserts = false;
-    whenModalShown([&](QWidget *w) {
-        auto *dlg = qobject_cast<frmFormObjects *>(w);
-        const auto guard = closeOnExit(w);
-        QVERIFY(dlg);
+    openFromMenu<frmFormObjects>(mdi, "mnuInsertFormObject", [&](frmFormObjects *dlg) {
         QTest::keyClicks(dlg->Text1, QStringLiteral("city"));
         QTest::keyClicks(dlg->Text3, QStringLiteral("30"));
         QTest::mouseClick(dlg->cmdInsert, Qt::LeftButton);
@@ -389,7 +342,6 @@ void TestDialogsForm::formObjectsStayOpenForTheNextField()
         openAfterInserts = dlg->isVisible();
         QTest::mouseClick(dlg->cmdClose, Qt::LeftButton);
     });
-    mdi->findChild<QAction *>(QStringLiteral("mnuInsertFormObject"))->trigger();
 
     QVERIFY(openAfterInserts);
     const QString fields = QStringLiteral("<INPUT TYPE=\"TEXT\" NAME=\"city\" SIZE=\"30\">\r\n"
@@ -465,14 +417,8 @@ void TestDialogsForm::createNewFormFromTheFormObjects()
     TestEnv env;
     frmMDI *mdi = env.start();
     RichTextBox *view = preparePage();
-    whenModalShown([&](QWidget *w) {
-        auto *dlg = qobject_cast<frmFormObjects *>(w);
-        const auto guard = closeOnExit(w);
-        QVERIFY(dlg);
-        whenModalShown([&](QWidget *inner) {
-            auto *form = qobject_cast<frmForm *>(inner);
-            const auto guardInner = closeOnExit(inner);
-            QVERIFY(form);
+    openFromMenu<frmFormObjects>(mdi, "mnuInsertFormObject", [&](frmFormObjects *dlg) {
+        whenDialogShown<frmForm>([&](frmForm *form) {
             QTest::keyClicks(form->Text1, QStringLiteral("/go"));
             QTest::mouseClick(form->cmdOK, Qt::LeftButton);
         });
@@ -483,7 +429,6 @@ void TestDialogsForm::createNewFormFromTheFormObjects()
         QTest::mouseClick(dlg->cmdInsert, Qt::LeftButton);
         QTest::mouseClick(dlg->cmdClose, Qt::LeftButton);
     });
-    mdi->findChild<QAction *>(QStringLiteral("mnuInsertFormObject"))->trigger();
     QCOMPARE(view->text(),
              pageWith(crlf + QStringLiteral("<FORM ACTION=\"/go\" METHOD=\"GET\" ENCTYPE=\"application/x-www-form-urlencoded\">")
                       + crlf + QStringLiteral("<INPUT TYPE=\"SUBMIT\" VALUE=\"Send\">") + crlf + crlf

@@ -1,4 +1,4 @@
-#include "TestHarness.h"
+#include "DialogTests.h"
 #include "app/Program.h"
 #include "app/frmMDI.h"
 #include "dialogs/frmFormObjects.h"
@@ -19,50 +19,6 @@
 namespace {
 
 const QString crlf = QStringLiteral("\r\n");
-
-// Lines, each followed by CR LF.
-QString lines(const QStringList &l)
-{
-    return l.join(crlf) + crlf;
-}
-
-// A page that holds only "<BODY>" CR LF "</BODY>", the caret on the line break.
-RichTextBox *preparePage()
-{
-    RichTextBox *view = activeCodeView();
-    view->setText(QStringLiteral("<BODY>\r\n</BODY>"));
-    view->setSelStart(6);
-    view->setSelLength(0);
-    return view;
-}
-
-QString pageWith(const QString &inserted)
-{
-    return QStringLiteral("<BODY>") + inserted + QStringLiteral("\r\n</BODY>");
-}
-
-// Moves the focus from one widget to another, as a click or Tab would.
-void moveFocus(QWidget *from, QWidget *to)
-{
-    from->setFocus();
-    QVERIFY(from->hasFocus());
-    to->setFocus();
-}
-
-// Clicks a check box on its indicator, as a person would.
-void clickBox(QCheckBox *box)
-{
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-}
-
-// Closes a dialog that a failed check left open, so the test ends.
-auto closeOnExit(QWidget *w)
-{
-    return qScopeGuard([w] {
-        if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible())
-            d->reject();
-    });
-}
 
 } // namespace
 
@@ -213,13 +169,13 @@ void TestDialogsTable::boxesResizeTheGridOnLeavingThem()
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
 
     dlg.Text3->setText(typed);
-    moveFocus(dlg.Text3, dlg.Text1);
+    leave(dlg.Text3, dlg.Text1);
     QCOMPARE(dlg.Grid1->cols(), gridCount);
     QCOMPARE(dlg.Text3->text(), boxAfter);
     QCOMPARE(dlg.Grid1->rows(), 2);
 
     dlg.Text4->setText(typed);
-    moveFocus(dlg.Text4, dlg.Text1);
+    leave(dlg.Text4, dlg.Text1);
     QCOMPARE(dlg.Grid1->rows(), gridCount);
     QCOMPARE(dlg.Text4->text(), boxAfter);
 }
@@ -251,7 +207,7 @@ void TestDialogsTable::typingEditsTheCurrentCellOnly()
     QCOMPARE(dlg.Grid1->textMatrix(0, 0) + dlg.Grid1->textMatrix(0, 1) + dlg.Grid1->textMatrix(1, 0), QString());
 
     dlg.Text3->setText(QStringLiteral("2"));
-    moveFocus(dlg.Text3, dlg.Grid1);
+    leave(dlg.Text3, dlg.Grid1);
     QTest::keyClick(dlg.Grid1, Qt::Key_Right);
     QTest::keyClicks(dlg.Grid1, QStringLiteral("e"));
     QCOMPARE(dlg.Grid1->textMatrix(1, 2), QStringLiteral("e"));
@@ -299,10 +255,7 @@ void TestDialogsTable::wizardInsertsTheTableItsWidgetsDescribe()
     frmMDI *mdi = env.start();
     RichTextBox *view = preparePage();
     bool flagWhileOpen = false;
-    whenModalShown([&](QWidget *w) {
-        auto *dlg = qobject_cast<frmTable *>(w);
-        const auto guard = closeOnExit(w);
-        QVERIFY(dlg);
+    openFromMenu<frmTable>(mdi, "mnuInsertTableTableWizard", [&](frmTable *dlg) {
         flagWhileOpen = program().tableDialogUp;
         QCOMPARE(dlg->windowTitle(), QStringLiteral("Table"));
         QCOMPARE(dlg->Text2->text(), QStringLiteral("1"));
@@ -330,7 +283,6 @@ void TestDialogsTable::wizardInsertsTheTableItsWidgetsDescribe()
             }
         QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
     });
-    mdi->findChild<QAction *>(QStringLiteral("mnuInsertTableTableWizard"))->trigger();
 
     QVERIFY(flagWhileOpen);
     QVERIFY(!program().tableDialogUp);
@@ -355,10 +307,7 @@ void TestDialogsTable::okWithEnterInTheColumnsBoxKeepsEveryCell()
     TestEnv env;
     frmMDI *mdi = env.start();
     RichTextBox *view = preparePage();
-    whenModalShown([&](QWidget *w) {
-        auto *dlg = qobject_cast<frmTable *>(w);
-        const auto guard = closeOnExit(w);
-        QVERIFY(dlg);
+    openFromMenu<frmTable>(mdi, "mnuInsertTableTableWizard", [&](frmTable *dlg) {
         dlg->Grid1->setFocus();
         QTest::keyClicks(dlg->Grid1, QStringLiteral("a"));
         dlg->Text3->setFocus();
@@ -366,7 +315,6 @@ void TestDialogsTable::okWithEnterInTheColumnsBoxKeepsEveryCell()
         QTest::keyClicks(dlg->Text3, QStringLiteral("3"));
         QTest::keyClick(dlg->Text3, Qt::Key_Return);
     });
-    mdi->findChild<QAction *>(QStringLiteral("mnuInsertTableTableWizard"))->trigger();
     QCOMPARE(view->text(),
              pageWith(crlf + lines({QStringLiteral("<TABLE BORDER=\"1\">"), QStringLiteral("<TR>"),
                                     QStringLiteral("  <TD>a</TD>"), QStringLiteral("  <TD></TD>"),
@@ -379,14 +327,10 @@ void TestDialogsTable::cancelLeavesThePageAlone()
     TestEnv env;
     frmMDI *mdi = env.start();
     RichTextBox *view = preparePage();
-    whenModalShown([&](QWidget *w) {
-        auto *dlg = qobject_cast<frmTable *>(w);
-        const auto guard = closeOnExit(w);
-        QVERIFY(dlg);
+    openFromMenu<frmTable>(mdi, "mnuInsertTableTableWizard", [&](frmTable *dlg) {
         QTest::keyClicks(dlg->Grid1, QStringLiteral("a"));
         QTest::mouseClick(dlg->cmdCancel, Qt::LeftButton);
     });
-    mdi->findChild<QAction *>(QStringLiteral("mnuInsertTableTableWizard"))->trigger();
     QCOMPARE(view->text(), pageWith(QString()));
     QVERIFY(!program().tableDialogUp);
 }
@@ -396,18 +340,12 @@ void TestDialogsTable::formObjectGoesIntoTheCurrentCell()
     TestEnv env;
     frmMDI *mdi = env.start();
     RichTextBox *view = preparePage();
-    whenModalShown([&](QWidget *w) {
-        auto *dlg = qobject_cast<frmTable *>(w);
-        const auto guard = closeOnExit(w);
-        QVERIFY(dlg);
+    openFromMenu<frmTable>(mdi, "mnuInsertTableTableWizard", [&](frmTable *dlg) {
         dlg->Text3->setText(QStringLiteral("2"));
-        moveFocus(dlg->Text3, dlg->Grid1);
+        leave(dlg->Text3, dlg->Grid1);
         QTest::keyClick(dlg->Grid1, Qt::Key_Right);
         QTest::keyClicks(dlg->Grid1, QStringLiteral("old"));
-        whenModalShown([&](QWidget *inner) {
-            auto *fo = qobject_cast<frmFormObjects *>(inner);
-            const auto guardInner = closeOnExit(inner);
-            QVERIFY(fo);
+        whenDialogShown<frmFormObjects>([&](frmFormObjects *fo) {
             QTest::keyClicks(fo->Text1, QStringLiteral("q"));
             QTest::mouseClick(fo->cmdInsert, Qt::LeftButton);
         });
@@ -418,7 +356,6 @@ void TestDialogsTable::formObjectGoesIntoTheCurrentCell()
         QVERIFY(program().tableDialogUp);
         QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
     });
-    mdi->findChild<QAction *>(QStringLiteral("mnuInsertTableTableWizard"))->trigger();
     QCOMPARE(view->text(),
              pageWith(crlf + lines({QStringLiteral("<TABLE BORDER=\"1\">"), QStringLiteral("<TR>"),
                                     QStringLiteral("  <TD></TD>"),

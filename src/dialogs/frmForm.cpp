@@ -34,11 +34,8 @@ frmForm::frmForm(MarkupSink sink, QWidget *parent)
     auto *grid = new QGridLayout(panel);
     Text1 = new QLineEdit(panel);
     Text1->setObjectName(QStringLiteral("Text1"));
-    SSCommand1 = new QToolButton(panel);
-    SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
-    SSCommand1->setIcon(QIcon::fromTheme(QStringLiteral("insert-link"), style()->standardIcon(QStyle::SP_DirLinkIcon)));
-    SSCommand1->setToolTip(QStringLiteral("Hypertext Link"));
-    SSCommand1->setFocusPolicy(Qt::StrongFocus);
+    SSCommand1 = pictureButton("SSCommand1", QStringLiteral("Hypertext Link"), QStringLiteral("insert-link"),
+                               QStyle::SP_DirLinkIcon, panel);
     Text2 = new QLineEdit(QStringLiteral("application/x-www-form-urlencoded"), panel);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setMinimumWidth(220);
@@ -61,25 +58,14 @@ frmForm::frmForm(MarkupSink sink, QWidget *parent)
     grid->addWidget(Text2, 1, 1, 1, 2);
     grid->addLayout(methodRow, 2, 1, 1, 2);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    buttons->addStretch(1);
+    QBoxLayout *buttons = okCancelButtons(this, &cmdOK, &cmdCancel, Qt::Vertical);
 
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(panel, 1);
     layout->addLayout(buttons);
     resize(QSize(twips(4965), twips(2760)).expandedTo(sizeHint()));
 
-    connect(SSCommand1, &QToolButton::clicked, this, &frmForm::SSCommand1_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmForm::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     program().formDialogUp = true;
     Option1[0]->setChecked(true);
@@ -101,8 +87,9 @@ FormFields frmForm::fields() const
     return {Text1->text(), method, Text2->text()};
 }
 
-void frmForm::SSCommand1_Click()
+MarkupSink frmForm::actionSink()
 {
+    return [this](const QString &url) { Text1->setText(url); };
 }
 
 void frmForm::cmdOK_Click()

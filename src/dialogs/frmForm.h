@@ -47,9 +47,10 @@ public:
     QString method;
 
     FormFields fields() const;
+    // The URL delivered here becomes the action.
+    MarkupSink actionSink();
 
 private:
-    void SSCommand1_Click();
     void cmdOK_Click();
 
     MarkupSink m_sink;

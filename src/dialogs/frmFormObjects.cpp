@@ -178,12 +178,8 @@ void frmFormObjects::buildControls()
                       QStringLiteral("TEXTTOP"), QStringLiteral("MIDDLE"), QStringLiteral("ABSMIDDLE"),
                       QStringLiteral("BASELINE"), QStringLiteral("BOTTOM"), QStringLiteral("ABSBOTTOM")});
     Combo1->setCurrentIndex(-1);
-    SSCommand1 = new QToolButton(grpValues);
-    SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
-    SSCommand1->setIcon(QIcon::fromTheme(QStringLiteral("document-open"),
-                                         style()->standardIcon(QStyle::SP_DialogOpenButton)));
-    SSCommand1->setToolTip(QStringLiteral("Source"));
-    SSCommand1->setFocusPolicy(Qt::StrongFocus);
+    SSCommand1 = pictureButton("SSCommand1", QStringLiteral("Source"), QStringLiteral("document-open"),
+                               QStyle::SP_DialogOpenButton, grpValues);
     auto *source = new QWidget(grpValues);
     auto *sourceLayout = new QHBoxLayout(source);
     sourceLayout->setContentsMargins(0, 0, 0, 0);

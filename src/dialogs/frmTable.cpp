@@ -39,19 +39,6 @@ QLineEdit *lineEdit(const char *name, QWidget *parent)
     return box;
 }
 
-QToolButton *pictureButton(const char *name, const QString &caption, const QString &themeIcon,
-                           QStyle::StandardPixmap fallback, QWidget *parent)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setIcon(QIcon::fromTheme(themeIcon, parent->style()->standardIcon(fallback)));
-    b->setText(caption);
-    b->setToolTip(caption);
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setFocusPolicy(Qt::StrongFocus);
-    return b;
-}
-
 // A Columns or Rows box read as a grid size: a count above 0, at most max
 // (the box is cut to max), otherwise the box is emptied and the count is 1.
 int countFromBox(QLineEdit *box, int max)
@@ -194,11 +181,11 @@ void frmTable::buildControls()
     headLayout->addWidget(Check2);
 
     SSCommand1 = pictureButton("SSCommand1", QStringLiteral("Form Object"), QStringLiteral("insert-object"),
-                               QStyle::SP_FileDialogDetailedView, this);
+                               QStyle::SP_FileDialogDetailedView, this, QStringLiteral("Form Object"));
     SSCommand2 = pictureButton("SSCommand2", QStringLiteral("Image"), QStringLiteral("insert-image"),
-                               QStyle::SP_DesktopIcon, this);
-    SSCommand3 = pictureButton("SSCommand3", QStringLiteral("Link"), QStringLiteral("insert-link"),
-                               QStyle::SP_DirLinkIcon, this);
+                               QStyle::SP_DesktopIcon, this, QStringLiteral("Image"));
+    SSCommand3 = pictureButton("SSCommand3", QStringLiteral("Hypertext Link"), QStringLiteral("insert-link"),
+                               QStyle::SP_DirLinkIcon, this, QStringLiteral("Link"));
     auto *pictures = new QHBoxLayout;
     pictures->addWidget(SSCommand1);
     pictures->addWidget(SSCommand2);
@@ -217,16 +204,7 @@ void frmTable::buildControls()
     Grid1->setCurrentCell(1, 1);
     valuesLayout->addWidget(Grid1);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    QBoxLayout *buttons = okCancelButtons(this, &cmdOK, &cmdCancel);
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(grpTable, 0, 0);
@@ -245,7 +223,6 @@ void frmTable::buildControls()
     connect(Grid1, &Grid::keyPress, Grid1, &Grid::typeIntoCurrentCell);
     connect(SSCommand1, &QToolButton::clicked, this, [this] { frmFormObjects::run(currentCellSink()); });
     connect(cmdOK, &QPushButton::clicked, this, &frmTable::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool frmTable::eventFilter(QObject *watched, QEvent *event)
