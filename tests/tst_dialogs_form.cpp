@@ -3,6 +3,7 @@
 #include "app/frmMDI.h"
 #include "dialogs/frmForm.h"
 #include "dialogs/frmFormObjects.h"
+#include "dialogs/frmLink.h"
 #include "editor/InsertMarkup.h"
 #include "platform/Grid.h"
 #include "platform/RichTextBox.h"
@@ -43,6 +44,7 @@ private slots:
     void composeFormField();
     void formDefinitionInsertsAndLeavesTheCaretInside();
     void formDefinitionWithoutActionStaysOpen();
+    void linkDialogFillsTheAction();
     void eachTypeShowsItsFields_data();
     void eachTypeShowsItsFields();
     void choosingATypeEmptiesTheBoxesOnly();
@@ -206,6 +208,28 @@ void TestDialogsForm::formDefinitionWithoutActionStaysOpen()
     QVERIFY(env.dialogs().messages().isEmpty());
     QCOMPARE(view->text(), pageWith(QString()));
     QVERIFY(!program().formDialogUp);
+}
+
+void TestDialogsForm::linkDialogFillsTheAction()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    RichTextBox *view = preparePage();
+    openFromMenu<frmForm>(mdi, "mnuInsertFormDefinition", [&](frmForm *dlg) {
+        whenDialogShown<frmLink>([&](frmLink *link) {
+            QVERIFY(!link->Text7->isVisible());
+            QTest::keyClicks(link->Text6, QStringLiteral("http://shop.example/order"));
+            QTest::mouseClick(link->cmdOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(dlg->SSCommand1, Qt::LeftButton);
+        QCOMPARE(dlg->Text1->text(), QStringLiteral("http://shop.example/order"));
+        QCOMPARE(view->text(), pageWith(QString()));
+        QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
+    });
+    QCOMPARE(view->text(),
+             pageWith(crlf + QStringLiteral("<FORM ACTION=\"http://shop.example/order\" METHOD=\"GET\" "
+                                            "ENCTYPE=\"application/x-www-form-urlencoded\">")
+                      + crlf + crlf + QStringLiteral("</FORM>") + crlf));
 }
 
 void TestDialogsForm::eachTypeShowsItsFields_data()

@@ -2,6 +2,8 @@
 #include "app/Program.h"
 #include "app/frmMDI.h"
 #include "dialogs/frmFormObjects.h"
+#include "dialogs/frmImage.h"
+#include "dialogs/frmLink.h"
 #include "dialogs/frmTable.h"
 #include "editor/InsertMarkup.h"
 #include "platform/Grid.h"
@@ -39,6 +41,7 @@ private slots:
     void okWithEnterInTheColumnsBoxKeepsEveryCell();
     void cancelLeavesThePageAlone();
     void formObjectGoesIntoTheCurrentCell();
+    void linkAndImageGoIntoTheCurrentCell();
 };
 
 void TestDialogsTable::composeTable_data()
@@ -363,6 +366,61 @@ void TestDialogsTable::formObjectGoesIntoTheCurrentCell()
                                     QStringLiteral("</TD>"), QStringLiteral("</TR>"),
                                     QStringLiteral("</TABLE>")})));
     // The page took one snapshot only, at the wizard's OK.
+    activeSiteWindow()->Undo();
+    QCOMPARE(view->text(), pageWith(QString()));
+}
+
+void TestDialogsTable::linkAndImageGoIntoTheCurrentCell()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    RichTextBox *view = preparePage();
+    openFromMenu<frmTable>(mdi, "mnuInsertTableTableWizard", [&](frmTable *dlg) {
+        dlg->Text4->setText(QStringLiteral("3"));
+        leave(dlg->Text4, dlg->Grid1);
+
+        // Row 1: a link.
+        whenDialogShown<frmLink>([&](frmLink *link) {
+            QTest::keyClicks(link->Text6, QStringLiteral("a.html"));
+            QTest::keyClicks(link->Text7, QStringLiteral("A"));
+            QTest::mouseClick(link->cmdOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(dlg->SSCommand3, Qt::LeftButton);
+
+        // Row 2: an image.
+        dlg->Grid1->setFocus();
+        QTest::keyClick(dlg->Grid1, Qt::Key_Down);
+        whenDialogShown<frmImage>([&](frmImage *image) {
+            QTest::keyClicks(image->Text1, QStringLiteral("b.gif"));
+            QTest::mouseClick(image->cmdOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(dlg->SSCommand2, Qt::LeftButton);
+
+        // Row 3: an image inside a link; the image fills the link's description.
+        dlg->Grid1->setFocus();
+        QTest::keyClick(dlg->Grid1, Qt::Key_Down);
+        whenDialogShown<frmLink>([&](frmLink *link) {
+            QTest::keyClicks(link->Text6, QStringLiteral("c.html"));
+            whenDialogShown<frmImage>([&](frmImage *image) {
+                QTest::keyClicks(image->Text1, QStringLiteral("c.gif"));
+                QTest::mouseClick(image->cmdOK, Qt::LeftButton);
+            });
+            QTest::mouseClick(link->SSCommand2, Qt::LeftButton);
+            QCOMPARE(link->Text7->text(), QStringLiteral("<IMG SRC=\"Private/c.gif\">"));
+            QTest::mouseClick(link->cmdOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(dlg->SSCommand3, Qt::LeftButton);
+
+        QCOMPARE(view->text(), pageWith(QString()));
+        QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
+    });
+    QCOMPARE(view->text(),
+             pageWith(crlf + lines({QStringLiteral("<TABLE BORDER=\"1\">"),
+                                    QStringLiteral("<TR>"), QStringLiteral("  <TD><A HREF=\"a.html\"> A</A></TD>"), QStringLiteral("</TR>"),
+                                    QStringLiteral("<TR>"), QStringLiteral("  <TD><IMG SRC=\"Private/b.gif\"></TD>"), QStringLiteral("</TR>"),
+                                    QStringLiteral("<TR>"), QStringLiteral("  <TD><A HREF=\"c.html\"> <IMG SRC=\"Private/c.gif\"></A></TD>"),
+                                    QStringLiteral("</TR>"),
+                                    QStringLiteral("</TABLE>")})));
     activeSiteWindow()->Undo();
     QCOMPARE(view->text(), pageWith(QString()));
 }

@@ -31,6 +31,7 @@ private slots:
     void settingsStore();
     void gridTyping();
     void systemDirLookup();
+    void replacingTheTextKeepsOneColourPerCharacter();
 };
 
 void TestPlatform::positionsCountLineBreaksAsTwo()
@@ -315,6 +316,19 @@ void TestPlatform::systemDirLookup()
     QVERIFY(webBrowserInstalled(dir.path()));
     qputenv("PAGEWHIRL_SYSTEM_DIR", dir.path().toLocal8Bit() + "/");
     QCOMPARE(getSystemDir(), dir.path());
+}
+
+void TestPlatform::replacingTheTextKeepsOneColourPerCharacter()
+{
+    RichTextBox box;
+    box.setText(QString(400, QLatin1Char('a')) + QStringLiteral("\r\nb"));
+    box.setSelStart(10);
+    box.setSelLength(5);
+    box.setSelColor(0x0000FF);
+    box.setText(QStringLiteral("xy"));
+    QCOMPARE(box.text(), QStringLiteral("xy"));
+    QCOMPARE(box.docColours().size(), size_t(3));
+    QCOMPARE(box.colourAt(1), RichTextBox::kDefaultColour);
 }
 
 QTEST_MAIN(TestPlatform)

@@ -9,15 +9,22 @@
 #include "dialogs/frmForm.h"
 #include "dialogs/frmFormObjects.h"
 #include "dialogs/frmFrames.h"
+#include "dialogs/frmImage.h"
 #include "dialogs/frmJava.h"
+#include "dialogs/frmLink.h"
+#include "dialogs/frmLists.h"
 #include "dialogs/frmTable.h"
 #include "editor/Colouring.h"
+#include "editor/frmFind.h"
 #include "platform/CommonDialog.h"
 #include "platform/Files.h"
+#include "platform/Grid.h"
 #include "platform/RichTextBox.h"
 #include "platform/Windows.h"
 #include "preview/frmHTML.h"
 #include "preview/frmHTMLWebster.h"
+#include "reference/frmCharacters.h"
+#include "reference/frmTags.h"
 #include "site/SiteFile.h"
 #include "site/frmSite.h"
 
@@ -27,6 +34,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -795,8 +803,25 @@ void frmMDI::setColorCodingShown(bool on)
     mnuWindowAutoCodeColoring->setChecked(on);
 }
 
-void frmMDI::setReferenceListsEnabled(bool)
+namespace {
+
+// The one tag reference and the one special characters dialog, owned by the
+// main window and loaded on first use, shown or not.
+template <class Dialog>
+Dialog *referenceDialog(frmMDI *owner)
 {
+    auto *dialog = owner->findChild<Dialog *>(QString(), Qt::FindDirectChildrenOnly);
+    return dialog ? dialog : new Dialog(owner);
+}
+
+} // namespace
+
+void frmMDI::setReferenceListsEnabled(bool enabled)
+{
+    frmTags *tags = referenceDialog<frmTags>(this);
+    tags->tagsList->setEnabled(enabled);
+    tags->attributesList->setEnabled(enabled);
+    referenceDialog<frmCharacters>(this)->Grid1->setEnabled(enabled);
 }
 
 void frmMDI::popupInsertMenu(const QPoint &globalPos)
@@ -1043,6 +1068,8 @@ void frmMDI::pasteMenu()
 
 void frmMDI::showFindDialog()
 {
+    frmFind dialog(this);
+    showDialog(&dialog, true);
 }
 
 void frmMDI::colorCodeCommand()
@@ -1103,10 +1130,12 @@ void frmMDI::refreshViewer()
 
 void frmMDI::showLinkDialog()
 {
+    frmLink::run();
 }
 
 void frmMDI::showImageDialog()
 {
+    frmImage::run();
 }
 
 void frmMDI::insertAudio()
@@ -1148,11 +1177,12 @@ void frmMDI::showFormObjectsDialog()
 
 void frmMDI::insertListItem()
 {
+    ::insertListItem();
 }
 
 void frmMDI::showListsDialog(const QString &listType)
 {
-    Q_UNUSED(listType);
+    frmLists::run(listType);
 }
 
 void frmMDI::insertHeading(int level)
@@ -1190,10 +1220,15 @@ void frmMDI::insertLayoutControl()
 
 void frmMDI::showTagsDialog()
 {
+    // Each opening starts with empty lists, as a fresh load would.
+    frmTags *dialog = referenceDialog<frmTags>(this);
+    dialog->load();
+    showDialog(dialog, true);
 }
 
 void frmMDI::showCharactersDialog()
 {
+    showDialog(referenceDialog<frmCharacters>(this), true);
 }
 
 void frmMDI::insertEmbedObject()

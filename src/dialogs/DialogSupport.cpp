@@ -3,15 +3,58 @@
 #include "app/Program.h"
 #include "app/frmMDI.h"
 #include "dialogs/NumberBox.h"
+#include "editor/InsertMarkup.h"
+#include "platform/RichTextBox.h"
 
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDialog>
+#include <QIcon>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+QString trimmedSelection()
+{
+    RichTextBox *view = activeCodeView();
+    if (!view || view->selLength() <= 0)
+        return {};
+    const QString text = view->selText();
+    int from = 0;
+    int to = text.size();
+    while (from < to && text.at(from) == QLatin1Char(' '))
+        ++from;
+    while (to > from && text.at(to - 1) == QLatin1Char(' '))
+        --to;
+    return text.mid(from, to - from);
+}
+
+QWidget *dialogParent()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return program().mainWindow;
+}
+
+QLineEdit *namedLineEdit(const QString &name, QWidget *parent)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(name);
+    return e;
+}
+
+QToolButton *pictureButton(const QString &name, const QString &icon, const QString &tip, QWidget *parent)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setIcon(QIcon(icon));
+    b->setIconSize(QSize(20, 20));
+    b->setToolTip(tip);
+    return b;
+}
 
 int wholeNumber(const QString &text)
 {
@@ -26,13 +69,6 @@ QString optionalAttribute(const char *name, const QString &value)
     if (value.isEmpty())
         return {};
     return QLatin1Char(' ') + QLatin1String(name) + QStringLiteral("=\"") + value + QLatin1Char('"');
-}
-
-QWidget *dialogOwner()
-{
-    if (QWidget *w = QApplication::activeModalWidget())
-        return w;
-    return program().mainWindow.data();
 }
 
 QBoxLayout *okCancelButtons(QDialog *dialog, QPushButton **ok, QPushButton **cancel, Qt::Orientation orientation)
@@ -53,19 +89,4 @@ QBoxLayout *okCancelButtons(QDialog *dialog, QPushButton **ok, QPushButton **can
     if (!row)
         layout->addStretch(1);
     return layout;
-}
-
-QToolButton *pictureButton(const char *objectName, const QString &toolTip, const QString &themeIcon,
-                           QStyle::StandardPixmap fallback, QWidget *parent, const QString &caption)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(objectName));
-    b->setIcon(QIcon::fromTheme(themeIcon, parent->style()->standardIcon(fallback)));
-    b->setToolTip(toolTip);
-    if (!caption.isEmpty()) {
-        b->setText(caption);
-        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    }
-    b->setFocusPolicy(Qt::StrongFocus);
-    return b;
 }

@@ -2,6 +2,7 @@
 
 #include "app/Program.h"
 #include "dialogs/DialogSupport.h"
+#include "dialogs/frmLink.h"
 #include "platform/Windows.h"
 
 #include <QGridLayout>
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -32,10 +32,9 @@ frmForm::frmForm(MarkupSink sink, QWidget *parent)
 
     auto *panel = new QGroupBox(QStringLiteral("Form definition"), this);
     auto *grid = new QGridLayout(panel);
-    Text1 = new QLineEdit(panel);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    SSCommand1 = pictureButton("SSCommand1", QStringLiteral("Hypertext Link"), QStringLiteral("insert-link"),
-                               QStyle::SP_DirLinkIcon, panel);
+    Text1 = namedLineEdit(QStringLiteral("Text1"), panel);
+    SSCommand1 = pictureButton(QStringLiteral("SSCommand1"), QStringLiteral(":/icons/chain.svg"),
+                               QStringLiteral("Hypertext Link"), panel);
     Text2 = new QLineEdit(QStringLiteral("application/x-www-form-urlencoded"), panel);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setMinimumWidth(220);
@@ -65,6 +64,7 @@ frmForm::frmForm(MarkupSink sink, QWidget *parent)
     layout->addLayout(buttons);
     resize(QSize(twips(4965), twips(2760)).expandedTo(sizeHint()));
 
+    connect(SSCommand1, &QToolButton::clicked, this, [this] { frmLink::run(actionSink()); });
     connect(cmdOK, &QPushButton::clicked, this, &frmForm::cmdOK_Click);
 
     program().formDialogUp = true;
@@ -78,7 +78,7 @@ frmForm::~frmForm()
 
 void frmForm::run(MarkupSink sink)
 {
-    frmForm dlg(std::move(sink), dialogOwner());
+    frmForm dlg(std::move(sink), dialogParent());
     showDialog(&dlg, true);
 }
 

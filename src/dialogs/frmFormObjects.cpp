@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -123,7 +122,7 @@ frmFormObjects::frmFormObjects(MarkupSink sink, QWidget *parent)
 
 void frmFormObjects::run(MarkupSink sink)
 {
-    frmFormObjects dlg(std::move(sink), dialogOwner());
+    frmFormObjects dlg(std::move(sink), dialogParent());
     showDialog(&dlg, true);
 }
 
@@ -158,11 +157,7 @@ void frmFormObjects::buildControls()
 
     auto *grpValues = new QGroupBox(QStringLiteral("Values"), this);
     auto *values = new QVBoxLayout(grpValues);
-    auto box = [grpValues](const char *name) {
-        auto *b = new QLineEdit(grpValues);
-        b->setObjectName(QLatin1String(name));
-        return b;
-    };
+    auto box = [grpValues](const char *name) { return namedLineEdit(QLatin1String(name), grpValues); };
     Text1 = box("Text1");
     Text2 = box("Text2");
     Text3 = box("Text3");
@@ -178,8 +173,8 @@ void frmFormObjects::buildControls()
                       QStringLiteral("TEXTTOP"), QStringLiteral("MIDDLE"), QStringLiteral("ABSMIDDLE"),
                       QStringLiteral("BASELINE"), QStringLiteral("BOTTOM"), QStringLiteral("ABSBOTTOM")});
     Combo1->setCurrentIndex(-1);
-    SSCommand1 = pictureButton("SSCommand1", QStringLiteral("Source"), QStringLiteral("document-open"),
-                               QStyle::SP_DialogOpenButton, grpValues);
+    SSCommand1 = pictureButton(QStringLiteral("SSCommand1"), QStringLiteral(":/icons/browse.svg"),
+                               QStringLiteral("Source"), grpValues);
     auto *source = new QWidget(grpValues);
     auto *sourceLayout = new QHBoxLayout(source);
     sourceLayout->setContentsMargins(0, 0, 0, 0);

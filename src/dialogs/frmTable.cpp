@@ -3,6 +3,8 @@
 #include "app/Program.h"
 #include "dialogs/DialogSupport.h"
 #include "dialogs/frmFormObjects.h"
+#include "dialogs/frmImage.h"
+#include "dialogs/frmLink.h"
 #include "platform/Grid.h"
 #include "platform/Windows.h"
 
@@ -16,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -30,13 +31,6 @@ QString cellText(const TableFields &f, int row, int col)
         return {};
     const QStringList &cells = f.cells.at(row);
     return col >= 0 && col < cells.size() ? cells.at(col) : QString();
-}
-
-QLineEdit *lineEdit(const char *name, QWidget *parent)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
 }
 
 // A Columns or Rows box read as a grid size: a count above 0, at most max
@@ -126,7 +120,7 @@ frmTable::~frmTable()
 
 void frmTable::run()
 {
-    frmTable dlg(dialogOwner());
+    frmTable dlg(dialogParent());
     showDialog(&dlg, true);
 }
 
@@ -134,13 +128,13 @@ void frmTable::buildControls()
 {
     auto *grpTable = new QGroupBox(QStringLiteral("Table"), this);
     auto *tableLayout = new QGridLayout(grpTable);
-    Text1 = lineEdit("Text1", grpTable);
+    Text1 = namedLineEdit(QStringLiteral("Text1"), grpTable);
     Combo1 = new QComboBox(grpTable);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setEditable(true);
     Combo1->addItems({QStringLiteral("Top"), QStringLiteral("Bottom")});
     Combo1->setCurrentIndex(0);
-    Text2 = lineEdit("Text2", grpTable);
+    Text2 = namedLineEdit(QStringLiteral("Text2"), grpTable);
     Text2->setText(QStringLiteral("1"));
     tableLayout->addWidget(new QLabel(QStringLiteral("Caption"), grpTable), 0, 0);
     tableLayout->addWidget(Text1, 0, 1);
@@ -151,14 +145,14 @@ void frmTable::buildControls()
 
     auto *grpProperties = new QGroupBox(QStringLiteral("Prperties"), this);
     auto *propLayout = new QGridLayout(grpProperties);
-    Text3 = lineEdit("Text3", grpProperties);
+    Text3 = namedLineEdit(QStringLiteral("Text3"), grpProperties);
     Text3->setText(QStringLiteral("1"));
-    Text4 = lineEdit("Text4", grpProperties);
+    Text4 = namedLineEdit(QStringLiteral("Text4"), grpProperties);
     Text4->setText(QStringLiteral("1"));
-    Text5 = lineEdit("Text5", grpProperties);
-    Text6 = lineEdit("Text6", grpProperties);
-    Text7 = lineEdit("Text7", grpProperties);
-    Text8 = lineEdit("Text8", grpProperties);
+    Text5 = namedLineEdit(QStringLiteral("Text5"), grpProperties);
+    Text6 = namedLineEdit(QStringLiteral("Text6"), grpProperties);
+    Text7 = namedLineEdit(QStringLiteral("Text7"), grpProperties);
+    Text8 = namedLineEdit(QStringLiteral("Text8"), grpProperties);
     const std::pair<const char *, QLineEdit *> props[] = {
         {"Columns", Text3}, {"Rows", Text4}, {"Height", Text5},
         {"Width", Text6}, {"Cell Padding", Text7}, {"Cell Spacing", Text8},
@@ -180,16 +174,18 @@ void frmTable::buildControls()
     headLayout->addWidget(Check1);
     headLayout->addWidget(Check2);
 
-    SSCommand1 = pictureButton("SSCommand1", QStringLiteral("Form Object"), QStringLiteral("insert-object"),
-                               QStyle::SP_FileDialogDetailedView, this, QStringLiteral("Form Object"));
-    SSCommand2 = pictureButton("SSCommand2", QStringLiteral("Image"), QStringLiteral("insert-image"),
-                               QStyle::SP_DesktopIcon, this, QStringLiteral("Image"));
-    SSCommand3 = pictureButton("SSCommand3", QStringLiteral("Hypertext Link"), QStringLiteral("insert-link"),
-                               QStyle::SP_DirLinkIcon, this, QStringLiteral("Link"));
+    SSCommand1 = pictureButton(QStringLiteral("SSCommand1"), QStringLiteral(":/icons/form-field.svg"),
+                               QStringLiteral("Form Object"), this);
+    SSCommand2 = pictureButton(QStringLiteral("SSCommand2"), QStringLiteral(":/icons/picture.svg"),
+                               QStringLiteral("Image"), this);
+    SSCommand3 = pictureButton(QStringLiteral("SSCommand3"), QStringLiteral(":/icons/chain.svg"),
+                               QStringLiteral("Hypertext Link"), this);
     auto *pictures = new QHBoxLayout;
-    pictures->addWidget(SSCommand1);
-    pictures->addWidget(SSCommand2);
-    pictures->addWidget(SSCommand3);
+    for (QToolButton *b : {SSCommand1, SSCommand2, SSCommand3}) {
+        b->setText(b->toolTip());
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        pictures->addWidget(b);
+    }
     pictures->addStretch(1);
 
     auto *grpValues = new QGroupBox(QStringLiteral("Table Values"), this);
@@ -222,6 +218,8 @@ void frmTable::buildControls()
     connect(Check2, &QCheckBox::clicked, this, &frmTable::Check2_Click);
     connect(Grid1, &Grid::keyPress, Grid1, &Grid::typeIntoCurrentCell);
     connect(SSCommand1, &QToolButton::clicked, this, [this] { frmFormObjects::run(currentCellSink()); });
+    connect(SSCommand2, &QToolButton::clicked, this, [this] { frmImage::run(currentCellSink()); });
+    connect(SSCommand3, &QToolButton::clicked, this, [this] { frmLink::run(currentCellSink()); });
     connect(cmdOK, &QPushButton::clicked, this, &frmTable::cmdOK_Click);
 }
 
