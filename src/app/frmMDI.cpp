@@ -17,6 +17,7 @@
 #include "platform/Files.h"
 #include "platform/Grid.h"
 #include "platform/RichTextBox.h"
+#include "platform/SettingsStore.h"
 #include "platform/Windows.h"
 #include "preview/frmHTML.h"
 #include "preview/frmHTMLWebster.h"
@@ -665,6 +666,10 @@ void frmMDI::initApplication(const QString &commandLine)
     initHTMLArray();
     fillFormatLists();
     p.siteCount = 0;
+    // The maker's welcome page in the new-page template can be changed in
+    // the settings store; it is read, never written.
+    p.welcomeUrl = SettingsStore::getSetting(QStringLiteral("Options"), QStringLiteral("Welcome Page URL"),
+                                             p.welcomeUrl);
     p.pageTemplate = buildPageTemplate(p.welcomeUrl);
     statusPanels[1]->setEnabled(p.colorCoding);
     mnuWindowAutoCodeColoring->setChecked(p.colorCoding);
