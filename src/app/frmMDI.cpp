@@ -3,6 +3,12 @@
 #include "app/Program.h"
 #include "app/Settings.h"
 #include "app/frmAbout.h"
+#include "dialogs/MultimediaCommands.h"
+#include "dialogs/PageCommands.h"
+#include "dialogs/frmBody.h"
+#include "dialogs/frmMarquee.h"
+#include "dialogs/frmScript.h"
+#include "dialogs/frmTitle.h"
 #include "editor/Colouring.h"
 #include "platform/CommonDialog.h"
 #include "platform/Files.h"
@@ -1032,14 +1038,17 @@ void frmMDI::showImageDialog()
 
 void frmMDI::insertAudio()
 {
+    ::insertAudio();
 }
 
 void frmMDI::insertVideo()
 {
+    ::insertVideo();
 }
 
 void frmMDI::insertShockwave()
 {
+    ::insertShockwave();
 }
 
 void frmMDI::showTableDialog()
@@ -1078,10 +1087,13 @@ void frmMDI::insertHeading(int level)
 
 void frmMDI::showMarqueeDialog()
 {
+    frmMarquee dlg(this);
+    showDialog(&dlg, true);
 }
 
 void frmMDI::insertHorizontalLine()
 {
+    ::insertHorizontalLine();
 }
 
 void frmMDI::showActiveXDialog()
@@ -1094,10 +1106,13 @@ void frmMDI::showJavaDialog()
 
 void frmMDI::showScriptDialog()
 {
+    frmScript dlg(this);
+    showDialog(&dlg, true);
 }
 
 void frmMDI::insertLayoutControl()
 {
+    ::insertLayoutControl();
 }
 
 void frmMDI::showTagsDialog()
@@ -1110,28 +1125,36 @@ void frmMDI::showCharactersDialog()
 
 void frmMDI::insertEmbedObject()
 {
+    ::insertEmbedObject();
 }
 
 void frmMDI::importTextFile()
 {
+    ::importTextFile();
 }
 
 // ---- Set menu ----
 
 void frmMDI::showTitleDialog()
 {
+    frmTitle dlg(this);
+    showDialog(&dlg, true);
 }
 
 void frmMDI::showBodyDialog()
 {
+    frmBody dlg(this);
+    showDialog(&dlg, true);
 }
 
 void frmMDI::setTextColor()
 {
+    ::setTextColor();
 }
 
 void frmMDI::setBackgroundSound()
 {
+    ::setBackgroundSound();
 }
 
 void frmMDI::toggleAutoRefresh()
