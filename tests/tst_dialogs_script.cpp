@@ -10,7 +10,7 @@
 #include <QRadioButton>
 #include <QtTest>
 
-using Params = QList<QPair<QString, QString>>;
+using Params = QList<ParamRow>;
 
 class TestScriptDialog : public QObject
 {

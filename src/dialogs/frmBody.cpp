@@ -3,7 +3,7 @@
 #include "app/Program.h"
 #include "dialogs/ColorHex.h"
 #include "dialogs/ColourSwatch.h"
-#include "dialogs/NumberOnlyBox.h"
+#include "dialogs/NumberBox.h"
 #include "dialogs/ObjectReference.h"
 #include "editor/InsertMarkup.h"
 #include "platform/CommonDialog.h"

@@ -3,12 +3,10 @@
 #include "editor/InsertMarkup.h"
 #include "platform/Grid.h"
 #include "platform/RichTextBox.h"
-#include "platform/Windows.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -23,9 +21,9 @@ QString composeScript(const ScriptFields &f)
 {
     QString tag = QStringLiteral("<SCRIPT LANGUAGE=")
         + (f.javaScript ? QStringLiteral("\"JavaScript\"") : QStringLiteral("\"VBScript\""));
-    for (const auto &[name, value] : f.params) {
-        if (!name.isEmpty() && !value.isEmpty())
-            tag += QLatin1Char(' ') + name + QStringLiteral("=\"") + value + QLatin1Char('"');
+    for (const ParamRow &row : f.params) {
+        if (!row.name.isEmpty() && !row.value.isEmpty())
+            tag += QLatin1Char(' ') + row.name + QStringLiteral("=\"") + row.value + QLatin1Char('"');
     }
     tag += QStringLiteral("><!--");
     const QString close = f.javaScript ? QStringLiteral("//--></SCRIPT>") : QStringLiteral("--></SCRIPT>");
@@ -48,25 +46,7 @@ frmScript::frmScript(QWidget *parent)
     Option1 = new QRadioButton(QStringLiteral("VB Script"), this);
     Option1->setObjectName(QStringLiteral("Option1"));
 
-    auto *frame = new QGroupBox(QStringLiteral("Parameters"), this);
-    frame->setObjectName(QStringLiteral("Frame1"));
-    Params = new Grid(frame);
-    Params->setObjectName(QStringLiteral("Params"));
-    Params->setRows(20);
-    Params->setCols(2);
-    Params->setFixedRows(0);
-    Params->setFixedCols(0);
-    Params->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Params->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Params->setMinimumSize(300, 150);
-    connect(Params, &Grid::keyPress, Params, &Grid::typeIntoCurrentCell);
-
-    auto *labels = new QHBoxLayout;
-    labels->addWidget(new QLabel(QStringLiteral("Name"), frame), 1);
-    labels->addWidget(new QLabel(QStringLiteral("Value"), frame), 1);
-    auto *frameLayout = new QVBoxLayout(frame);
-    frameLayout->addLayout(labels);
-    frameLayout->addWidget(Params);
+    QGroupBox *frame = makeParametersFrame(this, &Params);
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -106,20 +86,8 @@ ScriptFields frmScript::fields() const
     ScriptFields f;
     f.script = Text1->text();
     f.javaScript = Option2->isChecked();
-    for (int r = 0; r < Params->rows(); ++r)
-        f.params.append({Params->textMatrix(r, 0), Params->textMatrix(r, 1)});
+    f.params = gridParams(Params);
     return f;
-}
-
-void frmScript::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (!m_columnsSet) {
-        m_columnsSet = true;
-        const int half = Params->width() / 2 - twips(170);
-        Params->setColWidth(0, half);
-        Params->setColWidth(1, half);
-    }
 }
 
 void frmScript::keyPressEvent(QKeyEvent *e)

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "dialogs/ParameterGrid.h"
+
 #include <QDialog>
 #include <QList>
-#include <QPair>
 #include <QString>
 
 class Grid;
@@ -16,7 +17,7 @@ struct ScriptFields
 {
     QString script;
     bool javaScript = true;
-    QList<QPair<QString, QString>> params;   // (name, value), in row order
+    QList<ParamRow> params;   // in row order
 };
 
 // The SCRIPT element with its comment wrapping, ending in CR LF. Rows with an
@@ -41,11 +42,8 @@ public:
     QPushButton *cmdCancel = nullptr;
 
 protected:
-    void showEvent(QShowEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
     void cmdOK_Click();
-
-    bool m_columnsSet = false;
 };
