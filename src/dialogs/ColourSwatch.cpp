@@ -9,6 +9,7 @@ ColourSwatch::ColourSwatch(quint32 colour, QWidget *parent)
     setFrameShadow(QFrame::Sunken);
     setLineWidth(1);
     setAutoFillBackground(true);
+    setMinimumSize(40, 18);
     setCursor(Qt::PointingHandCursor);
     setColour(colour);
 }

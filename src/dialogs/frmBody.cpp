@@ -95,6 +95,7 @@ frmBody::frmBody(QWidget *parent)
     const auto makeBox = [&](const char *name) {
         auto *box = new QLineEdit(others);
         box->setObjectName(QLatin1String(name));
+        box->setMinimumWidth(140);
         return box;
     };
     Text1 = makeBox("Text1");
