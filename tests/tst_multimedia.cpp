@@ -7,7 +7,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFile>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(MediaCommand)
@@ -22,9 +21,8 @@ private slots:
     void cancelledPickChangesNothing_data();
     void cancelledPickChangesNothing();
     void savedSiteGetsTheCopy();
-    void untitledSiteCopiesIntoPrivateDir();
-    void directVariantsReferToThePickedFile();
-    void layoutControlInsertsTheFileText();
+    void pickedFileGoesInAtTheCaret_data();
+    void pickedFileGoesInAtTheCaret();
 };
 
 void TestMultimedia::composeMediaMarkup_data()
@@ -130,65 +128,63 @@ void TestMultimedia::savedSiteGetsTheCopy()
     QCOMPARE(view->text(), before);
 }
 
-void TestMultimedia::untitledSiteCopiesIntoPrivateDir()
+void TestMultimedia::pickedFileGoesInAtTheCaret_data()
 {
-    TestEnv env;
-    frmMDI *mdi = env.start();
-    Program &p = program();
-    const QString clip = env.writeFile(QStringLiteral("media/my clip.dcr"), "FWS");
-    RichTextBox *view = p.activeSite->Text1;
-    const QString before = view->text();
-    view->setSelStart(kNewPageCaret);
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("copyToPrivate");
+    QTest::addColumn<QString>("file");        // written unless it starts with "missing"
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("markup");      // %1: the picked path
+    QTest::addColumn<bool>("copied");
 
-    env.dialogs().pushFile(clip);
-    mdi->mnuInsertMulitediaObjectsShockwave->trigger();
-
-    QCOMPARE(TestEnv::readFile(p.privateDir + QStringLiteral("my clip.dcr")), QByteArray("FWS"));
-    QCOMPARE(p.activeSite->pendingCopies(), QStringList {QStringLiteral("my clip.dcr")});
-    QCOMPARE(view->text(), QString(before).insert(kNewPageCaret, QStringLiteral("<EMBED SRC=\"Private/my clip.dcr\" WIDTH=400 HEIGHT=400>\r\n")));
+    QTest::newRow("shockwave, untitled site: copied into the program's private directory")
+        << "mnuInsertMulitediaObjectsShockwave" << true << "my clip.dcr" << QByteArray("FWS")
+        << "<EMBED SRC=\"Private/my clip.dcr\" WIDTH=400 HEIGHT=400>\r\n" << true;
+    QTest::newRow("embed object, copied") << "mnuEmbeddedObject" << true << "sheet.xls" << QByteArray("x")
+                                          << "<EMBED SRC=\"Private/sheet.xls\">\r\n" << true;
+    QTest::newRow("video, direct") << "mnuInsertMulitediaObjectsVideo" << false << "clip.avi" << QByteArray("RIFF")
+                                   << "<EMBED SRC=\"file://%1\">\r\n" << false;
+    QTest::newRow("background sound, direct: a line break first")
+        << "mnuSetBackgrodSound" << false << "loop.mid" << QByteArray("MThd")
+        << "\r\n<BGSOUND LOOP=\"100\" SRC=\"file://%1\">\r\n" << false;
+    QTest::newRow("layout control: the file's text, nothing copied")
+        << "mnuInsertLayoutControl" << true << "form.alx" << QByteArray("<DIV ID=\"L\">\r\n<OBJECT></OBJECT>\r\n</DIV>")
+        << "\r\n<DIV ID=\"L\">\r\n<OBJECT></OBJECT>\r\n</DIV>\r\n" << false;
+    QTest::newRow("layout control, unreadable file: two line breaks")
+        << "mnuInsertLayoutControl" << true << "missing.alx" << QByteArray() << "\r\n\r\n" << false;
 }
 
-void TestMultimedia::directVariantsReferToThePickedFile()
+void TestMultimedia::pickedFileGoesInAtTheCaret()
 {
+    QFETCH(QString, action);
+    QFETCH(bool, copyToPrivate);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, markup);
+    QFETCH(bool, copied);
     TestEnv env;
     frmMDI *mdi = env.start();
     Program &p = program();
-    p.copyToPrivate = false;
-    const QString sound = env.writeFile(QStringLiteral("media/loop.mid"), "MThd");
+    p.copyToPrivate = copyToPrivate;
+    const QString path = file.startsWith(QLatin1String("missing")) ? env.path(QStringLiteral("media/") + file)
+                                                                   : env.writeFile(QStringLiteral("media/") + file, content);
     RichTextBox *view = p.activeSite->Text1;
     const QString before = view->text();
     view->setSelStart(kNewPageCaret);
 
-    env.dialogs().pushFile(sound);
-    mdi->mnuSetBackgrodSound->trigger();
+    env.dialogs().pushFile(path);
+    mdi->findChild<QAction *>(action)->trigger();
 
-    const QString markup = QStringLiteral("\r\n<BGSOUND LOOP=\"100\" SRC=\"file://") + sound + QStringLiteral("\">\r\n");
-    QCOMPARE(view->text(), QString(before).insert(kNewPageCaret, markup));
-    QVERIFY(!QFile::exists(p.privateDir + QStringLiteral("loop.mid")));
-    QVERIFY(p.activeSite->pendingCopies().isEmpty());
-}
-
-void TestMultimedia::layoutControlInsertsTheFileText()
-{
-    TestEnv env;
-    frmMDI *mdi = env.start();
-    Program &p = program();
-    const QString alx = env.writeFile(QStringLiteral("layouts/form.alx"), "<DIV ID=\"L\">\r\n<OBJECT></OBJECT>\r\n</DIV>");
-    RichTextBox *view = p.activeSite->Text1;
-    const QString before = view->text();
-    view->setSelStart(kNewPageCaret);
-
-    env.dialogs().pushFile(alx);
-    mdi->mnuInsertLayoutControl->trigger();
-    const QString markup = QStringLiteral("\r\n<DIV ID=\"L\">\r\n<OBJECT></OBJECT>\r\n</DIV>\r\n");
-    QCOMPARE(view->text(), QString(before).insert(kNewPageCaret, markup));
-    QVERIFY(QDir(p.privateDir).entryList(QDir::Files).isEmpty());
-
-    // A file that cannot be read gives two line breaks.
-    env.dialogs().pushFile(env.path(QStringLiteral("layouts/missing.alx")));
-    mdi->mnuInsertLayoutControl->trigger();
-    QCOMPARE(view->text(), QString(before).insert(kNewPageCaret, markup + QStringLiteral("\r\n\r\n")));
-    QCOMPARE(p.activeSite->current().undoCount, qint16(3));
+    QCOMPARE(view->text(), QString(before).insert(kNewPageCaret, markup.arg(path)));
+    if (copied) {
+        QCOMPARE(TestEnv::readFile(p.privateDir + file), content);
+        QCOMPARE(p.activeSite->pendingCopies(), QStringList {file});
+    } else {
+        QVERIFY(QDir(p.privateDir).entryList(QDir::Files).isEmpty());
+        QVERIFY(p.activeSite->pendingCopies().isEmpty());
+    }
+    p.activeSite->Undo();
+    QCOMPARE(view->text(), before);
 }
 
 QTEST_MAIN(TestMultimedia)

@@ -11,18 +11,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// Shows the open dialog; false when the user cancelled.
-bool pickFile(const QString &title, const QString &filter)
-{
-    CommonDialog &cd = commonDialog();
-    cd.cancelError = true;
-    cd.fileName.clear();
-    cd.filter = filter;
-    cd.flags = kOpenFlags;
-    cd.dialogTitle = title;
-    return cd.showOpen();
-}
-
 } // namespace
 
 MediaFileDialog mediaFileDialog(MediaCommand command)
@@ -75,7 +63,7 @@ void insertMediaObject(MediaCommand command)
     if (!activeSiteWindow())
         return;
     const MediaFileDialog d = mediaFileDialog(command);
-    if (!pickFile(d.title, d.filter))
+    if (!showOpenFile(d.title, d.filter))
         return;
     const CommonDialog &cd = commonDialog();
     WaitCursor wait;
@@ -94,7 +82,7 @@ void insertLayoutControl()
 {
     if (!activeSiteWindow())
         return;
-    if (!pickFile(QStringLiteral("Insert an Layout Control ..."), QStringLiteral("HTML Layout (*.alx)|*.alx")))
+    if (!showOpenFile(QStringLiteral("Insert an Layout Control ..."), QStringLiteral("HTML Layout (*.alx)|*.alx")))
         return;
     WaitCursor wait;
     const TextFileContent file = readTextFile(commonDialog().fileName);

@@ -6,6 +6,23 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+QHBoxLayout *okCancelRow(QDialog *dialog, QPushButton **ok, QPushButton **cancel)
+{
+    *ok = new QPushButton(QStringLiteral("OK"), dialog);
+    (*ok)->setObjectName(QStringLiteral("cmdOK"));
+    (*ok)->setDefault(true);
+    *cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    (*cancel)->setObjectName(QStringLiteral("cmdCancel"));
+    (*cancel)->setAutoDefault(false);
+    QObject::connect(*cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(*ok);
+    row->addWidget(*cancel);
+    return row;
+}
+
 OneLineDialog::OneLineDialog(const QString &objectName, const QString &caption, const QString &panelCaption,
                              QWidget *parent)
     : QDialog(parent)
@@ -20,19 +37,8 @@ OneLineDialog::OneLineDialog(const QString &objectName, const QString &caption, 
     auto *panelLayout = new QVBoxLayout(panel);
     panelLayout->addWidget(Text1);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
+    QHBoxLayout *buttons = okCancelRow(this, &cmdOK, &cmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(panel);

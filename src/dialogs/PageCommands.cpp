@@ -35,16 +35,10 @@ void importTextFile()
     RichTextBox *view = activeCodeView();
     if (!view)
         return;
-    CommonDialog &cd = commonDialog();
-    cd.cancelError = true;
-    cd.fileName.clear();
-    cd.filter = QStringLiteral("Text Files (*.txt)|*.txt");
-    cd.flags = kOpenFlags;
-    cd.dialogTitle = QStringLiteral("Import a text file ...");
-    if (!cd.showOpen())
+    if (!showOpenFile(QStringLiteral("Import a text file ..."), QStringLiteral("Text Files (*.txt)|*.txt")))
         return;
     WaitCursor wait;
-    const TextFileContent file = readTextFile(cd.fileName);
+    const TextFileContent file = readTextFile(commonDialog().fileName);
     if (!file.ok)
         return;
     // NOTE: no snapshot: an import is undone together with the change before it.

@@ -5,6 +5,7 @@
 #include "dialogs/ColourSwatch.h"
 #include "dialogs/NumberBox.h"
 #include "dialogs/ObjectReference.h"
+#include "dialogs/OneLineDialog.h"
 #include "editor/InsertMarkup.h"
 #include "platform/CommonDialog.h"
 #include "platform/RichTextBox.h"
@@ -130,19 +131,8 @@ frmBody::frmBody(QWidget *parent)
     panels->addWidget(colour);
     panels->addWidget(others, 1);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
+    QHBoxLayout *buttons = okCancelRow(this, &cmdOK, &cmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, &frmBody::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(properties, 1);
@@ -181,14 +171,9 @@ void frmBody::pickColour(ColourSwatch *swatch)
 
 void frmBody::SSCommand1_Click()
 {
-    CommonDialog &cd = commonDialog();
-    cd.cancelError = true;
-    cd.fileName.clear();
-    cd.filter = QStringLiteral("All Image Files(*.gif; *.jpg)|*.gif;*.jpg");
-    cd.flags = kOpenFlags;
-    cd.dialogTitle = QStringLiteral("Insert an Image File ...");
-    if (!cd.showOpen())
+    if (!showOpenFile(QStringLiteral("Insert an Image File ..."), QStringLiteral("All Image Files(*.gif; *.jpg)|*.gif;*.jpg")))
         return;
+    const CommonDialog &cd = commonDialog();
     WaitCursor wait;
     Text1->setText(cd.fileTitle);
     backgroundPath = cd.fileName;
