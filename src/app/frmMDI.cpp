@@ -10,7 +10,10 @@
 #include "dialogs/frmActiveX.h"
 #include "dialogs/frmBody.h"
 #include "dialogs/frmFrames.h"
+#include "dialogs/frmImage.h"
 #include "dialogs/frmJava.h"
+#include "dialogs/frmLink.h"
+#include "dialogs/frmLists.h"
 #include "dialogs/frmMarquee.h"
 #include "dialogs/frmScript.h"
 #include "dialogs/frmTitle.h"
@@ -1130,10 +1133,12 @@ void frmMDI::refreshViewer()
 
 void frmMDI::showLinkDialog()
 {
+    frmLink::run();
 }
 
 void frmMDI::showImageDialog()
 {
+    frmImage::run();
 }
 
 void frmMDI::insertAudio()
@@ -1173,11 +1178,12 @@ void frmMDI::showFormObjectsDialog()
 
 void frmMDI::insertListItem()
 {
+    ::insertListItem();
 }
 
 void frmMDI::showListsDialog(const QString &listType)
 {
-    Q_UNUSED(listType);
+    frmLists::run(listType);
 }
 
 void frmMDI::insertHeading(int level)

@@ -224,5 +224,6 @@ bool copyFileReplacing(const QString &from, const QString &to, QString *error)
 
 QString fileUrlText(const QString &path)
 {
-    return QStringLiteral("file://") + path;
+    // Three slashes in all, also for text that is not an absolute path.
+    return QStringLiteral("file:///") + (path.startsWith(QLatin1Char('/')) ? path.mid(1) : path);
 }

@@ -46,5 +46,6 @@ bool removeEmptyDirectory(const QString &path);
 // Copies a file over any existing target.
 bool copyFileReplacing(const QString &from, const QString &to, QString *error = nullptr);
 
-// file:// reference to a local path, nothing escaped ("file:///home/a.gif").
+// file:/// reference to a local path, nothing escaped ("file:///home/a.gif";
+// text that does not start with "/" is put after the three slashes as it is).
 QString fileUrlText(const QString &path);
