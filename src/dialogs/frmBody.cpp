@@ -3,6 +3,7 @@
 #include "app/Program.h"
 #include "dialogs/ColorHex.h"
 #include "dialogs/ColourSwatch.h"
+#include "dialogs/DialogSupport.h"
 #include "dialogs/NumberBox.h"
 #include "dialogs/ObjectReference.h"
 #include "dialogs/OneLineDialog.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -94,8 +94,7 @@ frmBody::frmBody(QWidget *parent)
     colourGrid->setColumnStretch(1, 1);
 
     const auto makeBox = [&](const char *name) {
-        auto *box = new QLineEdit(others);
-        box->setObjectName(QLatin1String(name));
+        QLineEdit *box = namedLineEdit(QLatin1String(name), others);
         box->setMinimumWidth(140);
         return box;
     };
@@ -106,10 +105,8 @@ frmBody::frmBody(QWidget *parent)
     Text3->installEventFilter(this);
     Text4->installEventFilter(this);
 
-    SSCommand1 = new QToolButton(others);
-    SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
-    SSCommand1->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    SSCommand1->setToolTip(QStringLiteral("Insert an Image File ..."));
+    SSCommand1 = pictureButton(QStringLiteral("SSCommand1"), QStringLiteral(":/icons/browse.svg"),
+                               QStringLiteral("Insert an Image File ..."), others);
     connect(SSCommand1, &QToolButton::clicked, this, &frmBody::SSCommand1_Click);
 
     auto *othersGrid = new QGridLayout(others);
