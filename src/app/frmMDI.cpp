@@ -5,12 +5,18 @@
 #include "app/Settings.h"
 #include "app/frmAbout.h"
 #include "app/frmOptions.h"
+#include "dialogs/MultimediaCommands.h"
+#include "dialogs/PageCommands.h"
 #include "dialogs/frmActiveX.h"
+#include "dialogs/frmBody.h"
 #include "dialogs/frmFrames.h"
 #include "dialogs/frmImage.h"
 #include "dialogs/frmJava.h"
 #include "dialogs/frmLink.h"
 #include "dialogs/frmLists.h"
+#include "dialogs/frmMarquee.h"
+#include "dialogs/frmScript.h"
+#include "dialogs/frmTitle.h"
 #include "editor/Colouring.h"
 #include "editor/frmFind.h"
 #include "platform/CommonDialog.h"
@@ -1142,14 +1148,17 @@ void frmMDI::showImageDialog()
 
 void frmMDI::insertAudio()
 {
+    ::insertAudio();
 }
 
 void frmMDI::insertVideo()
 {
+    ::insertVideo();
 }
 
 void frmMDI::insertShockwave()
 {
+    ::insertShockwave();
 }
 
 void frmMDI::showTableDialog()
@@ -1189,10 +1198,13 @@ void frmMDI::insertHeading(int level)
 
 void frmMDI::showMarqueeDialog()
 {
+    frmMarquee dlg(this);
+    showDialog(&dlg, true);
 }
 
 void frmMDI::insertHorizontalLine()
 {
+    ::insertHorizontalLine();
 }
 
 void frmMDI::showActiveXDialog()
@@ -1209,10 +1221,13 @@ void frmMDI::showJavaDialog()
 
 void frmMDI::showScriptDialog()
 {
+    frmScript dlg(this);
+    showDialog(&dlg, true);
 }
 
 void frmMDI::insertLayoutControl()
 {
+    ::insertLayoutControl();
 }
 
 void frmMDI::showTagsDialog()
@@ -1230,28 +1245,36 @@ void frmMDI::showCharactersDialog()
 
 void frmMDI::insertEmbedObject()
 {
+    ::insertEmbedObject();
 }
 
 void frmMDI::importTextFile()
 {
+    ::importTextFile();
 }
 
 // ---- Set menu ----
 
 void frmMDI::showTitleDialog()
 {
+    frmTitle dlg(this);
+    showDialog(&dlg, true);
 }
 
 void frmMDI::showBodyDialog()
 {
+    frmBody dlg(this);
+    showDialog(&dlg, true);
 }
 
 void frmMDI::setTextColor()
 {
+    ::setTextColor();
 }
 
 void frmMDI::setBackgroundSound()
 {
+    ::setBackgroundSound();
 }
 
 void frmMDI::toggleAutoRefresh()
