@@ -64,7 +64,7 @@ frmForm::frmForm(MarkupSink sink, QWidget *parent)
     layout->addLayout(buttons);
     resize(QSize(twips(4965), twips(2760)).expandedTo(sizeHint()));
 
-    connect(SSCommand1, &QToolButton::clicked, this, [this] { frmLink::run(actionSink()); });
+    connect(SSCommand1, &QToolButton::clicked, this, [this] { frmLink::runForUrl(actionSink()); });
     connect(cmdOK, &QPushButton::clicked, this, &frmForm::cmdOK_Click);
 
     program().formDialogUp = true;
