@@ -28,6 +28,7 @@ private slots:
     void pageTemplateCaretIsAfterBody();
     void cleanStart();
     void storedSettingsAreRead();
+    void welcomeUrlIsASetting();
     void viewerChoice_data();
     void viewerChoice();
     void closingLastSiteAndOpeningNew();
@@ -112,6 +113,16 @@ void TestStartup::storedSettingsAreRead()
     QCOMPARE(p.attributesColor, 1u);
     QCOMPARE(p.valuesColor, 0x8000u);
     QCOMPARE(p.codeFontName, QStringLiteral("MS Sans Serif"));
+}
+
+void TestStartup::welcomeUrlIsASetting()
+{
+    TestEnv env;
+    SettingsStore::saveSetting(QStringLiteral("Options"), QStringLiteral("Welcome Page URL"),
+                               QStringLiteral("https://example.org/welcome"));
+    env.start();
+    QVERIFY(program().pageTemplate.contains(QStringLiteral("<A HREF=\"https://example.org/welcome\">Pagewhirl</A>")));
+    QCOMPARE(program().activeSite->Text1->selStart(), kNewPageCaret);
 }
 
 void TestStartup::viewerChoice_data()

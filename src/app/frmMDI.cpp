@@ -5,18 +5,28 @@
 #include "app/Settings.h"
 #include "app/frmAbout.h"
 #include "app/frmOptions.h"
+#include "dialogs/MultimediaCommands.h"
+#include "dialogs/PageCommands.h"
 #include "dialogs/frmActiveX.h"
+#include "dialogs/frmBody.h"
+#include "dialogs/frmForm.h"
+#include "dialogs/frmFormObjects.h"
 #include "dialogs/frmFrames.h"
 #include "dialogs/frmImage.h"
 #include "dialogs/frmJava.h"
 #include "dialogs/frmLink.h"
 #include "dialogs/frmLists.h"
+#include "dialogs/frmMarquee.h"
+#include "dialogs/frmScript.h"
+#include "dialogs/frmTable.h"
+#include "dialogs/frmTitle.h"
 #include "editor/Colouring.h"
 #include "editor/frmFind.h"
 #include "platform/CommonDialog.h"
 #include "platform/Files.h"
 #include "platform/Grid.h"
 #include "platform/RichTextBox.h"
+#include "platform/SettingsStore.h"
 #include "platform/Windows.h"
 #include "preview/frmHTML.h"
 #include "preview/frmHTMLWebster.h"
@@ -667,6 +677,10 @@ void frmMDI::initApplication(const QString &commandLine)
     initHTMLArray();
     fillFormatLists();
     p.siteCount = 0;
+    // The maker's welcome page in the new-page template can be changed in
+    // the settings store; it is read, never written.
+    p.welcomeUrl = SettingsStore::getSetting(QStringLiteral("Options"), QStringLiteral("Welcome Page URL"),
+                                             p.welcomeUrl);
     p.pageTemplate = buildPageTemplate(p.welcomeUrl);
     statusPanels[1]->setEnabled(p.colorCoding);
     mnuWindowAutoCodeColoring->setChecked(p.colorCoding);
@@ -1139,34 +1153,42 @@ void frmMDI::showImageDialog()
 
 void frmMDI::insertAudio()
 {
+    ::insertAudio();
 }
 
 void frmMDI::insertVideo()
 {
+    ::insertVideo();
 }
 
 void frmMDI::insertShockwave()
 {
+    ::insertShockwave();
 }
 
 void frmMDI::showTableDialog()
 {
+    frmTable::run();
 }
 
 void frmMDI::insertTableRow()
 {
+    ::insertTableRow();
 }
 
 void frmMDI::insertTableColumn()
 {
+    ::insertTableColumn();
 }
 
 void frmMDI::showFormDialog()
 {
+    frmForm::run();
 }
 
 void frmMDI::showFormObjectsDialog()
 {
+    frmFormObjects::run();
 }
 
 void frmMDI::insertListItem()
@@ -1186,10 +1208,13 @@ void frmMDI::insertHeading(int level)
 
 void frmMDI::showMarqueeDialog()
 {
+    frmMarquee dlg(this);
+    showDialog(&dlg, true);
 }
 
 void frmMDI::insertHorizontalLine()
 {
+    ::insertHorizontalLine();
 }
 
 void frmMDI::showActiveXDialog()
@@ -1206,10 +1231,13 @@ void frmMDI::showJavaDialog()
 
 void frmMDI::showScriptDialog()
 {
+    frmScript dlg(this);
+    showDialog(&dlg, true);
 }
 
 void frmMDI::insertLayoutControl()
 {
+    ::insertLayoutControl();
 }
 
 void frmMDI::showTagsDialog()
@@ -1227,28 +1255,36 @@ void frmMDI::showCharactersDialog()
 
 void frmMDI::insertEmbedObject()
 {
+    ::insertEmbedObject();
 }
 
 void frmMDI::importTextFile()
 {
+    ::importTextFile();
 }
 
 // ---- Set menu ----
 
 void frmMDI::showTitleDialog()
 {
+    frmTitle dlg(this);
+    showDialog(&dlg, true);
 }
 
 void frmMDI::showBodyDialog()
 {
+    frmBody dlg(this);
+    showDialog(&dlg, true);
 }
 
 void frmMDI::setTextColor()
 {
+    ::setTextColor();
 }
 
 void frmMDI::setBackgroundSound()
 {
+    ::setBackgroundSound();
 }
 
 void frmMDI::toggleAutoRefresh()
