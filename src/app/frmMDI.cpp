@@ -696,6 +696,9 @@ void frmMDI::initApplication(const QString &commandLine)
     m_viewerSub->setObjectName(QStringLiteral("viewerSubWindow"));
     m_viewerSub->setWindowIcon(QIcon(QStringLiteral(":/icons/refresh.svg")));
     m_viewerSub->resize(480, 560);
+    // NOTE: closing the viewer only hides it: the one viewer of the run is
+    // shown again with the next site window and every preview goes to it.
+    m_viewerSub->setAttribute(Qt::WA_DeleteOnClose, false);
     m_viewerSub->show();
 
     p.commandLine = commandLine;

@@ -10,8 +10,10 @@ DIALOG_WIN=""
 
 # Where things land on the screen: without a window manager the main window
 # fills the 1280x900 screen, the viewer tiled on the left half and the site
-# window with its code view on the right half.
-CODE_X=960
+# window with its code view on the right half. Window > Tile Vertically puts
+# the newest window in the rightmost column, which takes in CODE_X for up to
+# five windows.
+CODE_X=1120
 CODE_Y=700
 VIEWER_AREA="620x760+10+110"
 
@@ -73,12 +75,19 @@ app_kill() {
   MAIN_WIN=""
 }
 
-# app_wait_exit SECONDS: true when the program ended by itself in time.
+# app_wait_exit SECONDS: true when the program ended by itself in time, with
+# status 0 (a crash is no exit).
 app_wait_exit() {
-  local limit=${1:-20}
+  local limit=${1:-20} rc
   [ -n "$APP_PID" ] || return 1
   for _ in $(seq 1 $((limit * 10))); do
-    kill -0 "$APP_PID" 2>/dev/null || { wait "$APP_PID" 2>/dev/null; APP_PID=""; return 0; }
+    if ! kill -0 "$APP_PID" 2>/dev/null; then
+      wait "$APP_PID" 2>/dev/null
+      rc=$?
+      APP_PID=""
+      [ "$rc" -eq 0 ] || echo "  (program ended with status $rc)" >&2
+      return "$rc"
+    fi
     sleep 0.1
   done
   return 1
@@ -188,6 +197,13 @@ type_text() {
 click_code() {
   focus_main
   xdotool mousemove "$CODE_X" "$CODE_Y" click 1
+  sleep 0.5
+}
+
+# tile_windows: Window > Tile Vertically, after which the newest site window
+# is the one click_code reaches.
+tile_windows() {
+  menu w v
   sleep 0.5
 }
 

@@ -11,6 +11,16 @@ keys Escape Escape
 menu w
 keys Escape Escape
 check "Window menu opens twice" app_running
+# The viewer can be closed like any child window; the next click in the code
+# view writes the preview for it all the same.
+focus_main
+xdotool mousemove 320 90 click 1
+sleep 0.5
+menu f c
+click_code
+check "viewer closed, then a click in the code view" app_running
+# A click in the code view counts as a change of the page.
 menu f x
-check "exit of an unchanged site ends the program without a question" app_wait_exit 20
+check "exit asks about the clicked page; No answers" answer_message '^Pagewhirl$' alt+n
+check "then the program ends" app_wait_exit 20
 journey_end
