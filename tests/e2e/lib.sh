@@ -281,6 +281,34 @@ differ() {
   [[ $pixels =~ ^[0-9] ]] && [ "$pixels" != "0" ]
 }
 
+# colour_pixels FILE GEOMETRY COLOUR: how many pixels of that part of the
+# picture have exactly that colour.
+colour_pixels() {
+  convert "$1" -crop "$2" +repage -fill black +opaque "$3" -fill white -opaque "$3" \
+    -format '%[fx:round(mean*w*h)]' info: 2>/dev/null
+}
+
+# wait_screen SECONDS FILE COMMAND...: takes screenshots into FILE until the
+# command (given the file as its last argument) succeeds.
+wait_screen() {
+  local limit=$1 file=$2
+  shift 2
+  for _ in $(seq 1 "$limit"); do
+    screenshot "$file"
+    "$@" "$file" && return 0
+    sleep 1
+  done
+  return 1
+}
+
+# tabs N: presses Tab N times.
+tabs() {
+  local i
+  for i in $(seq 1 "$1"); do
+    keys Tab
+  done
+}
+
 # crlf_lines LINE...: the lines, each followed by CR LF.
 crlf_lines() {
   printf '%s\r\n' "$@"
