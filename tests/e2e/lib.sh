@@ -130,13 +130,19 @@ window_visible() {
   xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1"
 }
 
-# wait_dialog NAME-REGEX [SECONDS]: waits for a visible window of that name
-# other than the main window (a message box carries the main window's
-# caption), keeps its id in DIALOG_WIN and gives it the focus.
+# find_dialog NAME-REGEX: the newest visible window of that name other than
+# the main window (a message box carries the main window's caption). Open
+# menus are not found by name.
+find_dialog() {
+  xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -vx "${MAIN_WIN:-none}" | sort -n | tail -n 1
+}
+
+# wait_dialog NAME-REGEX [SECONDS]: waits for such a window, keeps its id in
+# DIALOG_WIN and gives it the focus.
 wait_dialog() {
   local name=$1 limit=${2:-20} id
   for _ in $(seq 1 $((limit * 10))); do
-    id=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | grep -vx "${MAIN_WIN:-none}" | tail -n 1)
+    id=$(find_dialog "$name")
     if [ -n "$id" ]; then
       DIALOG_WIN=$id
       sleep 0.4
@@ -161,16 +167,9 @@ wait_closed() {
   return 1
 }
 
-# no_dialog NAME-REGEX [SECONDS]: no window of that name besides the main
-# window comes up within the time given.
-no_dialog() {
-  local name=$1 limit=${2:-2} id
-  for _ in $(seq 1 $((limit * 10))); do
-    id=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | grep -vx "${MAIN_WIN:-none}" | tail -n 1)
-    [ -n "$id" ] && return 1
-    sleep 0.1
-  done
-  return 0
+# shown_windows: every window shown on the display, one id a line.
+shown_windows() {
+  xdotool search --onlyvisible --classname '.' 2>/dev/null | sort
 }
 
 keys() {
@@ -218,13 +217,24 @@ replace_page_text() {
 
 # menu LETTER... : opens a menu of the main window with Alt+LETTER, then
 # presses the entries' mnemonic letters (or keys such as Up and Return).
+# Keys go in only once the menu shows (a new window on the display), or they
+# would land in the code view.
 menu() {
-  focus_main
-  local first=$1
+  local first=$1 try k before
   shift
-  xdotool key --clearmodifiers "alt+$first"
-  sleep 0.5
-  local k
+  for try in 1 2 3; do
+    focus_main
+    before=$(shown_windows)
+    xdotool key --clearmodifiers "alt+$first"
+    for _ in $(seq 1 30); do
+      sleep 0.1
+      [ -n "$(comm -13 <(echo "$before") <(shown_windows))" ] && break 2
+    done
+    # Leave the menu bar's keyboard mode before trying again.
+    xdotool key Escape
+    [ "$try" -eq 3 ] && { echo "  (menu $first did not open)" >&2; return 1; }
+  done
+  sleep 0.2
   for k in "$@"; do
     xdotool key --clearmodifiers "$k"
     sleep 0.4
