@@ -29,19 +29,15 @@ e2e_setup() {
     export QTWEBENGINE_DISABLE_SANDBOX=1
   fi
   export QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu"
-  local n
-  for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-      DISPLAY_NUM=$n
-      break
-    fi
-  done
-  Xvfb ":$DISPLAY_NUM" -screen 0 1280x900x24 -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
+  # Xvfb picks a free display itself and writes its number to the file, so
+  # runs side by side never share a display.
+  Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
   XVFB_PID=$!
-  export DISPLAY=":$DISPLAY_NUM"
-  for _ in $(seq 1 50); do
-    xdpyinfo >/dev/null 2>&1 && return 0
-    xdotool getmouselocation >/dev/null 2>&1 && return 0
+  for _ in $(seq 1 100); do
+    if [ -s "$E2E_TMP/display" ]; then
+      export DISPLAY=":$(head -n 1 "$E2E_TMP/display")"
+      xdpyinfo >/dev/null 2>&1 && return 0
+    fi
     sleep 0.1
   done
   echo "Xvfb did not start" >&2
