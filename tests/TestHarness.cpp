@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QSettings>
 #include <QTimer>
 
 ScriptedAnswer ScriptedDialogs::take()
@@ -114,6 +115,9 @@ TestEnv::TestEnv(bool systemDirWithEngine)
     qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
     qputenv("XDG_DATA_HOME", m_config.filePath(QStringLiteral("data")).toLocal8Bit());
     qputenv("PAGEWHIRL_SYSTEM_DIR", m_system.path().toLocal8Bit());
+    // QSettings reads XDG_CONFIG_HOME only once per process; point it at
+    // this test's directory explicitly.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path());
     if (systemDirWithEngine) {
         QFile f(m_system.filePath(QStringLiteral("QtWebEngineProcess")));
         f.open(QIODevice::WriteOnly);

@@ -98,6 +98,10 @@ void RichTextBox::onContentsChange(int position, int removed, int added)
         }
     }
     m_plain.replace(position, removedChars, inserted);
+    if (m_pendingFrom >= 0) {
+        m_pendingFrom = std::min(m_pendingFrom, position);
+        m_pendingTo = std::max(m_pendingTo, position + removedChars) - removedChars + addedChars;
+    }
 
     // Typed or inserted text takes the colour of the character before it.
     const quint32 inherit = position > 0 ? m_colours[size_t(position - 1)]
@@ -123,8 +127,25 @@ const QTextCharFormat &RichTextBox::formatFor(Colour colour)
     return *it;
 }
 
+void RichTextBox::deferFormats(int from, int to)
+{
+    if (m_pendingFrom < 0) {
+        m_pendingFrom = from;
+        m_pendingTo = to;
+    } else {
+        m_pendingFrom = std::min(m_pendingFrom, from);
+        m_pendingTo = std::max(m_pendingTo, to);
+    }
+    viewport()->update();
+}
+
 void RichTextBox::applyFormats(int from, int to, bool inContentsChange)
 {
+    if (m_pendingFrom >= 0) {
+        from = std::min(from, m_pendingFrom);
+        to = std::max(to, m_pendingTo);
+        m_pendingFrom = m_pendingTo = -1;
+    }
     QTextDocument *doc = document();
     const int docEnd = doc->characterCount() - 1;
     from = std::clamp(from, 0, docEnd);
@@ -181,6 +202,7 @@ void RichTextBox::setText(const QString &text)
     m_bulkChange = true;
     setPlainText(toDocText(text));
     m_bulkChange = false;
+    m_pendingFrom = m_pendingTo = -1;
     m_colours.assign(size_t(m_plain.size()) + 1, kDefaultColour);
     m_runs.reset(m_plain.size(), kDefaultColour);
 }
@@ -272,7 +294,7 @@ void RichTextBox::setSelColor(Colour colour)
         return;
     std::fill(m_colours.begin() + a, m_colours.begin() + b, colour);
     m_runs.recode(m_colours.data(), a, b);
-    applyFormats(a, b);
+    deferFormats(a, b);
 }
 
 RichTextBox::Colour RichTextBox::colourAt(int pos) const
@@ -518,6 +540,13 @@ void RichTextBox::printTo(QPrinter *printer) const
     doc.setDefaultFont(font());
     doc.setPlainText(c.hasSelection() ? toDocText(selText()) : m_plain);
     doc.print(printer);
+}
+
+void RichTextBox::paintEvent(QPaintEvent *e)
+{
+    if (m_pendingFrom >= 0)
+        applyFormats(m_pendingFrom, m_pendingTo);
+    QPlainTextEdit::paintEvent(e);
 }
 
 bool RichTextBox::event(QEvent *e)

@@ -103,6 +103,7 @@ signals:
 
 protected:
     bool event(QEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
 
@@ -113,6 +114,9 @@ private:
     // to their layouts. Inside a content change the document lays them out
     // with the change; otherwise they are marked for layout at once.
     void applyFormats(int from, int to, bool inContentsChange = false);
+    // Colours set piece by piece (setSelColor) reach the layouts at the next
+    // paint, all at once, so a run of small changes lays each line out once.
+    void deferFormats(int from, int to);
     const QTextCharFormat &formatFor(Colour colour);
     static QString toDocText(const QString &text);
 
@@ -122,6 +126,8 @@ private:
     // The colours in their textRTF() form, kept up to date with every change.
     ColourRuns m_runs;
     bool m_cancelKey = false;
+    int m_pendingFrom = -1;
+    int m_pendingTo = -1;
     // Set while setText() replaces the whole document with uncoloured text.
     bool m_bulkChange = false;
 };
