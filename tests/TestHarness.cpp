@@ -2,12 +2,14 @@
 
 #include "app/Program.h"
 #include "app/frmMDI.h"
+#include "site/frmSite.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QTabBar>
 #include <QSettings>
 #include <QTimer>
 
@@ -176,4 +178,13 @@ void whenModalShown(std::function<void(QWidget *)> action)
         }
     });
     timer->start();
+}
+
+void addTestPage(frmSite *s, int slot, const QString &text)
+{
+    PageRecord &page = s->site.page(slot);
+    page.freeSlot = 0;
+    page.pageCaption = QStringLiteral("Page %1").arg(slot);
+    page.pageText = text;
+    s->Tab1->addTab(page.pageCaption);
 }

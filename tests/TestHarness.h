@@ -9,6 +9,7 @@
 #include <memory>
 
 class frmMDI;
+class frmSite;
 class QWidget;
 
 // One answer a scripted dialog gives.
@@ -100,3 +101,7 @@ private:
 
 // Runs action once the next modal dialog is up (from inside its event loop).
 void whenModalShown(std::function<void(QWidget *)> action);
+
+// Puts a page holding text into slot of site window s, with its tab, as the
+// page operations would (the code view still shows the current page).
+void addTestPage(frmSite *s, int slot, const QString &text);

@@ -116,15 +116,6 @@ QString randomPage(unsigned seed, int tokens)
     return out;
 }
 
-void setUpSecondPage(frmSite *s, const QString &text)
-{
-    PageRecord &page = s->site.page(2);
-    page.freeSlot = 0;
-    page.pageCaption = QStringLiteral("Page 2");
-    page.pageText = text;
-    s->Tab1->addTab(QStringLiteral("Page 2"));
-}
-
 } // namespace
 
 class TestColouring : public QObject
@@ -483,7 +474,7 @@ void TestColouring::triggersColourWhenColouringIsOn()
     QCOMPARE(v->colourAt(0), p.tagsColor);
 
     // Tab switch: the new page's text is coloured once loaded.
-    setUpSecondPage(s, QStringLiteral("<I SRC=\"q\">"));
+    addTestPage(s, 2, QStringLiteral("<I SRC=\"q\">"));
     s->Tab1->setCurrentIndex(1);
     QCOMPARE(v->text(), QStringLiteral("<I SRC=\"q\">"));
     QCOMPARE(v->colourAt(1), p.tagsColor);
@@ -511,7 +502,7 @@ void TestColouring::triggersDoNothingWhenColouringIsOff()
     QVERIFY(uncoloured());
     mdi->mnuEditColorCode->trigger();
     QVERIFY(uncoloured());
-    setUpSecondPage(s, QStringLiteral("<B>x</B>"));
+    addTestPage(s, 2, QStringLiteral("<B>x</B>"));
     s->Tab1->setCurrentIndex(1);
     QCOMPARE(v->text(), QStringLiteral("<B>x</B>"));
     QVERIFY(uncoloured());
