@@ -42,6 +42,18 @@ void report(const QString &name, double value, const char *unit)
     std::fflush(stdout);
 }
 
+// A figure measured on work that did not happen is worthless: each timed
+// step is checked, and the program fails when one did not do its work.
+bool g_checksFailed = false;
+
+void check(bool ok, const char *what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "check failed: %s\n", what);
+        g_checksFailed = true;
+    }
+}
+
 void settle()
 {
     QCoreApplication::processEvents();
@@ -72,6 +84,9 @@ double colourPassMs(frmSite &site, const QString &page, int runs)
             view->viewport()->repaint();
         }));
     }
+    const QStringView head = QStringView(view->plainText()).left(64);
+    const qsizetype bracket = head.indexOf(QLatin1Char('<'));
+    check(bracket < 0 || view->docColours()[size_t(bracket)] == program().tagsColor, "page coloured");
     return median(times);
 }
 
@@ -160,19 +175,16 @@ int main(int argc, char **argv)
         view->setFocus();
         settle();
         PageRecord &page = site.current();
+        const int lengthBefore = view->textLength();
         std::vector<double> press;
         for (int r = 0; r < 11; ++r) {
             press.push_back(timeMs([&] { pressSpace(view); }));
             settle();
         }
         report(QStringLiteral("keystroke_space_1mb_ms"), median(press), "ms");
+        check(view->textLength() == lengthBefore + 11 && page.undoCount == 12, "spaces typed with snapshots");
         const QString &snap = page.undoText[page.undoCount - 1];
         report(QStringLiteral("snapshot_bytes_1mb"), double(snap.capacity()) * sizeof(QChar) + sizeof(QString), "bytes");
-
-        std::vector<double> snaps;
-        for (int r = 0; r < 7; ++r)
-            snaps.push_back(timeMs([&] { site.snapShot(); }));
-        report(QStringLiteral("snapshot_1mb_ms"), median(snaps), "ms");
 
         std::vector<double> undo;
         for (int r = 0; r < 11; ++r) {
@@ -180,6 +192,7 @@ int main(int argc, char **argv)
             settle();
         }
         report(QStringLiteral("undo_1mb_ms"), median(undo), "ms");
+        check(view->textLength() == lengthBefore, "spaces undone");
 
         std::vector<double> redo;
         for (int r = 0; r < 5; ++r) {
@@ -187,6 +200,12 @@ int main(int argc, char **argv)
             settle();
         }
         report(QStringLiteral("redo_1mb_ms"), median(redo), "ms");
+        check(view->textLength() == lengthBefore + 5, "spaces redone");
+
+        std::vector<double> snaps;
+        for (int r = 0; r < 7; ++r)
+            snaps.push_back(timeMs([&] { site.snapShot(); }));
+        report(QStringLiteral("snapshot_1mb_ms"), median(snaps), "ms");
 
         // Undo right after a colouring pass brings back the old colours of the whole page.
         uncolour(view);
@@ -216,5 +235,5 @@ int main(int argc, char **argv)
         }
         report(QStringLiteral("colour_file_%1_ms").arg(i), colourPassMs(site, file.text, 5), "ms");
     }
-    return 0;
+    return g_checksFailed ? 1 : 0;
 }
