@@ -30,6 +30,12 @@ inline void literalColorCode(RichTextBox &view, RichTextBox &scratch, int B, int
         }
     };
 
+    auto colourStretch = [&](int from, int length, quint32 colour) {
+        scratch.setSelStart(from);
+        scratch.setSelLength(length);
+        scratch.setSelColor(colour);
+    };
+
     colourEvery(QStringLiteral(">"), noHighlight, s.tags);
     colourEvery(QStringLiteral("<"), noHighlight, s.tags);
     for (const QString &name : s.tagNames)
@@ -47,9 +53,7 @@ inline void literalColorCode(RichTextBox &view, RichTextBox &scratch, int B, int
         const int c = scratch.find(quote, g + 1, E, noHighlight);
         if (c == -1)
             break;
-        scratch.setSelStart(g);
-        scratch.setSelLength(c - g + 1);
-        scratch.setSelColor(s.values);
+        colourStretch(g, c - g + 1, s.values);
         g = scratch.find(equals, c + 1, E, noHighlight);
     }
 
@@ -60,9 +64,7 @@ inline void literalColorCode(RichTextBox &view, RichTextBox &scratch, int B, int
         const int e = scratch.find(close, d + 1, E, noHighlight);
         if (e == -1)
             break;
-        scratch.setSelStart(d);
-        scratch.setSelLength(e - d + 3);
-        scratch.setSelColor(s.comments);
+        colourStretch(d, e - d + 3, s.comments);
         d = scratch.find(open, d + 1, E, noHighlight);
     }
 

@@ -30,6 +30,15 @@ bool sameState(const ViewState &a, const ViewState &b)
     return a.text == b.text && a.colours == b.colours && a.caret == b.caret;
 }
 
+// A started program and its untitled site window.
+struct Started
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    frmSite *s = program().activeSite;
+    RichTextBox *v = s->Text1;
+};
+
 // A change the way commands make one: snapshot, then the markup at the caret.
 void change(const QString &markup)
 {
@@ -65,9 +74,8 @@ private slots:
 
 void TestUndo::freshWindowUndoAndRedoDoNothing()
 {
-    TestEnv env;
-    env.start();
-    frmSite *s = program().activeSite;
+    Started w;
+    frmSite *s = w.s;
     for (int i = 1; i <= kMaxPages; ++i) {
         const PageRecord &page = s->site.page(i);
         QCOMPARE(page.undoCount, qint16(1));
@@ -84,10 +92,9 @@ void TestUndo::freshWindowUndoAndRedoDoNothing()
 
 void TestUndo::oneChangeUndoneBringsBackTextColoursAndCaret()
 {
-    TestEnv env;
-    env.start();
-    frmSite *s = program().activeSite;
-    RichTextBox *v = s->Text1;
+    Started w;
+    frmSite *s = w.s;
+    RichTextBox *v = w.v;
     QCOMPARE(v->selStart(), kNewPageCaret);
     const ViewState before = stateOf(v);
     QCOMPARE(v->colourAt(0), program().tagsColor);
@@ -109,10 +116,9 @@ void TestUndo::oneChangeUndoneBringsBackTextColoursAndCaret()
 
 void TestUndo::twoChangesUndoneRedoBringsBackOnlyTheFirst()
 {
-    TestEnv env;
-    env.start();
-    frmSite *s = program().activeSite;
-    RichTextBox *v = s->Text1;
+    Started w;
+    frmSite *s = w.s;
+    RichTextBox *v = w.v;
     const ViewState initial = stateOf(v);
     change(QStringLiteral("<P>"));
     const ViewState afterFirst = stateOf(v);
@@ -131,10 +137,9 @@ void TestUndo::twoChangesUndoneRedoBringsBackOnlyTheFirst()
 
 void TestUndo::sixteenChangesKeepFifteenSnapshots()
 {
-    TestEnv env;
-    env.start();
-    frmSite *s = program().activeSite;
-    RichTextBox *v = s->Text1;
+    Started w;
+    frmSite *s = w.s;
+    RichTextBox *v = w.v;
     const QString initial = v->text();
     QStringList after;   // after[i]: the text after change i + 1
     for (int i = 1; i <= 16; ++i) {
@@ -158,10 +163,9 @@ void TestUndo::sixteenChangesKeepFifteenSnapshots()
 
 void TestUndo::newSnapshotAfterUndoKeepsTheCellsAbove()
 {
-    TestEnv env;
-    env.start();
-    frmSite *s = program().activeSite;
-    RichTextBox *v = s->Text1;
+    Started w;
+    frmSite *s = w.s;
+    RichTextBox *v = w.v;
     change(QStringLiteral("A"));
     const QString afterA = v->text();
     change(QStringLiteral("B"));
@@ -183,10 +187,9 @@ void TestUndo::newSnapshotAfterUndoKeepsTheCellsAbove()
 
 void TestUndo::eachPageKeepsItsOwnHistory()
 {
-    TestEnv env;
-    env.start();
-    frmSite *s = program().activeSite;
-    RichTextBox *v = s->Text1;
+    Started w;
+    frmSite *s = w.s;
+    RichTextBox *v = w.v;
     addTestPage(s, 2, QStringLiteral("<P>two</P>"));
     const QString pageOne = v->text();
     change(QStringLiteral("<HR>"));
@@ -216,10 +219,9 @@ void TestUndo::eachPageKeepsItsOwnHistory()
 
 void TestUndo::undoAfterColouringRestoresTheOldColours()
 {
-    TestEnv env;
-    env.start();
-    frmSite *s = program().activeSite;
-    RichTextBox *v = s->Text1;
+    Started w;
+    frmSite *s = w.s;
+    RichTextBox *v = w.v;
     v->setText(QStringLiteral("<B>x</B> <!-- note -->"));
     v->setSelStart(4);
     const ViewState uncoloured = stateOf(v);
@@ -236,10 +238,9 @@ void TestUndo::undoAfterColouringRestoresTheOldColours()
 
 void TestUndo::undoLeavesStoredPageAndColouringAlone()
 {
-    TestEnv env;
-    env.start();
-    frmSite *s = program().activeSite;
-    RichTextBox *v = s->Text1;
+    Started w;
+    frmSite *s = w.s;
+    RichTextBox *v = w.v;
     // A snapshot of the page uncoloured, then colours that Undo must not redo.
     v->setText(QStringLiteral("<B>x</B>"));
     s->snapShot();
@@ -258,10 +259,9 @@ void TestUndo::undoLeavesStoredPageAndColouringAlone()
 
 void TestUndo::caretBeyond32767IsRestored()
 {
-    TestEnv env;
-    env.start();
-    frmSite *s = program().activeSite;
-    RichTextBox *v = s->Text1;
+    Started w;
+    frmSite *s = w.s;
+    RichTextBox *v = w.v;
     v->setText(QStringLiteral("<P>long line of words</P>\r\n").repeated(2000));
     v->setSelStart(40000);
     change(QStringLiteral("<HR>"));
@@ -273,9 +273,9 @@ void TestUndo::caretBeyond32767IsRestored()
 
 void TestUndo::menuAndToolbarUndoAndRedoTheActiveSite()
 {
-    TestEnv env;
-    frmMDI *mdi = env.start();
-    RichTextBox *v = program().activeSite->Text1;
+    Started w;
+    frmMDI *mdi = w.mdi;
+    RichTextBox *v = w.v;
     QCOMPARE(mdi->mnuEditUndo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
     QCOMPARE(mdi->mnuEditRedo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
     QAction *undoButton = nullptr;
@@ -305,10 +305,9 @@ void TestUndo::menuAndToolbarUndoAndRedoTheActiveSite()
 
 void TestUndo::insertMarkupSnapshotsThenReplacesTheSelection()
 {
-    TestEnv env;
-    env.start();
-    frmSite *s = program().activeSite;
-    RichTextBox *v = s->Text1;
+    Started w;
+    frmSite *s = w.s;
+    RichTextBox *v = w.v;
     v->setText(QStringLiteral("one two three"));
     v->setSelStart(4);
     v->setSelLength(3);
@@ -338,10 +337,9 @@ void TestUndo::insertWrappedWrapsTheSelection()
     QFETCH(int, selLength);
     QFETCH(QString, text);
     QFETCH(int, caret);
-    TestEnv env;
-    env.start();
-    frmSite *s = program().activeSite;
-    RichTextBox *v = s->Text1;
+    Started w;
+    frmSite *s = w.s;
+    RichTextBox *v = w.v;
     v->setText(selStart == 2 ? QStringLiteral("one\r\ntwo three") : QStringLiteral("one two three"));
     const QString before = v->text();
     v->setSelStart(selStart);
@@ -355,9 +353,8 @@ void TestUndo::insertWrappedWrapsTheSelection()
 
 void TestUndo::insertMarkupCaretBackMovesIntoTheElement()
 {
-    TestEnv env;
-    env.start();
-    RichTextBox *v = program().activeSite->Text1;
+    Started w;
+    RichTextBox *v = w.v;
     v->setText(QStringLiteral("ab"));
     v->setSelStart(1);
     QVERIFY(insertMarkupCaretBack(QStringLiteral("<TD></TD>"), 5));
@@ -367,10 +364,9 @@ void TestUndo::insertMarkupCaretBackMovesIntoTheElement()
 
 void TestUndo::insertionColoursNothingAndLeavesTheStoredPage()
 {
-    TestEnv env;
-    env.start();
-    frmSite *s = program().activeSite;
-    RichTextBox *v = s->Text1;
+    Started w;
+    frmSite *s = w.s;
+    RichTextBox *v = w.v;
     const std::vector<quint32> before = v->docColours();
     const QString stored = s->current().pageText;
     QCOMPARE(v->selStart(), kNewPageCaret);
@@ -390,9 +386,8 @@ void TestUndo::insertionColoursNothingAndLeavesTheStoredPage()
 
 void TestUndo::deliveringIntoAFieldTakesNoSnapshot()
 {
-    TestEnv env;
-    env.start();
-    frmSite *s = program().activeSite;
+    Started w;
+    frmSite *s = w.s;
     const QString text = s->Text1->text();
     QString field;
     QVERIFY(deliverMarkup([&field](const QString &m) { field += m; }, QStringLiteral("<IMG SRC=\"a.gif\">")));
@@ -407,9 +402,8 @@ void TestUndo::deliveringIntoAFieldTakesNoSnapshot()
 
 void TestUndo::withoutASiteWindowNothingIsInserted()
 {
-    TestEnv env;
-    env.start();
-    frmSite *s = program().activeSite;
+    Started w;
+    frmSite *s = w.s;
     auto *sub = qobject_cast<QMdiSubWindow *>(s->parentWidget());
     QVERIFY(sub);
     sub->close();
