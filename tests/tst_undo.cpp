@@ -61,6 +61,8 @@ private slots:
     void undoAfterColouringRestoresTheOldColours();
     void undoLeavesStoredPageAndColouringAlone();
     void caretBeyond32767IsRestored();
+    void snapshotsHoldEveryCharacter_data();
+    void snapshotsHoldEveryCharacter();
     void menuAndToolbarUndoAndRedoTheActiveSite();
 
     void insertMarkupSnapshotsThenReplacesTheSelection();
@@ -269,6 +271,37 @@ void TestUndo::caretBeyond32767IsRestored()
     s->Undo();
     QCOMPARE(v->selStart(), 40000);
     QCOMPARE(v->textLength(), 2000 * 27);
+}
+
+void TestUndo::snapshotsHoldEveryCharacter_data()
+{
+    QTest::addColumn<QString>("page");
+    const QString line = QStringLiteral("<P ALIGN=\"left\">text</P>\r\n");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("odd length") << QStringLiteral("<B>x</B>!");
+    QTest::newRow("8-bit letters") << QStringLiteral("<P>caf\u00E9 \u00FF\u00A0</P>");
+    QTest::newRow("wide character early") << QStringLiteral("<P>\u20AC 5</P>") + line.repeated(20);
+    QTest::newRow("wide character late") << line.repeated(20) + QStringLiteral("<P>\u2014</P>");
+    QTest::newRow("wide character in the last few") << line.repeated(9) + QStringLiteral("ab\u0100");
+    QTest::newRow("surrogate pair") << QStringLiteral("<P>\U0001F600</P>") + line;
+}
+
+void TestUndo::snapshotsHoldEveryCharacter()
+{
+    QFETCH(QString, page);
+    Started w;
+    w.v->setText(page);
+    w.s->colorCode(0, w.v->textLength());
+    const ViewState before = stateOf(w.v);
+    change(QStringLiteral("<HR>"));
+    w.s->Undo();
+    QVERIFY(sameState(stateOf(w.v), before));
+
+    // The same string restores text and colours in another control.
+    RichTextBox other;
+    other.setTextRTF(w.s->current().undoText[1]);
+    QCOMPARE(other.text(), before.text);
+    QVERIFY(other.docColours() == before.colours);
 }
 
 void TestUndo::menuAndToolbarUndoAndRedoTheActiveSite()

@@ -11,6 +11,10 @@
 #include <QTextDocument>
 #include <algorithm>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 
 namespace {
 
@@ -371,34 +375,87 @@ int RichTextBox::find(const QString &needle, int start, int end, int flags)
 }
 
 // The rich text form:
-//   PWRTF2|<length>:<font name>|<size>|<bold 0/1>|<length>:<text>|<palette>|<runs>
-// The text has '\n' line breaks; the palette lists the colours in hexadecimal,
-// comma-separated; each run is a palette index in base 26 (leading digits
-// 'A'-'Z', last digit 'a'-'z') followed by a decimal character count.
+//   PWRTF2|<length>:<font name>|<size>|<bold 0/1>|<text field>|<palette>|<runs>
+// The text has '\n' line breaks. Its field is "<length>:<characters>", or,
+// when every character fits in 8 bits, "<length>b:" followed by the bytes
+// packed two to a string character (low byte first), which halves what a
+// snapshot holds. The palette lists the colours in hexadecimal, separated by
+// commas; each run is a palette index in base 26 (leading digits 'A'-'Z',
+// last digit 'a'-'z') followed by a decimal character count.
 // Snapshots of whole pages are taken on every Space, so the runs are kept
-// encoded beside the colours and writing this string is a copy.
+// encoded beside the colours and writing this string costs little more than
+// a copy.
+namespace {
+
+// Packs n characters into bytes; false (dst partly written) when one needs
+// more than 8 bits.
+bool packLatin1(const char16_t *src, qsizetype n, uchar *dst)
+{
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 64 <= n; i += 64) {
+        __m128i wide = zero;
+        for (int k = 0; k < 64; k += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i + k));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i + k + 8));
+            wide = _mm_or_si128(wide, _mm_or_si128(a, b));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i + k), _mm_packus_epi16(a, b));
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_srli_epi16(wide, 8), zero)) != 0xFFFF)
+            return false;
+    }
+#endif
+    for (; i < n; ++i) {
+        if (src[i] > 0xFF)
+            return false;
+        dst[i] = uchar(src[i]);
+    }
+    return true;
+}
+
+} // namespace
+
 QString RichTextBox::textRTF() const
 {
-    const int n = m_plain.size();
+    const qsizetype n = m_plain.size();
     const QString name = fontName();
     QString head = kRtfMagic;
     head += QString::number(name.size()) + QLatin1Char(':') + name + QLatin1Char('|');
     head += QString::number(fontSize()) + QLatin1Char('|');
     head += QString::number(fontBold() ? 1 : 0) + QLatin1Char('|');
-    head += QString::number(n) + QLatin1Char(':');
+    head += QString::number(n);
     const QString pal = m_runs.paletteText();
+    const qsizetype tail = 1 + pal.size() + 1 + m_runs.codeSize();
+    const char16_t *text = reinterpret_cast<const char16_t *>(m_plain.constData());
 
-    QString out(head.size() + n + 1 + pal.size() + 1 + m_runs.codeSize(), Qt::Uninitialized);
-    char16_t *w = reinterpret_cast<char16_t *>(out.data());
-    auto put = [&w](const QString &part) {
-        w = std::copy_n(reinterpret_cast<const char16_t *>(part.constData()), part.size(), w);
+    auto put = [](char16_t *w, const QString &part) {
+        return std::copy_n(reinterpret_cast<const char16_t *>(part.constData()), part.size(), w);
     };
-    put(head);
-    put(m_plain);
-    *w++ = u'|';
-    put(pal);
-    *w++ = u'|';
-    m_runs.writeCode(w);
+    auto finish = [&](char16_t *w) {
+        *w++ = u'|';
+        w = put(w, pal);
+        *w++ = u'|';
+        m_runs.writeCode(w);
+    };
+
+    const qsizetype packed = (n + 1) / 2;
+    QString out(head.size() + 2 + packed + tail, Qt::Uninitialized);
+    char16_t *w = put(reinterpret_cast<char16_t *>(out.data()), head);
+    *w++ = u'b';
+    *w++ = u':';
+    if (n % 2)
+        w[packed - 1] = 0;
+    if (packLatin1(text, n, reinterpret_cast<uchar *>(w))) {
+        finish(w + packed);
+        return out;
+    }
+
+    out = QString(head.size() + 1 + n + tail, Qt::Uninitialized);
+    w = put(reinterpret_cast<char16_t *>(out.data()), head);
+    *w++ = u':';
+    w = std::copy_n(text, n, w);
+    finish(w);
     return out;
 }
 
@@ -429,6 +486,43 @@ bool readField(QStringView s, qsizetype &pos, QStringView &out)
     return true;
 }
 
+// The text field, in either of its two forms.
+struct StoredText
+{
+    const char16_t *wide = nullptr;
+    const uchar *bytes = nullptr;
+    qsizetype length = 0;
+
+    char16_t at(qsizetype i) const { return wide ? wide[i] : char16_t(bytes[i]); }
+    QString mid(qsizetype from, qsizetype count) const
+    {
+        return wide ? QString(reinterpret_cast<const QChar *>(wide + from), count)
+                    : QString::fromLatin1(reinterpret_cast<const char *>(bytes + from), count);
+    }
+};
+
+bool readText(QStringView s, qsizetype &pos, StoredText &out)
+{
+    const qsizetype colon = s.indexOf(QLatin1Char(':'), pos);
+    if (colon <= pos)
+        return false;
+    const bool packed = s.at(colon - 1) == QLatin1Char('b');
+    bool ok = false;
+    const qsizetype len = s.mid(pos, colon - pos - (packed ? 1 : 0)).toLongLong(&ok);
+    if (!ok || len < 0)
+        return false;
+    const qsizetype units = packed ? (len + 1) / 2 : len;
+    if (colon + 1 + units >= s.size() || s.at(colon + 1 + units) != QLatin1Char('|'))
+        return false;
+    out.length = len;
+    if (packed)
+        out.bytes = reinterpret_cast<const uchar *>(s.utf16() + colon + 1);
+    else
+        out.wide = s.utf16() + colon + 1;
+    pos = colon + 2 + units;
+    return true;
+}
+
 } // namespace
 
 void RichTextBox::setTextRTF(const QString &rtf)
@@ -439,12 +533,13 @@ void RichTextBox::setTextRTF(const QString &rtf)
     }
     const QStringView s(rtf);
     qsizetype pos = kRtfMagic.size();
-    QStringView name, size, bold, plain, pal;
+    QStringView name, size, bold, pal;
+    StoredText plain;
     if (!readCounted(s, pos, name) || !readField(s, pos, size) || !readField(s, pos, bold)
-        || !readCounted(s, pos, plain) || !readField(s, pos, pal)) {
+        || !readText(s, pos, plain) || !readField(s, pos, pal)) {
         return;
     }
-    std::vector<Colour> colours(size_t(plain.size()) + 1, kDefaultColour);
+    std::vector<Colour> colours(size_t(plain.length) + 1, kDefaultColour);
     ColourRuns::decode(pal, s.mid(pos), colours);
 
     if (name != fontName())
@@ -456,19 +551,20 @@ void RichTextBox::setTextRTF(const QString &rtf)
 
     // Replace only the span between the common prefix and suffix.
     const char16_t *oldText = reinterpret_cast<const char16_t *>(m_plain.constData());
-    const char16_t *newText = plain.utf16();
     const qsizetype oldLen = m_plain.size();
-    const qsizetype newLen = plain.size();
+    const qsizetype newLen = plain.length;
     const qsizetype common = std::min(oldLen, newLen);
-    const qsizetype prefix = std::mismatch(oldText, oldText + common, newText).first - oldText;
-    const auto oldBack = std::reverse_iterator(oldText + oldLen);
-    const qsizetype suffix
-        = std::mismatch(oldBack, oldBack + (common - prefix), std::reverse_iterator(newText + newLen)).first - oldBack;
+    qsizetype prefix = 0;
+    while (prefix < common && oldText[prefix] == plain.at(prefix))
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < common - prefix && oldText[oldLen - 1 - suffix] == plain.at(newLen - 1 - suffix))
+        ++suffix;
     if (prefix != oldLen || prefix != newLen) {
         QTextCursor c(document());
         c.setPosition(int(prefix));
         c.setPosition(int(oldLen - suffix), QTextCursor::KeepAnchor);
-        c.insertText(plain.mid(prefix, newLen - prefix - suffix).toString());
+        c.insertText(plain.mid(prefix, newLen - prefix - suffix));
     }
     setDocColours(std::move(colours));
 }
