@@ -142,6 +142,7 @@ private slots:
 
     void triggersColourWhenColouringIsOn();
     void triggersDoNothingWhenColouringIsOff();
+    void openedSiteShowsItsFirstPageUncoloured();
     void switchTurnsColouringOverAndColoursNothing();
 };
 
@@ -385,6 +386,11 @@ void TestColouring::colorCodeKeepsTheSelectionAndClearsOldColours()
     frmSite site;
     site.load();
     RichTextBox *v = site.Text1;
+    v->setText(QString());
+    site.colorCode(0, 0);
+    QCOMPARE(v->text(), QString());
+    QCOMPARE(v->selStart(), 0);
+
     v->setText(QStringLiteral("plain words <B>bold</B>\r\nmore"));
     v->setSelStart(0);
     v->setSelLength(5);
@@ -506,6 +512,21 @@ void TestColouring::triggersDoNothingWhenColouringIsOff()
     s->Tab1->setCurrentIndex(1);
     QCOMPARE(v->text(), QStringLiteral("<B>x</B>"));
     QVERIFY(uncoloured());
+}
+
+void TestColouring::openedSiteShowsItsFirstPageUncoloured()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    frmSite *s = program().activeSite;
+    program().workingSite = s->site;
+    program().workingSite.page(1).pageText = QStringLiteral("<B>from the file</B>");
+    s->initOpenedSite();
+    RichTextBox *v = s->Text1;
+    QCOMPARE(v->text(), QStringLiteral("<B>from the file</B>"));
+    QCOMPARE(v->colourAt(0), RichTextBox::kDefaultColour);
+    mdi->mnuEditColorCode->trigger();
+    QCOMPARE(v->colourAt(0), program().tagsColor);
 }
 
 void TestColouring::switchTurnsColouringOverAndColoursNothing()
