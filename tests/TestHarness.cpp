@@ -2,6 +2,7 @@
 
 #include "app/Program.h"
 #include "app/frmMDI.h"
+#include "platform/RichTextBox.h"
 #include "site/frmSite.h"
 
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QTabBar>
-#include <QSettings>
 #include <QTimer>
 
 ScriptedAnswer ScriptedDialogs::take()
@@ -117,9 +117,6 @@ TestEnv::TestEnv(bool systemDirWithEngine)
     qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
     qputenv("XDG_DATA_HOME", m_config.filePath(QStringLiteral("data")).toLocal8Bit());
     qputenv("PAGEWHIRL_SYSTEM_DIR", m_system.path().toLocal8Bit());
-    // QSettings reads XDG_CONFIG_HOME only once per process; point it at
-    // this test's directory explicitly.
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path());
     if (systemDirWithEngine) {
         QFile f(m_system.filePath(QStringLiteral("QtWebEngineProcess")));
         f.open(QIODevice::WriteOnly);
@@ -187,4 +184,13 @@ void addTestPage(frmSite *s, int slot, const QString &text)
     page.pageCaption = QStringLiteral("Page %1").arg(slot);
     page.pageText = text;
     s->Tab1->addTab(page.pageCaption);
+}
+
+frmSite *activePageWith(const QString &text, int selStart, int selLength)
+{
+    frmSite *site = program().activeSite;
+    site->Text1->setText(text);
+    site->Text1->setSelStart(selStart);
+    site->Text1->setSelLength(selLength);
+    return site;
 }

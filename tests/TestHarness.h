@@ -105,3 +105,7 @@ void whenModalShown(std::function<void(QWidget *)> action);
 // Puts a page holding text into slot of site window s, with its tab, as the
 // page operations would (the code view still shows the current page).
 void addTestPage(frmSite *s, int slot, const QString &text);
+
+// Puts text into the active site window's code view and selects
+// [selStart, selStart + selLength); returns that window.
+frmSite *activePageWith(const QString &text, int selStart, int selLength = 0);

@@ -1,0 +1,92 @@
+#include "dialogs/DialogSupport.h"
+
+#include "app/Program.h"
+#include "app/frmMDI.h"
+#include "dialogs/NumberBox.h"
+#include "editor/InsertMarkup.h"
+#include "platform/RichTextBox.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QDialog>
+#include <QIcon>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+QString trimmedSelection()
+{
+    RichTextBox *view = activeCodeView();
+    if (!view || view->selLength() <= 0)
+        return {};
+    const QString text = view->selText();
+    int from = 0;
+    int to = text.size();
+    while (from < to && text.at(from) == QLatin1Char(' '))
+        ++from;
+    while (to > from && text.at(to - 1) == QLatin1Char(' '))
+        --to;
+    return text.mid(from, to - from);
+}
+
+QWidget *dialogParent()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return program().mainWindow;
+}
+
+QLineEdit *namedLineEdit(const QString &name, QWidget *parent)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(name);
+    return e;
+}
+
+QToolButton *pictureButton(const QString &name, const QString &icon, const QString &tip, QWidget *parent)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setIcon(QIcon(icon));
+    b->setIconSize(QSize(20, 20));
+    b->setToolTip(tip);
+    return b;
+}
+
+int wholeNumber(const QString &text)
+{
+    const double n = std::trunc(leadingNumber(text));
+    if (std::isnan(n))
+        return 0;
+    return int(std::clamp(n, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+}
+
+QString optionalAttribute(const char *name, const QString &value)
+{
+    if (value.isEmpty())
+        return {};
+    return QLatin1Char(' ') + QLatin1String(name) + QStringLiteral("=\"") + value + QLatin1Char('"');
+}
+
+QBoxLayout *okCancelButtons(QDialog *dialog, QPushButton **ok, QPushButton **cancel, Qt::Orientation orientation)
+{
+    *ok = new QPushButton(QStringLiteral("OK"), dialog);
+    (*ok)->setObjectName(QStringLiteral("cmdOK"));
+    (*ok)->setDefault(true);
+    *cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    (*cancel)->setObjectName(QStringLiteral("cmdCancel"));
+    (*cancel)->setAutoDefault(false);
+    QObject::connect(*cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    const bool row = orientation == Qt::Horizontal;
+    auto *layout = new QBoxLayout(row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    if (row)
+        layout->addStretch(1);
+    layout->addWidget(*ok);
+    layout->addWidget(*cancel);
+    if (!row)
+        layout->addStretch(1);
+    return layout;
+}
