@@ -286,6 +286,12 @@ void TestDialogsForm::choosingATypeEmptiesTheBoxesOnly()
     for (int i = 0; i < dlg.Combo1->count(); ++i)
         alignments << dlg.Combo1->itemText(i);
     QCOMPARE(alignments, QStringList({"TOP", "LEFT", "RIGHT", "TEXTTOP", "MIDDLE", "ABSMIDDLE", "BASELINE", "BOTTOM", "ABSBOTTOM"}));
+    // Text typed into the list stays as typed and adds no entry.
+    dlg.Combo1->setFocus();
+    QTest::keyClicks(dlg.Combo1, QStringLiteral("abs"));
+    QTest::keyClick(dlg.Combo1, Qt::Key_Return);
+    QCOMPARE(dlg.Combo1->currentText(), QStringLiteral("abs"));
+    QCOMPARE(dlg.Combo1->count(), 9);
 
     QTest::keyClicks(dlg.Text1, QStringLiteral("n"));
     QTest::keyClicks(dlg.Text2, QStringLiteral("v"));

@@ -264,7 +264,11 @@ void TestDialogsTable::wizardInsertsTheTableItsWidgetsDescribe()
         QCOMPARE(dlg->Text2->text(), QStringLiteral("1"));
         QCOMPARE(dlg->Combo1->currentText(), QStringLiteral("Top"));
         QTest::keyClicks(dlg->Text1, QStringLiteral("Fruit"));
-        dlg->Combo1->setCurrentIndex(dlg->Combo1->findText(QStringLiteral("Bottom")));
+        // Typed alignment text is written as typed, not completed to a list entry.
+        dlg->Combo1->setFocus();
+        dlg->Combo1->lineEdit()->selectAll();
+        QTest::keyClicks(dlg->Combo1, QStringLiteral("Bot"));
+        QCOMPARE(dlg->Combo1->count(), 2);
         QTest::keyClicks(dlg->Text8, QStringLiteral("3"));
         QTest::keyClicks(dlg->Text6, QStringLiteral("50%"));
         dlg->Text3->setFocus();
@@ -291,7 +295,7 @@ void TestDialogsTable::wizardInsertsTheTableItsWidgetsDescribe()
     QVERIFY(!program().tableDialogUp);
     const QString table = crlf + lines({
         QStringLiteral("<TABLE BORDER=\"1\" WIDTH=\"50%\" CELLSPACING=\"3\">"),
-        QStringLiteral("<CAPTION ALIGN=\"Bottom\"> Fruit </CAPTION>"),
+        QStringLiteral("<CAPTION ALIGN=\"Bot\"> Fruit </CAPTION>"),
         QStringLiteral("<TR>"), QStringLiteral("  <TH></TH>"), QStringLiteral("  <TH>Name</TH>"),
         QStringLiteral("  <TH>Colour</TH>"), QStringLiteral("</TR>"),
         QStringLiteral("<TR>"), QStringLiteral("  <TH>1</TH>"), QStringLiteral("  <TD>apple</TD>"),
