@@ -4,6 +4,7 @@
 #include "dialogs/frmFormObjects.h"
 #include "dialogs/frmImage.h"
 #include "dialogs/frmLink.h"
+#include "dialogs/frmLists.h"
 #include "dialogs/frmTable.h"
 #include "editor/InsertMarkup.h"
 #include "platform/Grid.h"
@@ -42,6 +43,8 @@ private slots:
     void cancelLeavesThePageAlone();
     void formObjectGoesIntoTheCurrentCell();
     void linkAndImageGoIntoTheCurrentCell();
+    void menuAndToolbarOpenTheDialogs_data();
+    void menuAndToolbarOpenTheDialogs();
 };
 
 void TestDialogsTable::composeTable_data()
@@ -122,18 +125,22 @@ void TestDialogsTable::composeTable()
 
 void TestDialogsTable::rowAndColumnWrapTheSelection_data()
 {
-    QTest::addColumn<bool>("row");
+    QTest::addColumn<QString>("entry");
     QTest::addColumn<int>("selLength");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("row, nothing selected") << true << 0 << QStringLiteral("ab<TR>\r\n</TR>\r\ncd");
-    QTest::newRow("row around the selection") << true << 2 << QStringLiteral("ab<TR>cd\r\n</TR>\r\n");
-    QTest::newRow("column around the selection") << false << 2 << QStringLiteral("ab  <TD>cd</TD>\r\n");
-    QTest::newRow("column, nothing selected") << false << 0 << QStringLiteral("ab  <TD></TD>\r\ncd");
+    const QString row = QStringLiteral("mnuInsertTableRow");
+    const QString column = QStringLiteral("mnuInsertTableColoumn");
+    QTest::newRow("row, nothing selected") << row << 0 << QStringLiteral("ab<TR>\r\n</TR>\r\ncd");
+    QTest::newRow("row around the selection") << row << 2 << QStringLiteral("ab<TR>cd\r\n</TR>\r\n");
+    QTest::newRow("column around the selection") << column << 2 << QStringLiteral("ab  <TD>cd</TD>\r\n");
+    QTest::newRow("column, nothing selected") << column << 0 << QStringLiteral("ab  <TD></TD>\r\ncd");
+    QTest::newRow("toolbar Row") << QStringLiteral("Toolbar2_9") << 2 << QStringLiteral("ab<TR>cd\r\n</TR>\r\n");
+    QTest::newRow("toolbar Column") << QStringLiteral("Toolbar2_10") << 2 << QStringLiteral("ab  <TD>cd</TD>\r\n");
 }
 
 void TestDialogsTable::rowAndColumnWrapTheSelection()
 {
-    QFETCH(bool, row);
+    QFETCH(QString, entry);
     QFETCH(int, selLength);
     QFETCH(QString, expected);
     TestEnv env;
@@ -142,7 +149,9 @@ void TestDialogsTable::rowAndColumnWrapTheSelection()
     view->setText(QStringLiteral("abcd"));
     view->setSelStart(2);
     view->setSelLength(selLength);
-    mdi->findChild<QAction *>(row ? QStringLiteral("mnuInsertTableRow") : QStringLiteral("mnuInsertTableColoumn"))->trigger();
+    QAction *action = mdi->findChild<QAction *>(entry);
+    QVERIFY(action);
+    action->trigger();
     QCOMPARE(view->text(), expected);
     activeSiteWindow()->Undo();
     QCOMPARE(view->text(), QStringLiteral("abcd"));
@@ -427,6 +436,63 @@ void TestDialogsTable::linkAndImageGoIntoTheCurrentCell()
                                     QStringLiteral("</TABLE>")})));
     activeSiteWindow()->Undo();
     QCOMPARE(view->text(), pageWith(QString()));
+}
+
+void TestDialogsTable::menuAndToolbarOpenTheDialogs_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("listType");
+    const struct
+    {
+        const char *entry;
+        const char *dialog;
+        const char *listType;
+    } rows[] = {
+        {"mnuInsertHypertextLink", "frmLink", ""},
+        {"Toolbar2_3", "frmLink", ""},
+        {"mnuInsertMulitediaObjectsImage", "frmImage", ""},
+        {"Toolbar2_5", "frmImage", ""},
+        {"mnuInsertTableTableWizard", "frmTable", ""},
+        {"Toolbar2_8", "frmTable", ""},
+        {"mnuInsertFormDefinition", "frmForm", ""},
+        {"Toolbar2_12", "frmForm", ""},
+        {"mnuInsertFormObject", "frmFormObjects", ""},
+        {"Toolbar2_13", "frmFormObjects", ""},
+        {"mnuInsertListOrderedList", "frmLists", "ordered"},
+        {"mnuInsertListUnorderedList", "frmLists", "unordered"},
+        {"mnuInsertListDefinitionList", "frmLists", "image"},
+        {"Toolbar2_15", "frmLists", "ordered"},
+        {"Toolbar2_16", "frmLists", "unordered"},
+    };
+    for (const auto &r : rows)
+        QTest::newRow(r.entry) << QString::fromLatin1(r.entry) << QString::fromLatin1(r.dialog)
+                               << QString::fromLatin1(r.listType);
+}
+
+void TestDialogsTable::menuAndToolbarOpenTheDialogs()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, dialog);
+    QFETCH(QString, listType);
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    QAction *action = mdi->findChild<QAction *>(entry);
+    QVERIFY(action);
+    QString shown;
+    QString shownType;
+    bool modal = false;
+    whenModalShown([&](QWidget *w) {
+        shown = w->objectName();
+        modal = w->isModal();
+        if (auto *lists = qobject_cast<frmLists *>(w))
+            shownType = lists->listType;
+        qobject_cast<QDialog *>(w)->reject();
+    });
+    action->trigger();
+    QCOMPARE(shown, dialog);
+    QVERIFY(modal);
+    QCOMPARE(shownType, listType);
 }
 
 QTEST_MAIN(TestDialogsTable)
