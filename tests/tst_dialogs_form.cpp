@@ -335,6 +335,10 @@ void TestDialogsForm::numberOfItemsSizesTheEntriesGrid()
     leave(dlg.Text8, dlg.Text1);
     QCOMPARE(dlg.Grid1->rows(), 3);
     QVERIFY(dlg.Grid1->isEnabled());
+    dlg.Text8->setText(QStringLiteral("1e9"));
+    leave(dlg.Text8, dlg.Text1);
+    QCOMPARE(dlg.Grid1->rows(), frmFormObjects::kMaxItems);
+    QCOMPARE(dlg.Text8->text(), QString::number(frmFormObjects::kMaxItems));
 
     // Choosing List again cuts the grid back to one row.
     clickBox(dlg.Option1[0]);

@@ -36,6 +36,7 @@ private slots:
     void rowAndColumnWrapTheSelection();
     void boxesResizeTheGridOnLeavingThem_data();
     void boxesResizeTheGridOnLeavingThem();
+    void hugeCountsAreCutToTheLargestGrid();
     void typingEditsTheCurrentCellOnly();
     void headingBoxesOpenRowAndColumnZero();
     void wizardInsertsTheTableItsWidgetsDescribe();
@@ -190,6 +191,26 @@ void TestDialogsTable::boxesResizeTheGridOnLeavingThem()
     leave(dlg.Text4, dlg.Text1);
     QCOMPARE(dlg.Grid1->rows(), gridCount);
     QCOMPARE(dlg.Text4->text(), boxAfter);
+}
+
+void TestDialogsTable::hugeCountsAreCutToTheLargestGrid()
+{
+    TestEnv env;
+    frmTable dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    dlg.Text3->setText(QStringLiteral("1e9"));
+    leave(dlg.Text3, dlg.Text4);
+    dlg.Text4->setText(QStringLiteral("99999999"));
+    leave(dlg.Text4, dlg.Text1);
+    QCOMPARE(dlg.Grid1->cols(), frmTable::kMaxColumns + 1);
+    QCOMPARE(dlg.Text3->text(), QString::number(frmTable::kMaxColumns));
+    QCOMPARE(dlg.Grid1->rows(), frmTable::kMaxRows + 1);
+    QCOMPARE(dlg.Text4->text(), QString::number(frmTable::kMaxRows));
+    // The markup follows the grid.
+    const TableFields f = dlg.fields();
+    QCOMPARE(f.columns, frmTable::kMaxColumns);
+    QCOMPARE(f.rows, frmTable::kMaxRows);
 }
 
 void TestDialogsTable::typingEditsTheCurrentCellOnly()
