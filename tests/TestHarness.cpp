@@ -2,6 +2,8 @@
 
 #include "app/Program.h"
 #include "app/frmMDI.h"
+#include "platform/RichTextBox.h"
+#include "site/frmSite.h"
 
 #include <QApplication>
 #include <QDir>
@@ -172,4 +174,13 @@ void whenModalShown(std::function<void(QWidget *)> action)
         }
     });
     timer->start();
+}
+
+frmSite *activePageWith(const QString &text, int selStart, int selLength)
+{
+    frmSite *site = program().activeSite;
+    site->Text1->setText(text);
+    site->Text1->setSelStart(selStart);
+    site->Text1->setSelLength(selLength);
+    return site;
 }

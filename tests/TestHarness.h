@@ -100,3 +100,8 @@ private:
 
 // Runs action once the next modal dialog is up (from inside its event loop).
 void whenModalShown(std::function<void(QWidget *)> action);
+
+class frmSite;
+// Puts text into the active site window's code view and selects
+// [selStart, selStart + selLength); returns that window.
+frmSite *activePageWith(const QString &text, int selStart, int selLength = 0);

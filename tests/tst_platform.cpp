@@ -1,5 +1,10 @@
 #include "TestHarness.h"
+
+#include "platform/CommonDialog.h"
+#include "platform/Files.h"
+#include "platform/Grid.h"
 #include "platform/RichTextBox.h"
+#include "platform/SettingsStore.h"
 
 #include <QtTest>
 
@@ -9,6 +14,24 @@ class TestPlatform : public QObject
 
 private slots:
     void positionsCountLineBreaksAsTwo();
+    void selectionAcrossLineBreaks();
+    void setSelTextLeavesCaretAfter();
+    void find_data();
+    void find();
+    void findSelectsMatch();
+    void textRtfRoundTripBetweenControls();
+    void textRtfRestoresOnlyChangedSpan();
+    void typedTextTakesColourBefore();
+    void longTextKeepsPositions();
+    void keyEventsArriveBeforeText();
+    void encodingsRoundTrip_data();
+    void encodingsRoundTrip();
+    void writeTextFileKeepsOldFileOnFailure();
+    void filterConversion();
+    void settingsStore();
+    void gridTyping();
+    void systemDirLookup();
+    void replacingTheTextKeepsOneColourPerCharacter();
 };
 
 void TestPlatform::positionsCountLineBreaksAsTwo()
@@ -17,6 +40,295 @@ void TestPlatform::positionsCountLineBreaksAsTwo()
     box.setText(QStringLiteral("ab\ncd\r\nef\rg"));
     QCOMPARE(box.text(), QStringLiteral("ab\r\ncd\r\nef\r\ng"));
     QCOMPARE(box.textLength(), 13);
+    // Position 4 is the start of "cd"; 2 and 3 are the CR and LF.
+    box.setSelStart(4);
+    QCOMPARE(box.selStart(), 4);
+    box.setSelLength(2);
+    QCOMPARE(box.selText(), QStringLiteral("cd"));
+    box.setSelStart(12);
+    QCOMPARE(box.selStart(), 12);
+    box.setSelLength(1);
+    QCOMPARE(box.selText(), QStringLiteral("g"));
+}
+
+void TestPlatform::selectionAcrossLineBreaks()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("one\r\ntwo\r\nthree"));
+    box.setSelStart(2);
+    box.setSelLength(7);
+    // A selection ending between CR and LF stops before the line break.
+    QCOMPARE(box.selText(), QStringLiteral("e\r\ntwo"));
+    QCOMPARE(box.selLength(), 6);
+    box.setSelStart(0);
+    box.setSelLength(box.textLength());
+    QCOMPARE(box.selText(), box.text());
+}
+
+void TestPlatform::setSelTextLeavesCaretAfter()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("<P>\r\n</P>"));
+    box.setSelStart(5);
+    box.setSelText(QStringLiteral("<B>\r\n</B>"));
+    QCOMPARE(box.text(), QStringLiteral("<P>\r\n<B>\r\n</B></P>"));
+    QCOMPARE(box.selStart(), 5 + 9);
+    QCOMPARE(box.selLength(), 0);
+    box.setSelStart(0);
+    box.setSelLength(3);
+    box.setSelText(QString());
+    QCOMPARE(box.text(), QStringLiteral("\r\n<B>\r\n</B></P>"));
+}
+
+void TestPlatform::find_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("needle");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<int>("expected");
+
+    const QString page = QStringLiteral("<HTML>\r\n<body>\r\nBODY bodyguard body_x Body\r\n</HTML>");
+    QTest::newRow("case ignored") << page << "BODY" << 0 << -1 << 0 << 9;
+    QTest::newRow("match case") << page << "BODY" << 0 << -1 << 4 << 16;
+    QTest::newRow("after a line break") << page << "body" << 10 << -1 << 0 << 16;
+    QTest::newRow("whole word skips bodyguard and body_x") << page << "body" << 17 << -1 << 2 << 38;
+    QTest::newRow("whole word with case") << page << "Body" << 0 << -1 << 6 << 38;
+    QTest::newRow("end cuts the match off") << page << "HTML" << 2 << 49 << 0 << -1;
+    QTest::newRow("end just fits") << page << "HTML" << 2 << 50 << 0 << 46;
+    QTest::newRow("empty text") << page << "" << 0 << -1 << 0 << -1;
+    QTest::newRow("start beyond the end") << page << "HTML" << 100 << -1 << 0 << -1;
+    QTest::newRow("needle with a line break") << page << ">\r\n<b" << 0 << -1 << 0 << 5;
+    QTest::newRow("no highlight still finds") << page << "bodyguard" << 0 << -1 << 8 << 21;
+    QTest::newRow("punctuation whole word") << "a <B> b" << "<B>" << 0 << -1 << 2 << 2;
+}
+
+void TestPlatform::find()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, needle);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(int, flags);
+    QFETCH(int, expected);
+    RichTextBox box;
+    box.setText(text);
+    QCOMPARE(box.find(needle, start, end, flags), expected);
+}
+
+void TestPlatform::findSelectsMatch()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("a\r\nb\r\nHello there"));
+    QCOMPARE(box.find(QStringLiteral("hello"), 0), 6);
+    QCOMPARE(box.selStart(), 6);
+    QCOMPARE(box.selLength(), 5);
+    QCOMPARE(box.selText(), QStringLiteral("Hello"));
+}
+
+void TestPlatform::textRtfRoundTripBetweenControls()
+{
+    RichTextBox a;
+    a.setText(QStringLiteral("<A HREF=\"x\">\r\nlink</A>"));
+    a.setFontName(QStringLiteral("DejaVu Sans Mono"));
+    a.setFontSize(11);
+    a.setSelStart(0);
+    a.setSelLength(2);
+    a.setSelColor(0xFF);
+    a.setSelStart(3);
+    a.setSelLength(4);
+    a.setSelColor(0xFF0000);
+    const QString rtf = a.textRTF();
+
+    RichTextBox b;
+    b.setText(QStringLiteral("something else entirely"));
+    b.setTextRTF(rtf);
+    QCOMPARE(b.text(), a.text());
+    QCOMPARE(b.textRTF(), rtf);
+    QCOMPARE(b.colourAt(0), 0xFFu);
+    QCOMPARE(b.colourAt(1), 0xFFu);
+    QCOMPARE(b.colourAt(2), 0u);
+    QCOMPARE(b.colourAt(4), 0xFF0000u);
+    QCOMPARE(b.colourAt(7), 0u);
+    QCOMPARE(b.fontSize(), 11.0);
+}
+
+void TestPlatform::textRtfRestoresOnlyChangedSpan()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("abc\r\ndef\r\nghi"));
+    box.setSelStart(5);
+    box.setSelLength(3);
+    box.setSelColor(0x8000);
+    const QString before = box.textRTF();
+    box.setSelStart(6);
+    box.setSelText(QStringLiteral("XYZ\r\n"));
+    QVERIFY(box.text() != QStringLiteral("abc\r\ndef\r\nghi"));
+    box.setTextRTF(before);
+    QCOMPARE(box.text(), QStringLiteral("abc\r\ndef\r\nghi"));
+    QCOMPARE(box.textRTF(), before);
+    QCOMPARE(box.colourAt(6), 0x8000u);
+}
+
+void TestPlatform::typedTextTakesColourBefore()
+{
+    RichTextBox box;
+    box.setText(QStringLiteral("ab"));
+    box.setSelStart(0);
+    box.setSelLength(1);
+    box.setSelColor(0xFF);
+    box.setSelStart(1);
+    box.setSelText(QStringLiteral("X"));
+    QCOMPARE(box.text(), QStringLiteral("aXb"));
+    QCOMPARE(box.colourAt(1), 0xFFu);
+    QCOMPARE(box.colourAt(2), 0u);
+}
+
+void TestPlatform::longTextKeepsPositions()
+{
+    RichTextBox box;
+    QString text;
+    for (int i = 0; i < 5000; ++i)
+        text += QStringLiteral("<P>line %1</P>\r\n").arg(i);
+    box.setText(text);
+    QVERIFY(box.textLength() > 32767);
+    const int pos = box.find(QStringLiteral("line 4321<"), 0);
+    QCOMPARE(pos, int(text.indexOf(QStringLiteral("line 4321<"))));
+    box.setSelStart(pos);
+    QCOMPARE(box.selStart(), pos);
+}
+
+void TestPlatform::keyEventsArriveBeforeText()
+{
+    RichTextBox box;
+    box.setText(QString());
+    QString seenAtKeyDown;
+    int pressed = -1;
+    connect(&box, &RichTextBox::keyDown, this, [&](int key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Return)
+            box.setSelText(QStringLiteral("<BR>"));
+        seenAtKeyDown = box.text();
+    });
+    connect(&box, &RichTextBox::keyPress, this, [&](int c) { pressed = c; });
+    QTest::keyClicks(&box, QStringLiteral("ab"));
+    QCOMPARE(seenAtKeyDown, QStringLiteral("a"));
+    QCOMPARE(pressed, int('b'));
+    QTest::keyClick(&box, Qt::Key_Return);
+    QCOMPARE(pressed, 13);
+    QCOMPARE(box.text(), QStringLiteral("ab<BR>\r\n"));
+}
+
+void TestPlatform::encodingsRoundTrip_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("utf8");
+    QTest::newRow("ascii") << QByteArray("<P>plain</P>\r\n") << true;
+    QTest::newRow("utf-8") << QByteArray("caf\xc3\xa9 \xe2\x82\xac") << true;
+    QTest::newRow("utf-8 with bom") << QByteArray("\xef\xbb\xbf<P>x</P>") << true;
+    QTest::newRow("windows-1252") << QByteArray("caf\xe9 \x80 \x93quoted\x94") << false;
+    QTest::newRow("undefined 1252 bytes") << QByteArray("\x81\x8d\x8f\x90\x9d") << false;
+    QTest::newRow("nul bytes") << QByteArray("a\0b\xff", 4) << false;
+}
+
+void TestPlatform::encodingsRoundTrip()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, utf8);
+    TestEnv env;
+    const QString path = env.writeFile(QStringLiteral("page.html"), bytes);
+    const TextFileContent c = readTextFile(path);
+    QVERIFY(c.ok);
+    QCOMPARE(c.utf8, utf8);
+    const QString out = env.path(QStringLiteral("out.html"));
+    QVERIFY(writeTextFile(out, c.text, c.utf8));
+    QCOMPARE(TestEnv::readFile(out), bytes);
+}
+
+void TestPlatform::writeTextFileKeepsOldFileOnFailure()
+{
+    TestEnv env;
+    const QString dir = env.path(QStringLiteral("locked"));
+    const QString path = env.writeFile(QStringLiteral("locked/page.html"), "old");
+    QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner);
+    QString error;
+    const bool ok = writeTextFile(path, QStringLiteral("new"), true, &error);
+    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (ok)
+        QSKIP("running with rights that ignore directory permissions");
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(TestEnv::readFile(path), QByteArray("old"));
+}
+
+void TestPlatform::filterConversion()
+{
+    QCOMPARE(toQtFilter(QStringLiteral("Sites (*.site; *.sit)|*.site;*.sit")),
+             QStringLiteral("Sites (*.site *.sit)"));
+    QCOMPARE(toQtFilter(QStringLiteral("HTML FIles (*.html; *.htm)|*.html; *.htm|All (*.*)|*.*")),
+             QStringLiteral("HTML FIles (*.html *.htm);;All (*.*)"));
+    QCOMPARE(filterPatterns(QStringLiteral("Sites (*.site; *.sit)|*.site; *.sit")),
+             QStringList({QStringLiteral("*.site"), QStringLiteral("*.sit")}));
+}
+
+void TestPlatform::settingsStore()
+{
+    TestEnv env;
+    QVERIFY(!SettingsStore::hasSetting(QStringLiteral("Options"), QStringLiteral("HTML Tags Color")));
+    SettingsStore::saveSetting(QStringLiteral("Options"), QStringLiteral("HTML Tags Color"), QStringLiteral("255"));
+    QCOMPARE(SettingsStore::getSetting(QStringLiteral("Options"), QStringLiteral("HTML Tags Color")),
+             QStringLiteral("255"));
+    QVERIFY(SettingsStore::fileName().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
+    QVERIFY(SettingsStore::fileName().endsWith(QStringLiteral("Pagewhirl/Pagewhirl.ini")));
+}
+
+void TestPlatform::gridTyping()
+{
+    Grid grid;
+    grid.setRows(3);
+    grid.setCols(3);
+    grid.setFixedRows(1);
+    grid.setFixedCols(1);
+    grid.setCurrentCell(0, 0);
+    QCOMPARE(grid.row(), 1);
+    QCOMPARE(grid.col(), 1);
+    QList<int> codes;
+    connect(&grid, &Grid::keyPress, this, [&](int c) {
+        codes << c;
+        grid.typeIntoCurrentCell(c);
+    });
+    QTest::keyClicks(&grid, QStringLiteral("ab"));
+    QTest::keyClick(&grid, Qt::Key_Backspace);
+    QTest::keyClick(&grid, Qt::Key_Backspace);
+    QTest::keyClick(&grid, Qt::Key_Backspace);
+    QTest::keyClicks(&grid, QStringLiteral("z"));
+    QCOMPARE(codes, QList<int>({'a', 'b', 8, 8, 8, 'z'}));
+    QCOMPARE(grid.textMatrix(1, 1), QStringLiteral("z"));
+}
+
+void TestPlatform::systemDirLookup()
+{
+    TestEnv env;
+    QTemporaryDir dir;
+    QVERIFY(!webBrowserInstalled(dir.path()));
+    QFile f(dir.filePath(QStringLiteral("qtwebengineprocess")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    QVERIFY(webBrowserInstalled(dir.path()));
+    qputenv("PAGEWHIRL_SYSTEM_DIR", dir.path().toLocal8Bit() + "/");
+    QCOMPARE(getSystemDir(), dir.path());
+}
+
+void TestPlatform::replacingTheTextKeepsOneColourPerCharacter()
+{
+    RichTextBox box;
+    box.setText(QString(400, QLatin1Char('a')) + QStringLiteral("\r\nb"));
+    box.setSelStart(10);
+    box.setSelLength(5);
+    box.setSelColor(0x0000FF);
+    box.setText(QStringLiteral("xy"));
+    QCOMPARE(box.text(), QStringLiteral("xy"));
+    QCOMPARE(box.docColours().size(), size_t(3));
+    QCOMPARE(box.colourAt(1), RichTextBox::kDefaultColour);
 }
 
 QTEST_MAIN(TestPlatform)

@@ -58,6 +58,10 @@ struct Program
     bool linkDialogUp = false;
     bool formDialogUp = false;
 
+    // The lists dialog's picture, kept from one opening to the next.
+    QString bulletImagePath;
+    QString bulletImageTitle;
+
     // Colouring tables, cells 1 to 85 (cell 0 unused).
     std::array<QString, 86> tagNames;
     std::array<QString, 86> attributeNames;

@@ -1,18 +1,38 @@
 #include "app/frmMDI.h"
 
 #include "app/Program.h"
+#include "app/RecentSites.h"
 #include "app/Settings.h"
 #include "app/frmAbout.h"
+#include "app/frmOptions.h"
+#include "dialogs/MultimediaCommands.h"
+#include "dialogs/PageCommands.h"
+#include "dialogs/frmActiveX.h"
+#include "dialogs/frmBody.h"
+#include "dialogs/frmFrames.h"
+#include "dialogs/frmImage.h"
+#include "dialogs/frmJava.h"
+#include "dialogs/frmLink.h"
+#include "dialogs/frmLists.h"
+#include "dialogs/frmMarquee.h"
+#include "dialogs/frmScript.h"
+#include "dialogs/frmTitle.h"
 #include "editor/Colouring.h"
 #include "editor/EditingCommands.h"
 #include "editor/FormattingCommands.h"
+#include "editor/frmFind.h"
 #include "platform/CommonDialog.h"
 #include "platform/Files.h"
+#include "platform/Grid.h"
 #include "platform/KeyLocks.h"
 #include "platform/RichTextBox.h"
+#include "platform/SettingsStore.h"
 #include "platform/Windows.h"
 #include "preview/frmHTML.h"
 #include "preview/frmHTMLWebster.h"
+#include "reference/frmCharacters.h"
+#include "reference/frmTags.h"
+#include "site/SiteFile.h"
 #include "site/frmSite.h"
 
 #include <QAction>
@@ -21,6 +41,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -367,7 +388,8 @@ void frmMDI::createMenus()
         mnuInsertHeader->addAction(mnuInsertHeading[size_t(level)]);
     mnuInsert->addAction(mnuInsertMarquee);
     mnuInsert->addAction(mnuHorizontalLine);
-    mnuInsert->addSeparator();
+    mnuInsertSep2 = mnuInsert->addSeparator();
+    mnuInsertSep2->setObjectName(QStringLiteral("mnuInsertSep2"));
     mnuInsert->addAction(mnuInsertActiveXControl);
     mnuInsert->addAction(mnuInsertJavaApplet);
     mnuInsert->addAction(mnuInsertScript);
@@ -644,6 +666,11 @@ void frmMDI::initApplication(const QString &commandLine)
     makeDirectory(p.sitesDir);
     makeDirectory(p.htmlDir);
     makeDirectory(p.privateDir);
+    // An installed program's manual is copied into a per-user application
+    // directory, where the help command looks for it.
+    const QString manual = p.appDir + QStringLiteral("/Pagewhirl.hlp");
+    if (const QString shared = installedDataDirectory(); !shared.isEmpty())
+        copyFileReplacing(shared + QStringLiteral("/Pagewhirl.hlp"), manual);
 
     p.experienceLevel = QStringLiteral("Expert");
     p.codeCase = QStringLiteral("Upper");
@@ -663,6 +690,10 @@ void frmMDI::initApplication(const QString &commandLine)
     initHTMLArray();
     fillFormatLists();
     p.siteCount = 0;
+    // The maker's welcome page in the new-page template can be changed in
+    // the settings store; it is read, never written.
+    p.welcomeUrl = SettingsStore::getSetting(QStringLiteral("Options"), QStringLiteral("Welcome Page URL"),
+                                             p.welcomeUrl);
     p.pageTemplate = buildPageTemplate(p.welcomeUrl);
     statusPanels[1]->setEnabled(p.colorCoding);
     mnuWindowAutoCodeColoring->setChecked(p.colorCoding);
@@ -728,11 +759,13 @@ QMdiSubWindow *frmMDI::viewerSubWindow() const
 void frmMDI::updatePreview()
 {
     const QString file = program().previewFile;
+    frmSite *s = site();
+    const bool utf8 = s ? s->current().utf8 : true;
     if (program().useWebBrowser) {
         if (m_htmlViewer)
-            m_htmlViewer->updateHTMLControl(file);
+            m_htmlViewer->updateHTMLControl(file, utf8);
     } else if (m_websterViewer) {
-        m_websterViewer->updateHTMLControl(file);
+        m_websterViewer->updateHTMLControl(file, utf8);
     }
 }
 
@@ -787,10 +820,34 @@ void frmMDI::closeLastSite()
 
 void frmMDI::applyExperienceLevel()
 {
+    frmOptions::applyExperienceLevel(this);
 }
 
-void frmMDI::setReferenceListsEnabled(bool)
+void frmMDI::setColorCodingShown(bool on)
 {
+    statusPanels[1]->setEnabled(on);
+    mnuWindowAutoCodeColoring->setChecked(on);
+}
+
+namespace {
+
+// The one tag reference and the one special characters dialog, owned by the
+// main window and loaded on first use, shown or not.
+template <class Dialog>
+Dialog *referenceDialog(frmMDI *owner)
+{
+    auto *dialog = owner->findChild<Dialog *>(QString(), Qt::FindDirectChildrenOnly);
+    return dialog ? dialog : new Dialog(owner);
+}
+
+} // namespace
+
+void frmMDI::setReferenceListsEnabled(bool enabled)
+{
+    frmTags *tags = referenceDialog<frmTags>(this);
+    tags->tagsList->setEnabled(enabled);
+    tags->attributesList->setEnabled(enabled);
+    referenceDialog<frmCharacters>(this)->Grid1->setEnabled(enabled);
 }
 
 void frmMDI::popupInsertMenu(const QPoint &globalPos)
@@ -885,13 +942,46 @@ void frmMDI::newSite()
     s->Text1->setSelStart(kNewPageCaret);
 }
 
+namespace {
+
+// Reads a site file into a new window and puts it on the recent list under
+// the site file path stored inside it.
+bool openSiteFile(frmMDI *mdi, const QString &path)
+{
+    Program &p = program();
+    p.siteLoading = true;
+    p.workingSite.reset();
+    const frmSite *s = readSiteFile(path);
+    if (s) {
+        addRecentSite(s->site.siteFile.isEmpty() ? path : s->site.siteFile);
+        mdi->loadRecentSites();
+    }
+    p.siteLoading = false;
+    return s != nullptr;
+}
+
+} // namespace
+
 void frmMDI::openSite()
 {
+    CommonDialog &d = commonDialog();
+    d.cancelError = true;
+    d.fileName.clear();
+    d.initDir = program().sitesDir;
+    d.filter = QStringLiteral("Sites (*.site; *.sit)|*.site;*.sit");
+    d.flags = kOpenFlags;
+    d.dialogTitle = QStringLiteral("Open a Site ...");
+    if (!d.showOpen())
+        return;
+    openSiteFile(this, d.fileName);
 }
 
 void frmMDI::openCommandLineSite(const QString &path)
 {
-    Q_UNUSED(path);
+    // A site that cannot be opened still leaves the program with a site to
+    // work on, as a start without a command line does.
+    if (!openSiteFile(this, path))
+        newSite();
 }
 
 void frmMDI::closeActiveChild()
@@ -932,6 +1022,8 @@ void frmMDI::newPage()
 
 void frmMDI::showFramesDialog()
 {
+    frmFrames dialog(this);
+    showDialog(&dialog, true);
 }
 
 void frmMDI::addPage()
@@ -963,11 +1055,22 @@ void frmMDI::printCode()
 
 void frmMDI::loadRecentSites()
 {
+    showRecentSites(recentFile);
 }
 
 void frmMDI::openRecentSite(int index)
 {
-    Q_UNUSED(index);
+    Program &p = program();
+    p.siteLoading = true;
+    if (!recentSite(1).isEmpty()) {
+        const QString path = recentSite(index + 1);
+        // A file that is gone or cannot be read is passed over in silence.
+        if (siteFileReadable(path)) {
+            p.workingSite.reset();
+            readSiteFile(path);
+        }
+    }
+    p.siteLoading = false;
 }
 
 // ---- Edit menu ----
@@ -1008,6 +1111,8 @@ void frmMDI::pasteMenu()
 
 void frmMDI::showFindDialog()
 {
+    frmFind dialog(this);
+    showDialog(&dialog, true);
 }
 
 void frmMDI::colorCodeCommand()
@@ -1030,6 +1135,15 @@ void frmMDI::selectAllText()
 
 void frmMDI::toggleViewer()
 {
+    if (viewerHidden) {
+        showViewer();
+        mnuViewHTMLViewer->setChecked(true);
+        viewerHidden = false;
+    } else {
+        hideViewer();
+        mnuViewHTMLViewer->setChecked(false);
+        viewerHidden = true;
+    }
 }
 
 void frmMDI::togglePanel(int which)
@@ -1061,22 +1175,27 @@ void frmMDI::refreshViewer()
 
 void frmMDI::showLinkDialog()
 {
+    frmLink::run();
 }
 
 void frmMDI::showImageDialog()
 {
+    frmImage::run();
 }
 
 void frmMDI::insertAudio()
 {
+    ::insertAudio();
 }
 
 void frmMDI::insertVideo()
 {
+    ::insertVideo();
 }
 
 void frmMDI::insertShockwave()
 {
+    ::insertShockwave();
 }
 
 void frmMDI::showTableDialog()
@@ -1101,11 +1220,12 @@ void frmMDI::showFormObjectsDialog()
 
 void frmMDI::insertListItem()
 {
+    ::insertListItem();
 }
 
 void frmMDI::showListsDialog(const QString &listType)
 {
-    Q_UNUSED(listType);
+    frmLists::run(listType);
 }
 
 void frmMDI::insertHeading(int level)
@@ -1115,60 +1235,83 @@ void frmMDI::insertHeading(int level)
 
 void frmMDI::showMarqueeDialog()
 {
+    frmMarquee dlg(this);
+    showDialog(&dlg, true);
 }
 
 void frmMDI::insertHorizontalLine()
 {
+    ::insertHorizontalLine();
 }
 
 void frmMDI::showActiveXDialog()
 {
+    frmActiveX dialog(this);
+    showDialog(&dialog, true);
 }
 
 void frmMDI::showJavaDialog()
 {
+    frmJava dialog(this);
+    showDialog(&dialog, true);
 }
 
 void frmMDI::showScriptDialog()
 {
+    frmScript dlg(this);
+    showDialog(&dlg, true);
 }
 
 void frmMDI::insertLayoutControl()
 {
+    ::insertLayoutControl();
 }
 
 void frmMDI::showTagsDialog()
 {
+    // Each opening starts with empty lists, as a fresh load would.
+    frmTags *dialog = referenceDialog<frmTags>(this);
+    dialog->load();
+    showDialog(dialog, true);
 }
 
 void frmMDI::showCharactersDialog()
 {
+    showDialog(referenceDialog<frmCharacters>(this), true);
 }
 
 void frmMDI::insertEmbedObject()
 {
+    ::insertEmbedObject();
 }
 
 void frmMDI::importTextFile()
 {
+    ::importTextFile();
 }
 
 // ---- Set menu ----
 
 void frmMDI::showTitleDialog()
 {
+    frmTitle dlg(this);
+    showDialog(&dlg, true);
 }
 
 void frmMDI::showBodyDialog()
 {
+    frmBody dlg(this);
+    showDialog(&dlg, true);
 }
 
 void frmMDI::setTextColor()
 {
+    ::setTextColor();
 }
 
 void frmMDI::setBackgroundSound()
 {
+    ::setBackgroundSound();
 }
 
 void frmMDI::toggleAutoRefresh()
@@ -1189,12 +1332,13 @@ void frmMDI::toggleColorCoding()
 {
     Program &p = program();
     p.colorCoding = !p.colorCoding;
-    mnuWindowAutoCodeColoring->setChecked(p.colorCoding);
-    statusPanels[1]->setEnabled(p.colorCoding);
+    setColorCodingShown(p.colorCoding);
 }
 
 void frmMDI::showOptionsDialog()
 {
+    frmOptions dlg(this);
+    showDialog(&dlg, true);
 }
 
 // ---- Help menu ----

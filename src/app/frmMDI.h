@@ -140,6 +140,7 @@ public:
     QAction *mnuInsertSpecialCharacters = nullptr;
     QAction *mnuEmbeddedObject = nullptr;
     QAction *mnuInsertImportTextFile = nullptr;
+    QAction *mnuInsertSep2 = nullptr;   // before "Active&X Control ..."
 
     // Set menu.
     QMenu *mnuSet = nullptr;
@@ -176,6 +177,10 @@ public:
     QStatusBar *StatusBar1 = nullptr;
     std::array<QLabel *, 6> statusPanels {};
     std::array<bool, 3> toolbarsHidden {};
+    bool viewerHidden = false;
+
+    // The status panel and the menu check mark follow colorCoding.
+    void setColorCodingShown(bool on);
 
 public slots:
     // File menu.

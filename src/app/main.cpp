@@ -6,12 +6,37 @@
 #include "platform/Windows.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QStringList>
 #include <QTimer>
+#include <cstdio>
+#include <cstring>
 #include <unistd.h>
+
+namespace {
+
+const char kUsage[] =
+    "Usage: pagewhirl [SITE-FILE]\n"
+    "Pagewhirl, an HTML authoring tool for web sites of up to 128 pages.\n"
+    "SITE-FILE (.site or .sit) is opened at start; without it an untitled site\n"
+    "with one page is shown.\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n";
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    // Only a lone --help or --version is an option; anything else is the
+    // site file's path, spaces and all.
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("Pagewhirl %s (Build 1022)\n", PAGEWHIRL_VERSION);
+        return 0;
+    }
     // The browser engine's sandbox cannot start as root; only then is it
     // turned off, and only for this process.
     if (geteuid() == 0)
@@ -19,7 +44,6 @@ int main(int argc, char *argv[])
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pagewhirl"));
-    QApplication::setOrganizationName(QStringLiteral("Pagewhirl"));
     QApplication::setApplicationVersion(QStringLiteral(PAGEWHIRL_VERSION));
 
     // The whole argument text is the site file to open.
@@ -39,6 +63,10 @@ int main(int argc, char *argv[])
     mdi.loadRecentSites();
     splash->close();
     delete splash;
+    // Without a window manager a maximise request does nothing, so the
+    // window is also given the whole screen itself.
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        mdi.setGeometry(screen->availableGeometry());
     mdi.showMaximized();
     QApplication::processEvents();
     mdi.tileVertically();

@@ -7,6 +7,8 @@
 // never saved, into the program's private directory, remembered in the
 // site's pending copies) and referred to as "Private/" + title; with copying
 // off it stays where it is and is referred to by its file address.
+// A copy that fails is reported to the user; the reference is given all the
+// same. An empty path (nothing picked) copies nothing.
 QString objectReference(const QString &path, const QString &title);
 
 // The link dialog's page picker: always copies; with a site directory the

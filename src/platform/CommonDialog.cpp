@@ -149,6 +149,17 @@ void setHelpViewer(std::function<void(const QString &, int)> viewer)
     g_helpViewer = std::move(viewer);
 }
 
+bool showOpenFile(const QString &dialogTitle, const QString &filter)
+{
+    CommonDialog &d = commonDialog();
+    d.cancelError = true;
+    d.fileName.clear();
+    d.filter = filter;
+    d.flags = kOpenFlags;
+    d.dialogTitle = dialogTitle;
+    return d.showOpen();
+}
+
 CommonDialog &commonDialog()
 {
     static CommonDialog dialog;

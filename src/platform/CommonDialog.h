@@ -81,3 +81,8 @@ QStringList filterPatterns(const QString &filter);
 // Flag values used by callers.
 constexpr int kOpenFlags = 4100;       // file must exist, no read-only box
 constexpr int kSaveFlags = 0x200006;   // long names, ask before overwriting, no read-only box
+
+// The open dialog as the file pickers show it: CancelError on, FileName
+// empty, the given title and filter, kOpenFlags. False when the user
+// cancelled; otherwise commonDialog() holds the choice.
+bool showOpenFile(const QString &dialogTitle, const QString &filter);

@@ -103,7 +103,10 @@ bool writeTextFile(const QString &path, const QString &text, bool utf8, QString 
             *error = f.errorString();
         return false;
     }
-    if (f.write(bytes) != bytes.size()) {
+    // NOTE: the flush must be checked here: a failure of the buffered tail
+    // inside commit() is not seen by QSaveFile, which would then rename the
+    // cut-off file over the old one.
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
         if (error)
             *error = f.errorString();
         f.cancelWriting();
@@ -117,22 +120,36 @@ bool writeTextFile(const QString &path, const QString &text, bool utf8, QString 
     return true;
 }
 
+QString chooseApplicationDirectory(const QString &homeSetting, const QString &programDir,
+                                   bool programDirWritable, const QString &userDataDir)
+{
+    if (!homeSetting.isEmpty())
+        return QDir::cleanPath(QDir(homeSetting).absolutePath());
+    if (!programDir.isEmpty() && programDirWritable)
+        return QDir::cleanPath(programDir);
+    return QDir::cleanPath(userDataDir);
+}
+
+QString installedDataDirectory()
+{
+    const QString dir = QDir::cleanPath(QCoreApplication::applicationDirPath()
+                                        + QStringLiteral("/../share/pagewhirl"));
+    return QFileInfo::exists(dir + QStringLiteral("/Pagewhirl.hlp")) ? dir : QString();
+}
+
 QString applicationDirectory()
 {
     const QString home = qEnvironmentVariable("PAGEWHIRL_HOME");
-    if (!home.isEmpty()) {
-        QDir().mkpath(home);
-        return QDir::cleanPath(QDir(home).absolutePath());
-    }
     const QString exeDir = QCoreApplication::applicationDirPath();
-    const QFileInfo info(exeDir);
-    if (!exeDir.isEmpty() && info.isDir() && info.isWritable())
-        return QDir::cleanPath(exeDir);
+    // An installed program never writes beside itself, even when it could
+    // (as root): sites and settings belong to the user.
+    const QFileInfo info(installedDataDirectory().isEmpty() ? exeDir : QString());
     QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (data.isEmpty())
         data = QDir::homePath() + QStringLiteral("/.local/share/Pagewhirl");
-    QDir().mkpath(data);
-    return QDir::cleanPath(data);
+    const QString dir = chooseApplicationDirectory(home, exeDir, info.isDir() && info.isWritable(), data);
+    QDir().mkpath(dir);
+    return dir;
 }
 
 QString getSystemDir()
@@ -184,7 +201,7 @@ bool copyFileReplacing(const QString &from, const QString &to, QString *error)
         const QByteArray chunk = src.read(1 << 20);
         if (chunk.isEmpty() && src.error() != QFileDevice::NoError)
             break;
-        if (dst.write(chunk) != chunk.size()) {
+        if (dst.write(chunk) != chunk.size() || !dst.flush()) {
             if (error)
                 *error = dst.errorString();
             dst.cancelWriting();
@@ -207,5 +224,6 @@ bool copyFileReplacing(const QString &from, const QString &to, QString *error)
 
 QString fileUrlText(const QString &path)
 {
-    return QStringLiteral("file://") + path;
+    // Three slashes in all, also for text that is not an absolute path.
+    return QStringLiteral("file:///") + (path.startsWith(QLatin1Char('/')) ? path.mid(1) : path);
 }

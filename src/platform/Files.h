@@ -23,9 +23,15 @@ QString decodeWindows1252(const QByteArray &bytes);
 QByteArray encodeWindows1252(const QString &text);
 
 // The application directory: PAGEWHIRL_HOME when set; else the program
-// file's directory when it is writable; else the per-user data directory.
-// Without a trailing slash.
+// file's directory when it is writable and not an installed program's
+// directory; else the per-user data directory. Without a trailing slash.
 QString applicationDirectory();
+// Where an installed program keeps its shared files (the manual), or empty
+// when the program runs from its build directory.
+QString installedDataDirectory();
+// The choice itself, given what was found.
+QString chooseApplicationDirectory(const QString &homeSetting, const QString &programDir,
+                                   bool programDirWritable, const QString &userDataDir);
 
 // Directory of the browser engine's helper program (PAGEWHIRL_SYSTEM_DIR
 // when set), without a trailing slash.
@@ -40,5 +46,6 @@ bool removeEmptyDirectory(const QString &path);
 // Copies a file over any existing target.
 bool copyFileReplacing(const QString &from, const QString &to, QString *error = nullptr);
 
-// file:// reference to a local path, nothing escaped ("file:///home/a.gif").
+// file:/// reference to a local path, nothing escaped ("file:///home/a.gif";
+// text that does not start with "/" is put after the three slashes as it is).
 QString fileUrlText(const QString &path);

@@ -142,7 +142,9 @@ QString RichTextBox::text() const
 
 void RichTextBox::setText(const QString &text)
 {
-    m_colours.assign(1, kDefaultColour);
+    // The colour array must match the old text while the document reports
+    // the replacement.
+    m_colours.assign(size_t(m_plain.size()) + 1, kDefaultColour);
     setPlainText(toDocText(text));
     m_colours.assign(size_t(m_plain.size()) + 1, kDefaultColour);
     m_highlighter->rehighlight();

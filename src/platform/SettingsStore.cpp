@@ -1,13 +1,21 @@
 #include "platform/SettingsStore.h"
 
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace {
 
+QString storePath()
+{
+    // Worked out on every use (not cached as QSettings' own user path is),
+    // so a changed XDG_CONFIG_HOME takes effect at once.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/Pagewhirl/Pagewhirl.ini");
+}
+
 QSettings store()
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Pagewhirl"),
-                     QStringLiteral("Pagewhirl"));
+    return QSettings(storePath(), QSettings::IniFormat);
 }
 
 QString path(const QString &section, const QString &key)
@@ -53,5 +61,5 @@ QList<QPair<QString, QString>> SettingsStore::getAllSettings(const QString &sect
 
 QString SettingsStore::fileName()
 {
-    return store().fileName();
+    return storePath();
 }

@@ -12,8 +12,10 @@ void showDialog(QWidget *window, bool modal)
         return;
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect s = screen->availableGeometry();
-        const QSize size = window->frameGeometry().size().isEmpty() ? window->sizeHint()
-                                                                    : window->frameGeometry().size();
+        // A window never resized nor shown yet will open at its size hint.
+        const QSize size = window->testAttribute(Qt::WA_Resized) || window->isVisible()
+            ? window->frameGeometry().size()
+            : window->sizeHint();
         window->move(s.x() + (s.width() - size.width()) / 2, s.y() + (s.height() - size.height()) / 2);
     }
     if (modal) {

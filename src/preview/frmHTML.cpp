@@ -52,9 +52,11 @@ QString frmHTML::captionForTitle(const QString &title, const QString &loadedFile
     return title;
 }
 
-void frmHTML::updateHTMLControl(const QString &tmpFile)
+void frmHTML::updateHTMLControl(const QString &tmpFile, bool utf8)
 {
     m_loadedFile = tmpFile;
+    WebBrowser1->page()->settings()->setDefaultTextEncoding(utf8 ? QStringLiteral("utf-8")
+                                                                 : QStringLiteral("windows-1252"));
     const QUrl url = QUrl::fromLocalFile(tmpFile);
     if (WebBrowser1->url() == url)
         WebBrowser1->reload();
@@ -62,6 +64,18 @@ void frmHTML::updateHTMLControl(const QString &tmpFile)
         WebBrowser1->setUrl(url);
     if (Program &p = program(); p.activeSite && p.activeSite->Text1)
         p.activeSite->Text1->setFocus();
+}
+
+void frmHTML::closeEvent(QCloseEvent *e)
+{
+    viewerUp = false;
+    QWidget::closeEvent(e);
+}
+
+void frmHTML::showEvent(QShowEvent *e)
+{
+    viewerUp = true;
+    QWidget::showEvent(e);
 }
 
 void frmHTML::resizeEvent(QResizeEvent *e)

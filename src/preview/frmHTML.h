@@ -19,13 +19,16 @@ public:
 
     // Loads tmpFile into the viewer, bypassing any cache, then gives the
     // focus back to the active site's code view.
-    void updateHTMLControl(const QString &tmpFile);
+    // utf8 tells the engine how the file is encoded (else Windows-1252).
+    void updateHTMLControl(const QString &tmpFile, bool utf8 = true);
 
     // The caption for a title the engine reports.
     static QString captionForTitle(const QString &title, const QString &loadedFile);
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     QWebEngineProfile *m_profile = nullptr;

@@ -4,7 +4,10 @@
 #include "platform/RichTextBox.h"
 #include "site/frmSite.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QResizeEvent>
+#include "platform/Files.h"
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -24,16 +27,32 @@ frmHTMLWebster::~frmHTMLWebster()
     viewerUp = false;
 }
 
-void frmHTMLWebster::updateHTMLControl(const QString &tmpFile)
+void frmHTMLWebster::updateHTMLControl(const QString &tmpFile, bool utf8)
 {
-    const QUrl url = QUrl::fromLocalFile(tmpFile);
-    // The browser caches nothing of its own; a new load reads the file again.
-    Webster1->clearHistory();
-    Webster1->setSource(QUrl());
-    Webster1->setSource(url, QTextDocument::HtmlResource);
-    Webster1->reload();
+    QFile f(tmpFile);
+    if (f.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = f.readAll();
+        const QString html = utf8 ? QString::fromUtf8(bytes) : decodeWindows1252(bytes);
+        const QString dir = QFileInfo(tmpFile).absolutePath();
+        // Relative references ("Private/a.gif") resolve from the file's directory.
+        Webster1->setSearchPaths({dir});
+        Webster1->document()->setBaseUrl(QUrl::fromLocalFile(dir + QLatin1Char('/')));
+        Webster1->setHtml(html);
+    }
     if (Program &p = program(); p.activeSite && p.activeSite->Text1)
         p.activeSite->Text1->setFocus();
+}
+
+void frmHTMLWebster::closeEvent(QCloseEvent *e)
+{
+    viewerUp = false;
+    QWidget::closeEvent(e);
+}
+
+void frmHTMLWebster::showEvent(QShowEvent *e)
+{
+    viewerUp = true;
+    QWidget::showEvent(e);
 }
 
 void frmHTMLWebster::resizeEvent(QResizeEvent *e)

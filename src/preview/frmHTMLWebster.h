@@ -16,8 +16,11 @@ public:
     QTextBrowser *Webster1 = nullptr;
     bool viewerUp = false;
 
-    void updateHTMLControl(const QString &tmpFile);
+    // The browser reads the file itself; utf8 says how it is encoded.
+    void updateHTMLControl(const QString &tmpFile, bool utf8 = true);
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 };

@@ -1,19 +1,191 @@
 #include "site/frmSite.h"
 
+#include "app/Program.h"
+#include "platform/CommonDialog.h"
+#include "platform/Files.h"
+#include "platform/Windows.h"
+#include "site/SiteFile.h"
+
+#include <QTabBar>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool fitsWindows1252(const QString &text)
+{
+    return decodeWindows1252(encodeWindows1252(text)) == text;
+}
+
+} // namespace
+
+frmSite::SaveScope::SaveScope(frmSite &site)
+    : m_site(site)
+{
+    if (m_site.m_saveDepth++ == 0) {
+        m_site.m_pagesWritten.clear();
+        m_site.m_failuresShown.clear();
+        m_site.storeCurrentPage();
+    }
+}
+
+frmSite::SaveScope::~SaveScope()
+{
+    --m_site.m_saveDepth;
+}
+
+void frmSite::reportSaveFailure(const QString &text)
+{
+    if (m_failuresShown.contains(text))
+        return;
+    m_failuresShown << text;
+    messageBox(text, MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Pagewhirl"));
+}
+
+bool frmSite::writePage(int index, const QString &path)
+{
+    PageRecord &page = site.page(index);
+    const QString content = page.pageText + kCrLf;
+    // Text that Windows-1252 cannot hold is saved as UTF-8, so that it reads
+    // back as it was typed.
+    if (!page.utf8 && !fitsWindows1252(content))
+        page.utf8 = true;
+    QString error;
+    bool written = false;
+    {
+        WaitCursor wait;
+        written = writeTextFile(path, content, page.utf8, &error);
+    }
+    if (!written) {
+        reportSaveFailure(QStringLiteral("The page could not be saved to \"") + path + QStringLiteral("\".") + kCrLf
+                          + error);
+        return false;
+    }
+    m_pagesWritten << index;
+    return true;
+}
+
+bool frmSite::siteSavedFirst(const QString &notice)
+{
+    if (!site.siteName.isEmpty())
+        return true;
+    messageBox(notice + kCrLf + QStringLiteral("Please save it first"), MsgButtons::OK, MsgIcon::Information,
+               QStringLiteral("Pagewhirl"));
+    saveAsSite();
+    return !site.siteName.isEmpty();
+}
+
 void frmSite::newPage()
 {
+    const int i = firstFreeSlot();
+    if (i > kMaxPages)
+        return;
+    const Program &p = program();
+    PageRecord &page = site.page(i);
+    page.clear();
+    page.pageCaption = QStringLiteral("Page %1").arg(i);
+    page.pageText = p.pageTemplate;
+    page.modified = 0;
+    page.freeSlot = 0;
+    page.caretPos = kNewPageCaret;
+    const int tab = Tab1->addTab(page.pageCaption);
+    Tab1->setTabData(tab, page.pageCaption);
+    Tab1->setCurrentIndex(tab);
 }
 
 void frmSite::addPage()
 {
+    const int i = firstFreeSlot();
+    if (i > kMaxPages)
+        return;
+    CommonDialog &d = commonDialog();
+    d.cancelError = true;
+    d.fileName.clear();
+    d.filter = QStringLiteral("HTML Files (*.html; *.htm)|*.html;*.htm");
+    d.flags = kOpenFlags;
+    d.dialogTitle = QStringLiteral("Add an HTML Page ...");
+    if (!d.showOpen())
+        return;
+    const QString path = d.fileName;
+    const QString title = d.fileTitle;
+    TextFileContent file;
+    {
+        WaitCursor wait;
+        file = readTextFile(path);
+    }
+    // An added page counts as modified and is saved back over its file, so
+    // one that cannot be read must not come in empty.
+    if (!file.ok) {
+        messageBox(QStringLiteral("The page \"") + path + QStringLiteral("\" could not be read.") + kCrLf + file.error,
+                   MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Pagewhirl"));
+        return;
+    }
+    WaitCursor wait;
+    PageRecord &page = site.page(i);
+    page.clear();
+    page.pageFile = path;
+    page.pageCaption = fileStem(title);
+    page.pageText = file.text;
+    page.utf8 = file.utf8;
+    page.modified = -1;
+    page.caretPos = 0;
+    page.freeSlot = 0;
+    const int tab = Tab1->addTab(page.pageCaption);
+    Tab1->setTabData(tab, page.pageFile);
+    Tab1->setCurrentIndex(tab);
 }
 
 void frmSite::savePage()
 {
+    const SaveScope scope(*this);
+    Program &p = program();
+    if (!siteSavedFirst(QStringLiteral("The site hasn't been saved.")))
+        return;
+    if (current().pageFile.isEmpty()) {
+        saveAsPage();
+        return;
+    }
+    // A page that could not be written stays modified, so the close prompt
+    // still asks for it.
+    if (!writePage(currentPage, current().pageFile))
+        return;
+    current().modified = 0;
+    if (!m_batchSaving)
+        writeSiteFile();
+    p.workingSite = site;
 }
 
 void frmSite::saveAsPage()
 {
+    const SaveScope scope(*this);
+    Program &p = program();
+    if (!siteSavedFirst(QStringLiteral("Current site hasn't been saved.")))
+        return;
+    CommonDialog &d = commonDialog();
+    d.cancelError = true;
+    d.initDir = site.siteDir;
+    d.fileName.clear();
+    d.filter = QStringLiteral("HTML FIles (*.html; *.htm)|*.html;*.htm");
+    d.flags = kSaveFlags;
+    d.dialogTitle = QStringLiteral("Save a Web Page [") + current().pageCaption + QStringLiteral("] ...");
+    if (!d.showSave())
+        return;
+    const QString path = d.fileName;
+    const QString title = d.fileTitle;
+    if (!acceptableTitle(title))
+        return;
+    // The page takes the new name only once its file is written.
+    if (!writePage(currentPage, path))
+        return;
+    PageRecord &page = current();
+    page.pageFile = path;
+    page.pageCaption = fileStem(title);
+    page.modified = 0;
+    Tab1->setTabText(currentPage - 1, page.pageCaption);
+    Tab1->setTabData(currentPage - 1, page.pageFile);
+    if (!m_batchSaving)
+        writeSiteFile();
+    p.workingSite = site;
 }
 
 void frmSite::removePage()

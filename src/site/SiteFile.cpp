@@ -1,17 +1,284 @@
+#include "site/SiteFile.h"
+
+#include "app/Program.h"
+#include "app/RecentSites.h"
+#include "app/frmMDI.h"
+#include "platform/CommonDialog.h"
+#include "platform/Files.h"
+#include "platform/RichTextBox.h"
+#include "platform/Windows.h"
 #include "site/frmSite.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTabBar>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString titleOf(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
+
+void tellUser(const QString &text)
+{
+    messageBox(text, MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Pagewhirl"));
+}
+
+} // namespace
+
+QString composeSiteFile(const SiteRecord &site)
+{
+    const QChar comma = QLatin1Char(',');
+    QString out = site.siteDir + comma + site.sitePrivateDir + comma + site.siteFile + comma + site.siteName + kCrLf;
+    for (int i = 1; i <= kMaxPages; ++i) {
+        const PageRecord &page = site.page(i);
+        if (page.inUse() && !page.pageFile.isEmpty())
+            out += page.pageFile + comma + page.pageCaption + kCrLf;
+    }
+    return out;
+}
+
+SiteFileContent parseSiteFile(const QString &text)
+{
+    SiteFileContent c;
+    QString t = text;
+    if (t.startsWith(QChar(0xFEFF)))
+        t.remove(0, 1);
+    if (t.trimmed().isEmpty()) {
+        c.problem = QStringLiteral("It is empty.");
+        return c;
+    }
+    for (const QChar ch : t) {
+        if (ch.unicode() < 0x20 && ch != QLatin1Char('\t') && ch != QLatin1Char('\r') && ch != QLatin1Char('\n')) {
+            c.problem = QStringLiteral("It holds binary data.");
+            return c;
+        }
+    }
+    t.replace(kCrLf, QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList lines = t.split(QLatin1Char('\n'));
+    const QStringList header = lines.constFirst().split(QLatin1Char(','));
+    if (header.size() < 4) {
+        c.problem = QStringLiteral("Its first line does not hold the four fields of a site.");
+        return c;
+    }
+    c.siteDir = header.at(0);
+    c.sitePrivateDir = header.at(1);
+    c.siteFile = header.at(2);
+    c.siteName = header.at(3);
+    for (qsizetype n = 1; n < lines.size(); ++n) {
+        const QStringList fields = lines.at(n).split(QLatin1Char(','));
+        SiteFilePage page;
+        page.pageFile = fields.at(0);
+        if (page.pageFile.isEmpty())
+            continue;
+        page.pageCaption = fields.size() > 1 ? fields.at(1) : QString();
+        // A tab needs a caption to be found by; the file's name gives one.
+        if (page.pageCaption.isEmpty())
+            page.pageCaption = fileStem(titleOf(page.pageFile));
+        if (c.pages.size() == kMaxPages) {
+            ++c.pagesLeftOut;
+            continue;
+        }
+        c.pages.append(page);
+    }
+    c.ok = true;
+    return c;
+}
+
+bool siteFileReadable(const QString &path)
+{
+    if (path.isEmpty() || QFileInfo(path).isDir())
+        return false;
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly);
+}
+
+frmSite *readSiteFile(const QString &path)
+{
+    Program &p = program();
+    if (!p.mainWindow)
+        return nullptr;
+    TextFileContent file;
+    SiteFileContent content;
+    {
+        WaitCursor wait;
+        file = readTextFile(path);
+        if (file.ok)
+            content = parseSiteFile(file.text);
+    }
+    // Nothing is opened from a file that is not a site file, so no broken
+    // window can be saved over anything.
+    if (!file.ok) {
+        tellUser(QStringLiteral("The site file \"") + path + QStringLiteral("\" could not be opened.") + kCrLf
+                 + file.error);
+        return nullptr;
+    }
+    if (!content.ok) {
+        tellUser(QStringLiteral("\"") + path + QStringLiteral("\" is not a site file.") + kCrLf + content.problem);
+        return nullptr;
+    }
+
+    frmSite *s = nullptr;
+    {
+        WaitCursor wait;
+        s = p.mainWindow->createSiteWindow();
+        // The new window's record, with its untitled "Page 1", is the
+        // starting point: a site file without pages keeps that page in use.
+        p.workingSite = s->site;
+        SiteRecord &w = p.workingSite;
+        w.siteDir = content.siteDir;
+        w.sitePrivateDir = content.sitePrivateDir;
+        w.siteFile = content.siteFile;
+        w.siteName = content.siteName;
+        if (!w.siteName.isEmpty())
+            s->setWindowTitle(w.siteName);
+        for (int i = 1; i <= int(content.pages.size()); ++i) {
+            const SiteFilePage &entry = content.pages.at(i - 1);
+            const TextFileContent pageFile = readTextFile(entry.pageFile);
+            if (i > 1)
+                s->Tab1->addTab(QString());
+            PageRecord &page = w.page(i);
+            page.pageFile = entry.pageFile;
+            page.pageCaption = entry.pageCaption;
+            page.pageText = pageFile.ok ? pageFile.text : QString();
+            page.utf8 = pageFile.ok ? pageFile.utf8 : true;
+            page.modified = 0;
+            page.freeSlot = 0;
+            page.caretPos = 0;
+            s->Tab1->setTabText(i - 1, entry.pageCaption);
+            s->Tab1->setTabData(i - 1, entry.pageFile);
+        }
+        s->initOpenedSite();
+        // The preview and the current directory follow the opened site.
+        s->activate();
+    }
+    if (content.pagesLeftOut > 0)
+        tellUser(QStringLiteral("The site file \"") + path + QStringLiteral("\" lists %1 pages. Only the first %2 were opened;")
+                     .arg(content.pages.size() + content.pagesLeftOut)
+                     .arg(kMaxPages)
+                 + kCrLf + QStringLiteral("saving the site will list only these."));
+    return s;
+}
 
 void frmSite::saveModifiedPages()
 {
+    const int remembered = currentPage;
+    const bool wasBatch = m_batchSaving;
+    m_batchSaving = true;
+    for (int i = 1; i <= kMaxPages; ++i) {
+        if (site.page(i).inUse() && site.page(i).modified) {
+            currentPage = i;
+            savePage();
+        }
+    }
+    m_batchSaving = wasBatch;
+    currentPage = remembered;
 }
 
-void frmSite::writeSiteFile()
+bool acceptableTitle(const QString &title)
 {
+    if (!fileStem(title).isEmpty())
+        return true;
+    tellUser(QStringLiteral("The name \"") + title + QStringLiteral("\" cannot be used: it must not start with a dot."));
+    return false;
+}
+
+bool frmSite::writeSiteFile()
+{
+    QString error;
+    bool written = false;
+    {
+        WaitCursor wait;
+        written = writeTextFile(site.siteFile, composeSiteFile(site), true, &error);
+    }
+    if (written)
+        return true;
+    // The pages just written are not listed anywhere yet: they stay modified
+    // so that the next save and the close prompt still see them.
+    for (const int i : std::as_const(m_pagesWritten))
+        site.page(i).modified = -1;
+    reportSaveFailure(QStringLiteral("The site could not be saved to \"") + site.siteFile + QStringLiteral("\".")
+                      + kCrLf + error);
+    return false;
 }
 
 void frmSite::saveSite()
 {
+    const SaveScope scope(*this);
+    if (!isSiteModified())
+        return;
+    if (site.siteName.isEmpty()) {
+        saveAsSite();
+        return;
+    }
+    saveModifiedPages();
+    writeSiteFile();
+    program().workingSite = site;
 }
 
 void frmSite::saveAsSite()
 {
+    const SaveScope scope(*this);
+    Program &p = program();
+    CommonDialog &d = commonDialog();
+    d.cancelError = true;
+    d.initDir = p.sitesDir;
+    d.fileName.clear();
+    d.filter = QStringLiteral("Site FIles (*.site; *.sit)|*.site;*.sit");
+    d.flags = kSaveFlags;
+    d.dialogTitle = QStringLiteral("Save a Web Site ...");
+    if (!d.showSave())
+        return;
+    // A name that starts with a dot would leave the site half titled.
+    if (!acceptableTitle(d.fileTitle))
+        return;
+    const QString name = fileStem(d.fileTitle);
+    site.siteDir = p.htmlDir + name;
+    site.sitePrivateDir = site.siteDir + QStringLiteral("/Private/");
+    site.siteFile = d.fileName;
+    site.siteName = name;
+    p.workingSite = site;
+    {
+        WaitCursor wait;
+        makeDirectory(site.siteDir);
+        makeDirectory(site.sitePrivateDir);
+        // Objects picked while the site had no directory join it now; the
+        // shared private directory keeps its copies.
+        for (const QString &title : pendingCopies())
+            copyFileReplacing(p.privateDir + title, site.sitePrivateDir + title);
+    }
+    clearPendingCopies();
+    setWindowTitle(site.siteName);
+    saveModifiedPages();
+    writeSiteFile();
+    addRecentSite(site.siteFile);
+    if (p.mainWindow)
+        p.mainWindow->loadRecentSites();
+}
+
+bool frmSite::queryUnload()
+{
+    storeCurrentPage();
+    if (!isSiteModified())
+        return true;
+    const Program &p = program();
+    const QString text = site.siteName.isEmpty()
+                             ? QStringLiteral("Untitled site!") + kCrLf + QStringLiteral("Do you want to save it?")
+                             : QStringLiteral("Do you want to save the site: [") + site.siteName + QStringLiteral("]?");
+    const QString title = p.mainWindow ? p.mainWindow->windowTitle() : QStringLiteral("Pagewhirl");
+    switch (messageBox(text, MsgButtons::YesNoCancel, MsgIcon::Exclamation, title)) {
+    case MsgResult::Yes:
+        saveSite();
+        // NOTE: a save that was cancelled in its file dialog or that failed
+        // keeps the window open rather than closing it with the work unsaved.
+        return !isSiteModified();
+    case MsgResult::No:
+        return true;
+    default:
+        return false;
+    }
 }

@@ -123,9 +123,10 @@ void frmSite::tabChange(int index)
         return;
     p.previewFile = previewFilePath();
     p.workingSite = site;
-    PageRecord &old = current();
-    old.pageText = Text1->text();
-    old.caretPos = Text1->selStart();
+    // NOTE: text typed since the last mouse-up also marks the page modified
+    // here, or it would be kept but never saved nor asked about.
+    storeCurrentPage();
+    current().caretPos = Text1->selStart();
     const int next = index + 1;
     if (next >= 1 && next <= kMaxPages && site.page(next).inUse())
         currentPage = next;
@@ -139,15 +140,37 @@ void frmSite::tabChange(int index)
     tabSwitching = false;
 }
 
-void frmSite::storeCurrentPage()
+namespace {
+
+// The text as the code view shows it: every line end a CR LF.
+QString withCrLf(const QString &text)
+{
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    out.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return out;
+}
+
+} // namespace
+
+bool frmSite::storeText()
 {
     PageRecord &page = current();
     const QString text = Text1->text();
-    if (page.pageText != text) {
-        page.pageText = text;
-        if (!tabSwitching && !program().siteLoading && !program().colouringBusy)
-            page.modified = -1;
-    }
+    // A page read with LF or CR line ends keeps its own bytes until its text
+    // really changes.
+    if (text == page.pageText || text == withCrLf(page.pageText))
+        return false;
+    page.pageText = text;
+    return true;
+}
+
+void frmSite::storeCurrentPage()
+{
+    const Program &p = program();
+    if (storeText() && !tabSwitching && !p.siteLoading && !p.colouringBusy)
+        current().modified = -1;
 }
 
 void frmSite::snapShot()
@@ -235,18 +258,12 @@ void frmSite::Text1_KeyPress(int charCode)
 void frmSite::Text1_MouseUp()
 {
     Program &p = program();
-    PageRecord &page = current();
-    page.pageText = Text1->text();
+    storeText();
     if (!tabSwitching && !p.siteLoading && !p.colouringBusy)
-        page.modified = -1;
+        current().modified = -1;
     writePreviewFile();
     if (p.autoRefresh && p.mainWindow)
         p.mainWindow->updatePreview();
-}
-
-bool frmSite::queryUnload()
-{
-    return true;
 }
 
 void frmSite::closeEvent(QCloseEvent *e)

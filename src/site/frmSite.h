@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QStringList>
 #include <QWidget>
 
 #include "site/SiteRecord.h"
@@ -64,13 +66,15 @@ public:
     void removePage();
     // The tab strip's click: stores the old page, shows the selected one.
     void tabChange(int index);
-    // Stores the code view's text in the current page, as a save needs it.
+    // Stores the code view's text in the current page and marks the page
+    // modified when the text changed, as a save or the close prompt needs it.
     void storeCurrentPage();
 
     // Site file operations (SiteFile.cpp).
     bool isSiteModified() const { return site.isModified(); }
     void saveModifiedPages();
-    void writeSiteFile();
+    // False (after telling the user) when the site file could not be written.
+    bool writeSiteFile();
     void saveSite();
     void saveAsSite();
 
@@ -92,6 +96,36 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
+    // Opened by every save command. Only the outermost one stores the code
+    // view's text first and starts a fresh record of written pages and of
+    // failures already reported.
+    class SaveScope
+    {
+    public:
+        explicit SaveScope(frmSite &site);
+        ~SaveScope();
+        SaveScope(const SaveScope &) = delete;
+        SaveScope &operator=(const SaveScope &) = delete;
+
+    private:
+        frmSite &m_site;
+    };
+
     void unload();
+    // Copies the code view's text into the current page unless it shows
+    // that text already; true when the text changed.
+    bool storeText();
+    // Writes a page in the page file format to path; false (after telling
+    // the user) when it failed.
+    bool writePage(int index, const QString &path);
+    void reportSaveFailure(const QString &text);
+    // An untitled site is saved first, after the notice; false when it
+    // stays untitled.
+    bool siteSavedFirst(const QString &notice);
+
     bool m_unloaded = false;
+    int m_saveDepth = 0;
+    bool m_batchSaving = false;   // saveModifiedPages: the caller writes the site file
+    QList<int> m_pagesWritten;
+    QStringList m_failuresShown;
 };

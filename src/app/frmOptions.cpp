@@ -1,0 +1,349 @@
+#include "app/frmOptions.h"
+
+#include "app/Program.h"
+#include "app/Settings.h"
+#include "app/frmMDI.h"
+#include "platform/CommonDialog.h"
+#include "platform/RichTextBox.h"
+#include "platform/SettingsStore.h"
+#include "platform/Windows.h"
+#include "site/frmSite.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString cssColour(quint32 c)
+{
+    return QStringLiteral("#%1%2%3")
+        .arg(c & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg((c >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg((c >> 16) & 0xFF, 2, 16, QLatin1Char('0'));
+}
+
+QRadioButton *radio(const QString &caption, const QString &name, QWidget *parent)
+{
+    auto *r = new QRadioButton(caption, parent);
+    r->setObjectName(name);
+    return r;
+}
+
+void setLevel(frmMDI *mdi, bool intermediateOn, bool expertOn)
+{
+    for (QAction *a : {mdi->mnuFileNewFramedPage, mdi->mnuInsertMulitediaObjectsAudio,
+                       mdi->mnuInsertMulitediaObjectsVideo, mdi->mnuInsertTable->menuAction(),
+                       mdi->mnuInsertForm->menuAction(), mdi->mnuInsertMarquee, mdi->mnuEmbeddedObject})
+        a->setEnabled(intermediateOn);
+    for (QAction *a : {mdi->mnuInsertMulitediaObjectsShockwave, mdi->mnuInsertActiveXControl,
+                       mdi->mnuInsertJavaApplet, mdi->mnuInsertScript, mdi->mnuInsertLayoutControl,
+                       mdi->mnuInsertHTMLTags})
+        a->setEnabled(expertOn);
+    // The entries of a disabled submenu must not answer their shortcuts either.
+    for (QMenu *m : {mdi->mnuInsertTable, mdi->mnuInsertForm})
+        for (QAction *a : m->actions())
+            a->setEnabled(intermediateOn);
+    if (mdi->mnuInsertSep2)
+        mdi->mnuInsertSep2->setVisible(expertOn);
+    for (int i : {1, 2, 6, 7, 8, 9, 10, 11, 12, 13})
+        if (QAction *b = mdi->toolbar2Button(i))
+            b->setEnabled(intermediateOn);
+}
+
+} // namespace
+
+frmOptions::frmOptions(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmOptions"));
+    setWindowTitle(QStringLiteral("Options"));
+
+    auto *colours = new QGroupBox(QStringLiteral("HTML Code Colors"), this);
+    auto *colourGrid = new QGridLayout(colours);
+    auto makeBox = [&](const QString &name, const QString &label, int row) {
+        auto *box = new QToolButton(colours);
+        box->setObjectName(name);
+        box->setFixedSize(40, 22);
+        colourGrid->addWidget(box, row, 0);
+        colourGrid->addWidget(new QLabel(label, colours), row, 1);
+        connect(box, &QToolButton::clicked, this, [this, box] { pickColour(box); });
+        return box;
+    };
+    Picture1 = makeBox(QStringLiteral("Picture1"), QStringLiteral("Tags Color"), 0);
+    Picture4 = makeBox(QStringLiteral("Picture4"), QStringLiteral("Attributes Color"), 1);
+    Picture5 = makeBox(QStringLiteral("Picture5"), QStringLiteral("Values Color"), 2);
+    Picture6 = makeBox(QStringLiteral("Picture6"), QStringLiteral("Comments Color"), 3);
+    Command2 = new QPushButton(QStringLiteral("Default"), colours);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    colourGrid->addWidget(Command2, 4, 0, 1, 2);
+    connect(Command2, &QPushButton::clicked, this, &frmOptions::setDefaults);
+
+    auto *fontBox = new QGroupBox(QStringLiteral("HTML Code Font"), this);
+    auto *fontLayout = new QVBoxLayout(fontBox);
+    Command1 = new QPushButton(QStringLiteral("Font ..."), fontBox);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Text1 = new QLineEdit(fontBox);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setReadOnly(true);
+    Text3 = new QLineEdit(fontBox);
+    Text3->setObjectName(QStringLiteral("Text3"));
+    Text3->hide();
+    fontLayout->addWidget(Command1);
+    fontLayout->addWidget(Text1);
+    fontLayout->addWidget(Text3);
+    connect(Command1, &QPushButton::clicked, this, &frmOptions::chooseFont);
+
+    frameCodeCase = new QGroupBox(QStringLiteral("HTML Code Case"), this);
+    frameCodeCase->setObjectName(QStringLiteral("frameCodeCase"));
+    auto *caseLayout = new QHBoxLayout(frameCodeCase);
+    Option2[0] = radio(QStringLiteral("Upper"), QStringLiteral("Option2_0"), frameCodeCase);
+    Option2[1] = radio(QStringLiteral("Lower"), QStringLiteral("Option2_1"), frameCodeCase);
+    caseLayout->addWidget(Option2[0]);
+    caseLayout->addWidget(Option2[1]);
+    frameCodeCase->hide();
+
+    frameBrowser = new QGroupBox(QStringLiteral("Web Browser"), this);
+    frameBrowser->setObjectName(QStringLiteral("frameBrowser"));
+    auto *browserGrid = new QGridLayout(frameBrowser);
+    Option3[0] = radio(QStringLiteral("Netscape"), QStringLiteral("Option3_0"), frameBrowser);
+    Option3[1] = radio(QStringLiteral("Explorer"), QStringLiteral("Option3_1"), frameBrowser);
+    Option3[2] = radio(QStringLiteral("Other"), QStringLiteral("Option3_2"), frameBrowser);
+    SSCommand1 = new QToolButton(frameBrowser);
+    SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
+    SSCommand1->setIcon(QIcon(QStringLiteral(":/icons/browse.svg")));
+    SSCommand1->setToolTip(QStringLiteral("Select An External Browser ..."));
+    Text2 = new QLineEdit(frameBrowser);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Picture2 = new QLabel(frameBrowser);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    Picture2->setPixmap(QIcon(QStringLiteral(":/icons/browser-netscape.svg")).pixmap(32, 32));
+    Picture3 = new QLabel(frameBrowser);
+    Picture3->setObjectName(QStringLiteral("Picture3"));
+    Picture3->setPixmap(QIcon(QStringLiteral(":/icons/browser-explorer.svg")).pixmap(32, 32));
+    browserGrid->addWidget(Option3[0], 0, 0);
+    browserGrid->addWidget(Option3[1], 1, 0);
+    browserGrid->addWidget(Option3[2], 2, 0);
+    browserGrid->addWidget(SSCommand1, 2, 1);
+    browserGrid->addWidget(Picture2, 0, 2, 2, 1, Qt::AlignCenter);
+    browserGrid->addWidget(Picture3, 0, 2, 2, 1, Qt::AlignCenter);
+    browserGrid->addWidget(Text2, 3, 0, 1, 3);
+    for (int i = 0; i < 3; ++i)
+        connect(Option3[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                browserChosen(i);
+        });
+    connect(SSCommand1, &QToolButton::clicked, this, &frmOptions::browseForBrowser);
+
+    frameLevel = new QGroupBox(QStringLiteral("Experience Level "), this);
+    frameLevel->setObjectName(QStringLiteral("frameLevel"));
+    auto *levelLayout = new QVBoxLayout(frameLevel);
+    Option1[0] = radio(QStringLiteral("Beginner"), QStringLiteral("Option1_0"), frameLevel);
+    Option1[1] = radio(QStringLiteral("Intermediate"), QStringLiteral("Option1_1"), frameLevel);
+    Option1[2] = radio(QStringLiteral("Expert"), QStringLiteral("Option1_2"), frameLevel);
+    for (QRadioButton *r : Option1)
+        levelLayout->addWidget(r);
+
+    Check1 = new QCheckBox(QStringLiteral("Copy Object To Site Private Directory"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check2 = new QCheckBox(QStringLiteral("Color Syntax Highlighting"), this);
+    Check2->setObjectName(QStringLiteral("Check2"));
+
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    connect(cmdOK, &QPushButton::clicked, this, &frmOptions::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(colours, 0, 0);
+    grid->addWidget(fontBox, 1, 0);
+    grid->addWidget(frameCodeCase, 2, 0);
+    grid->addWidget(frameBrowser, 0, 1);
+    grid->addWidget(frameLevel, 1, 1);
+    grid->addWidget(Check1, 3, 0, 1, 2);
+    grid->addWidget(Check2, 4, 0, 1, 2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    grid->addLayout(buttons, 5, 0, 1, 2);
+
+    load();
+}
+
+quint32 frmOptions::boxColour(QToolButton *box) const
+{
+    return box->property("colour").toUInt();
+}
+
+void frmOptions::setBoxColour(QToolButton *box, quint32 colour)
+{
+    box->setProperty("colour", colour);
+    box->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid #606060; }")
+                           .arg(cssColour(colour)));
+}
+
+void frmOptions::load()
+{
+    Program &p = program();
+    readSettings();
+    const QStringList levels = {QStringLiteral("Beginner"), QStringLiteral("Intermediate"),
+                                QStringLiteral("Expert")};
+    for (int i = 0; i < 3; ++i)
+        Option1[size_t(i)]->setChecked(levels.at(i) == p.experienceLevel);
+    if (p.codeCase == QLatin1String("Upper"))
+        Option2[0]->setChecked(true);
+    else if (p.codeCase == QLatin1String("Lower"))
+        Option2[1]->setChecked(true);
+    setBoxColour(Picture1, p.tagsColor);
+    setBoxColour(Picture4, p.attributesColor);
+    setBoxColour(Picture5, p.valuesColor);
+    setBoxColour(Picture6, p.commentsColor);
+    Text1->setText(p.codeFontName);
+    Text3->setText(QString::number(p.codeFontSize));
+    if (p.webBrowser == QLatin1String("Netscape")) {
+        Option3[0]->setChecked(true);
+    } else if (p.webBrowser == QLatin1String("Explorer")) {
+        Option3[1]->setChecked(true);
+    } else {
+        Option3[2]->setChecked(true);
+        Text2->setText(p.webBrowser);
+    }
+    browserChosen(Option3[0]->isChecked() ? 0 : Option3[1]->isChecked() ? 1 : 2);
+    Check1->setChecked(p.copyToPrivate);
+    Check2->setChecked(p.colorCoding);
+}
+
+void frmOptions::browserChosen(int index)
+{
+    Text2->setEnabled(index == 2);
+    SSCommand1->setEnabled(index == 2);
+    Picture2->setVisible(index == 0);
+    Picture3->setVisible(index == 1);
+}
+
+void frmOptions::pickColour(QToolButton *box)
+{
+    CommonDialog &d = commonDialog();
+    d.cancelError = true;
+    d.color = boxColour(box);
+    if (!d.showColor())
+        return;
+    setBoxColour(box, d.color);
+}
+
+void frmOptions::chooseFont()
+{
+    CommonDialog &d = commonDialog();
+    d.cancelError = true;
+    d.flags = 1;
+    d.fontName = Text1->text();
+    d.fontSize = Text3->text().toDouble();
+    if (!d.showFont())
+        return;
+    Text1->setText(d.fontName);
+    Text3->setText(QString::number(d.fontSize));
+}
+
+void frmOptions::browseForBrowser()
+{
+    CommonDialog &d = commonDialog();
+    d.cancelError = true;
+    d.fileName.clear();
+    d.initDir.clear();
+    d.filter = QStringLiteral("Programs (*.exe)|*.exe");
+    d.flags = kOpenFlags;
+    d.dialogTitle = QStringLiteral("Select An External Browser ...");
+    if (!d.showOpen())
+        return;
+    WaitCursor wait;
+    Text2->setText(d.fileName);
+}
+
+void frmOptions::setDefaults()
+{
+    setBoxColour(Picture1, 0xFF);
+    setBoxColour(Picture4, 0xFF0000);
+    setBoxColour(Picture5, 0x8000);
+    setBoxColour(Picture6, 0x808040);
+}
+
+void frmOptions::cmdOK_Click()
+{
+    if (Text1->text().isEmpty()) {
+        messageBox(QStringLiteral("You must choose a font"), MsgButtons::OK, MsgIcon::Information,
+                   QStringLiteral("Pagewhirl"));
+        return;
+    }
+    const QString o = QStringLiteral("Options");
+    QString level;
+    if (Option1[0]->isChecked())
+        level = QStringLiteral("Beginner");
+    else if (Option1[1]->isChecked())
+        level = QStringLiteral("Intermediate");
+    else if (Option1[2]->isChecked())
+        level = QStringLiteral("Expert");
+    SettingsStore::saveSetting(o, QStringLiteral("Experience Level"), level);
+    SettingsStore::saveSetting(o, QStringLiteral("HTML Code Case"),
+                               Option2[1]->isChecked() ? QStringLiteral("Lower") : QStringLiteral("Upper"));
+    const QString browser = Option3[0]->isChecked()   ? QStringLiteral("Netscape")
+                            : Option3[1]->isChecked() ? QStringLiteral("Explorer")
+                                                      : Text2->text();
+    SettingsStore::saveSetting(o, QStringLiteral("Web Browser"), browser);
+    SettingsStore::saveSetting(o, QStringLiteral("HTML Tags Color"), QString::number(boxColour(Picture1)));
+    SettingsStore::saveSetting(o, QStringLiteral("HTML Attributes Color"), QString::number(boxColour(Picture4)));
+    SettingsStore::saveSetting(o, QStringLiteral("HTML Values Color"), QString::number(boxColour(Picture5)));
+    SettingsStore::saveSetting(o, QStringLiteral("HTML Comments Color"), QString::number(boxColour(Picture6)));
+    SettingsStore::saveSetting(o, QStringLiteral("HTML Code Font Name"), Text1->text());
+    SettingsStore::saveSetting(o, QStringLiteral("HTML Code Font Size"), Text3->text());
+    SettingsStore::saveSetting(o, QStringLiteral("Copy To Site Private Dir"), flagText(Check1->isChecked()));
+    SettingsStore::saveSetting(o, QStringLiteral("Color Coding"), flagText(Check2->isChecked()));
+
+    readSettings();
+    Program &p = program();
+    if (p.mainWindow) {
+        applyExperienceLevel(p.mainWindow);
+        p.mainWindow->setColorCodingShown(p.colorCoding);
+    }
+    if (p.colorCoding && p.siteCount > 0 && p.activeSite)
+        p.activeSite->colorCode(0, p.activeSite->Text1->textLength());
+    accept();
+}
+
+void frmOptions::Beginner(frmMDI *mdi)
+{
+    setLevel(mdi, false, false);
+}
+
+void frmOptions::Intermediate(frmMDI *mdi)
+{
+    setLevel(mdi, true, false);
+}
+
+void frmOptions::Expert(frmMDI *mdi)
+{
+    setLevel(mdi, true, true);
+}
+
+void frmOptions::applyExperienceLevel(frmMDI *mdi)
+{
+    const QString level = program().experienceLevel;
+    if (level == QLatin1String("Beginner"))
+        Beginner(mdi);
+    else if (level == QLatin1String("Intermediate"))
+        Intermediate(mdi);
+    else if (level == QLatin1String("Expert"))
+        Expert(mdi);
+}

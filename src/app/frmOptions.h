@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDialog>
+#include <array>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+class frmMDI;
+
+// The options dialog: colours, code font, browser, experience level,
+// copying of picked objects and the colouring switch.
+class frmOptions : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit frmOptions(QWidget *parent = nullptr);
+
+    // The four colour boxes: tags, attributes, values, comments.
+    QToolButton *Picture1 = nullptr;
+    QToolButton *Picture4 = nullptr;
+    QToolButton *Picture5 = nullptr;
+    QToolButton *Picture6 = nullptr;
+    QPushButton *Command2 = nullptr;   // "Default"
+    QPushButton *Command1 = nullptr;   // "Font ..."
+    QLineEdit *Text1 = nullptr;        // font name
+    QLineEdit *Text3 = nullptr;        // font size (hidden)
+    QGroupBox *frameCodeCase = nullptr;
+    std::array<QRadioButton *, 2> Option2 {};
+    QGroupBox *frameBrowser = nullptr;
+    std::array<QRadioButton *, 3> Option3 {};
+    QLineEdit *Text2 = nullptr;
+    QToolButton *SSCommand1 = nullptr;
+    QLabel *Picture2 = nullptr;
+    QLabel *Picture3 = nullptr;
+    QGroupBox *frameLevel = nullptr;
+    std::array<QRadioButton *, 3> Option1 {};
+    QCheckBox *Check1 = nullptr;
+    QCheckBox *Check2 = nullptr;
+    QPushButton *cmdOK = nullptr;
+    QPushButton *cmdCancel = nullptr;
+
+    quint32 boxColour(QToolButton *box) const;
+    void setBoxColour(QToolButton *box, quint32 colour);
+
+    // Apply one experience level to the main window's Insert and File
+    // entries and HTML toolbar buttons.
+    static void Beginner(frmMDI *mdi);
+    static void Intermediate(frmMDI *mdi);
+    static void Expert(frmMDI *mdi);
+    // Calls the method named by experienceLevel, if it names one.
+    static void applyExperienceLevel(frmMDI *mdi);
+
+    void cmdOK_Click();
+
+private:
+    void load();
+    void browserChosen(int index);
+    void pickColour(QToolButton *box);
+    void chooseFont();
+    void browseForBrowser();
+    void setDefaults();
+};

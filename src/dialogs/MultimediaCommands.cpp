@@ -1,0 +1,90 @@
+#include "dialogs/MultimediaCommands.h"
+
+#include "app/Program.h"
+#include "dialogs/ObjectReference.h"
+#include "editor/InsertMarkup.h"
+#include "platform/CommonDialog.h"
+#include "platform/Files.h"
+#include "platform/Windows.h"
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+} // namespace
+
+MediaFileDialog mediaFileDialog(MediaCommand command)
+{
+    // NOTE: the double blanks and "FIles" are the dialogs' own texts.
+    switch (command) {
+    case MediaCommand::Audio:
+        return {QStringLiteral("Insert an Audio Object ..."),
+                QStringLiteral("All Audio FIles (*.wav;  *.au; *.midi; *.mid; *.ra; *.ram)|*.wav;  *.au; *.midi; *.mid; *.ra; *.ram")};
+    case MediaCommand::Video:
+        return {QStringLiteral("Insert a Video Object ..."),
+                QStringLiteral("All Video FIles (*.mpg;  *.mpeg; *.mpe; *.mpv; *.avi; *.mov; *.qt)|*.mpg;  *.mpeg; *.mpe; *.mpv; *.avi; *.mov; *.qt")};
+    case MediaCommand::Shockwave:
+        return {QStringLiteral("Insert a ShockWave file ..."), QStringLiteral("ShockWave FIles (*.dcr)|*.dcr")};
+    case MediaCommand::EmbedObject:
+        return {QStringLiteral("Insert an Embed Object ..."), QStringLiteral("All Files (*.*)|*.*")};
+    case MediaCommand::BackgroundSound:
+        return {QStringLiteral("Select File For Background Sound ..."),
+                QStringLiteral("Audio FIles (*.wav;*.midi; *.mid;)|*.wav;*.midi; *.mid;")};
+    }
+    return {};
+}
+
+QString composeMediaMarkup(MediaCommand command, const QString &reference, bool copied)
+{
+    const QString src = QStringLiteral("SRC=\"") + reference + QLatin1Char('"');
+    switch (command) {
+    case MediaCommand::Audio:
+    case MediaCommand::Video:
+    case MediaCommand::EmbedObject:
+        return QStringLiteral("<EMBED ") + src + QLatin1Char('>') + kCrLf;
+    case MediaCommand::Shockwave:
+        return QStringLiteral("<EMBED ") + src + QStringLiteral(" WIDTH=400 HEIGHT=400>") + kCrLf;
+    case MediaCommand::BackgroundSound:
+        // NOTE: only the element referring to the file where it lies starts
+        // with a line break of its own.
+        return (copied ? QString() : kCrLf) + QStringLiteral("<BGSOUND LOOP=\"100\" ") + src
+            + QLatin1Char('>') + kCrLf;
+    }
+    return {};
+}
+
+QString composeLayoutControl(const QString &fileText)
+{
+    return kCrLf + fileText + kCrLf;
+}
+
+void insertMediaObject(MediaCommand command)
+{
+    if (!activeSiteWindow())
+        return;
+    const MediaFileDialog d = mediaFileDialog(command);
+    if (!showOpenFile(d.title, d.filter))
+        return;
+    const CommonDialog &cd = commonDialog();
+    WaitCursor wait;
+    const bool copied = program().copyToPrivate;
+    const QString reference = objectReference(cd.fileName, cd.fileTitle);
+    insertMarkup(composeMediaMarkup(command, reference, copied));
+}
+
+void insertAudio() { insertMediaObject(MediaCommand::Audio); }
+void insertVideo() { insertMediaObject(MediaCommand::Video); }
+void insertShockwave() { insertMediaObject(MediaCommand::Shockwave); }
+void insertEmbedObject() { insertMediaObject(MediaCommand::EmbedObject); }
+void setBackgroundSound() { insertMediaObject(MediaCommand::BackgroundSound); }
+
+void insertLayoutControl()
+{
+    if (!activeSiteWindow())
+        return;
+    if (!showOpenFile(QStringLiteral("Insert an Layout Control ..."), QStringLiteral("HTML Layout (*.alx)|*.alx")))
+        return;
+    WaitCursor wait;
+    const TextFileContent file = readTextFile(commonDialog().fileName);
+    insertMarkup(composeLayoutControl(file.ok ? file.text : QString()));
+}

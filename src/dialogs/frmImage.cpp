@@ -1,0 +1,232 @@
+#include "dialogs/frmImage.h"
+
+#include "app/Program.h"
+#include "dialogs/DialogSupport.h"
+#include "dialogs/ObjectReference.h"
+#include "platform/CommonDialog.h"
+#include "platform/Files.h"
+#include "platform/Windows.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+struct AlignChoice
+{
+    const char *caption;
+    const char *value;
+};
+
+constexpr std::array<AlignChoice, 8> kAlignments = {{
+    {"Top", "TOP"}, {"Middle", "MIDDLE"}, {"Bottom", "BOTTOM"},
+    {"Left", "LEFT"}, {"Center", "CENTER"}, {"Right", "RIGHT"},
+    {"Text top", "TEXTTOP"}, {"Baseline", "BASELINE"},
+}};
+
+// A label and, beside it, a box, in one row of a group box's grid.
+QLineEdit *labelledBox(QGridLayout *grid, int row, const QString &label, const QString &name)
+{
+    QWidget *box = grid->parentWidget();
+    grid->addWidget(new QLabel(label, box), row, 0);
+    QLineEdit *edit = namedLineEdit(name, box);
+    grid->addWidget(edit, row, 1);
+    return edit;
+}
+
+QString reference(bool copyToPrivate, const QString &box)
+{
+    return copyToPrivate ? QStringLiteral("Private/") + box : fileUrlText(box);
+}
+
+} // namespace
+
+QString composeImage(const ImageFields &f)
+{
+    QString e = QStringLiteral("<IMG");
+    e += QStringLiteral(" SRC=\"") + reference(f.copyToPrivate, f.source) + QLatin1Char('"');
+    if (!f.lowSource.isEmpty())
+        e += QStringLiteral(" LOWSRC=\"") + reference(f.copyToPrivate, f.lowSource) + QLatin1Char('"');
+    if (!f.imageAlign.isEmpty() && f.imageAlign != QLatin1String("CENTER"))
+        e += QStringLiteral(" ALIGN=\"") + f.imageAlign + QLatin1Char('"');
+    const std::pair<const char *, const QString *> attributes[] = {
+        {" ALT=\"", &f.alt}, {" VSPACE=\"", &f.vspace}, {" HSPACE=\"", &f.hspace},
+        {" BORDER=\"", &f.border}, {" HEIGHT=\"", &f.height}, {" WIDTH=\"", &f.width},
+    };
+    for (const auto &[name, value] : attributes)
+        if (!value->isEmpty())
+            e += QLatin1String(name) + *value + QLatin1Char('"');
+    if (f.ismap)
+        e += QStringLiteral(" ISMAP");
+    e += QLatin1Char('>');
+    if (f.imageAlign == QLatin1String("CENTER"))
+        e = QStringLiteral("<CENTER>") + e + QStringLiteral("</CENTER>");
+    return e;
+}
+
+frmImage::frmImage(MarkupSink sink, QWidget *parent)
+    : QDialog(parent)
+    , m_sink(std::move(sink))
+{
+    setObjectName(QStringLiteral("frmImage"));
+    setWindowTitle(QStringLiteral("Image"));
+
+    auto *fileBox = new QGroupBox(QStringLiteral("Image file"), this);
+    auto *fileGrid = new QGridLayout(fileBox);
+    Text1 = namedLineEdit(QStringLiteral("Text1"), fileBox);
+    Text2 = namedLineEdit(QStringLiteral("Text2"), fileBox);
+    Text3 = namedLineEdit(QStringLiteral("Text3"), fileBox);
+    SSCommand2 = pictureButton(QStringLiteral("SSCommand2"), QStringLiteral(":/icons/browse.svg"),
+                               QStringLiteral("Insert an Image File ..."), fileBox);
+    SSCommand3 = pictureButton(QStringLiteral("SSCommand3"), QStringLiteral(":/icons/browse.svg"),
+                               QStringLiteral("Inset an Image File ..."), fileBox);
+    fileGrid->addWidget(new QLabel(QStringLiteral("Source"), fileBox), 0, 0);
+    fileGrid->addWidget(Text1, 0, 1);
+    fileGrid->addWidget(SSCommand2, 0, 2);
+    fileGrid->addWidget(new QLabel(QStringLiteral("Low resolution source"), fileBox), 1, 0);
+    fileGrid->addWidget(Text2, 1, 1);
+    fileGrid->addWidget(SSCommand3, 1, 2);
+    fileGrid->addWidget(new QLabel(QStringLiteral("Description for text browsers (optional)"), fileBox), 2, 0, 1, 3);
+    fileGrid->addWidget(Text3, 3, 0, 1, 3);
+    fileGrid->setColumnStretch(1, 1);
+
+    auto *alignBox = new QGroupBox(QStringLiteral("Image alignment"), this);
+    auto *alignGrid = new QGridLayout(alignBox);
+    alignGrid->addWidget(new QLabel(QStringLiteral("Horizontal"), alignBox), 0, 0);
+    alignGrid->addWidget(new QLabel(QStringLiteral("Vertical"), alignBox), 0, 1);
+    alignGrid->addWidget(new QLabel(QStringLiteral("Other"), alignBox), 0, 2);
+    for (size_t i = 0; i < kAlignments.size(); ++i) {
+        auto *r = new QRadioButton(QLatin1String(kAlignments[i].caption), alignBox);
+        r->setObjectName(QStringLiteral("Option1_%1").arg(i));
+        Option1[i] = r;
+        const int column = int(i) / 3;
+        alignGrid->addWidget(r, 1 + int(i) % 3, column);
+        const QString value = QLatin1String(kAlignments[i].value);
+        connect(r, &QRadioButton::toggled, this, [this, value](bool on) {
+            if (on)
+                imageAlign = value;
+        });
+    }
+
+    auto *spaceBox = new QGroupBox(QStringLiteral("Space around image"), this);
+    auto *spaceGrid = new QGridLayout(spaceBox);
+    Text4 = labelledBox(spaceGrid, 0, QStringLiteral("Vertical"), QStringLiteral("Text4"));
+    Text5 = labelledBox(spaceGrid, 1, QStringLiteral("Horizontal"), QStringLiteral("Text5"));
+    Text6 = labelledBox(spaceGrid, 2, QStringLiteral("Border"), QStringLiteral("Text6"));
+
+    auto *sizeBox = new QGroupBox(QStringLiteral("Image size"), this);
+    auto *sizeGrid = new QGridLayout(sizeBox);
+    Text7 = labelledBox(sizeGrid, 0, QStringLiteral("Height"), QStringLiteral("Text7"));
+    Text8 = labelledBox(sizeGrid, 1, QStringLiteral("Width"), QStringLiteral("Text8"));
+    sizeGrid->setRowStretch(2, 1);
+
+    Check2 = new QCheckBox(QStringLiteral("ISMAP"), this);
+    Check2->setObjectName(QStringLiteral("Check2"));
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setAutoDefault(false);
+
+    auto *sizeColumn = new QVBoxLayout;
+    sizeColumn->addWidget(sizeBox);
+    sizeColumn->addWidget(Check2);
+    auto *numbers = new QHBoxLayout;
+    numbers->addWidget(spaceBox);
+    numbers->addLayout(sizeColumn);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    auto *outer = new QVBoxLayout(this);
+    outer->addWidget(fileBox);
+    outer->addWidget(alignBox);
+    outer->addLayout(numbers);
+    outer->addStretch();
+    outer->addLayout(buttons);
+
+    connect(SSCommand2, &QToolButton::clicked, this, &frmImage::SSCommand2_Click);
+    connect(SSCommand3, &QToolButton::clicked, this, &frmImage::SSCommand3_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &frmImage::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    layout()->activate();
+    resize(std::max(twips(6270), minimumSizeHint().width()),
+           std::max(twips(5775), minimumSizeHint().height()));
+}
+
+void frmImage::run(MarkupSink sink)
+{
+    auto *dlg = new frmImage(std::move(sink), dialogParent());
+    showDialog(dlg, true);
+    delete dlg;
+}
+
+void frmImage::pickImage(const QString &filter, const QString &title, QString &path, QString &fileTitle,
+                         QLineEdit *box)
+{
+    CommonDialog &cd = commonDialog();
+    cd.cancelError = true;
+    cd.fileName.clear();
+    cd.filter = filter;
+    cd.flags = kOpenFlags;
+    cd.dialogTitle = title;
+    if (!cd.showOpen())
+        return;
+    WaitCursor wait;
+    path = cd.fileName;
+    fileTitle = cd.fileTitle;
+    box->setText(program().copyToPrivate ? fileTitle : path);
+}
+
+void frmImage::SSCommand2_Click()
+{
+    // NOTE: the two blanks in the filters, "FIles" and "Inset" are the dialog's own texts.
+    pickImage(QStringLiteral("All Image Files (*.gif;  *.jpg)|*.gif; *.jpg"),
+              QStringLiteral("Insert an Image File ..."), sourcePath, sourceTitle, Text1);
+}
+
+void frmImage::SSCommand3_Click()
+{
+    pickImage(QStringLiteral("All Image FIles (*.gif;  *.jpg)|*.gif; *.jpg"),
+              QStringLiteral("Inset an Image File ..."), lowSourcePath, lowSourceTitle, Text2);
+}
+
+void frmImage::cmdOK_Click()
+{
+    if (Text1->text().isEmpty())
+        return;
+    const bool copy = program().copyToPrivate;
+    if (copy) {
+        objectReference(sourcePath, sourceTitle);
+        if (!Text2->text().isEmpty())
+            objectReference(lowSourcePath, lowSourceTitle);
+    }
+    ImageFields f;
+    f.copyToPrivate = copy;
+    f.source = Text1->text();
+    f.lowSource = Text2->text();
+    f.imageAlign = imageAlign;
+    f.alt = Text3->text();
+    f.vspace = Text4->text();
+    f.hspace = Text5->text();
+    f.border = Text6->text();
+    f.height = Text7->text();
+    f.width = Text8->text();
+    f.ismap = Check2->isChecked();
+    const QString element = composeImage(f);
+    if (m_sink)
+        m_sink(element);
+    else
+        insertMarkup(element + QStringLiteral("\r\n"));
+    accept();
+}

@@ -1,0 +1,392 @@
+#include "platform/Registry.h"
+
+#include "platform/SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+
+namespace {
+
+enum class Format { Wine, Regedit, RegeditAnsi };
+
+QString decodeFile(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFF\xFE"))
+        return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
+    if (bytes.startsWith("\xFE\xFF"))
+        return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.mid(2));
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+}
+
+std::optional<Format> formatOf(const QString &header)
+{
+    if (header == QLatin1String("WINE REGISTRY Version 2"))
+        return Format::Wine;
+    if (header == QLatin1String("Windows Registry Editor Version 5.00"))
+        return Format::Regedit;
+    if (header == QLatin1String("REGEDIT4"))
+        return Format::RegeditAnsi;
+    return std::nullopt;
+}
+
+int hexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+// Reads escaped text from pos up to the unescaped endChar and leaves pos
+// after it. Wine writes \\, \", \[, \], C escapes (\n, \t, ...), octal and
+// \x hex escapes; exported files use only \\ and \", a subset of these.
+std::optional<QString> readEscaped(const QString &line, int &pos, QChar endChar)
+{
+    QString out;
+    const int n = int(line.size());
+    while (pos < n) {
+        const QChar c = line.at(pos);
+        if (c == endChar) {
+            ++pos;
+            return out;
+        }
+        ++pos;
+        if (c != QLatin1Char('\\')) {
+            out += c;
+            continue;
+        }
+        if (pos >= n)
+            return std::nullopt;
+        const char16_t e = line.at(pos).unicode();
+        ++pos;
+        switch (e) {
+        case 'a': out += QChar(7); break;
+        case 'b': out += QChar(8); break;
+        case 't': out += QChar(9); break;
+        case 'n': out += QChar(10); break;
+        case 'v': out += QChar(11); break;
+        case 'f': out += QChar(12); break;
+        case 'r': out += QChar(13); break;
+        case 'e': out += QChar(27); break;
+        case 'x': {
+            int value = 0;
+            int digits = 0;
+            while (digits < 4 && pos < n && hexDigit(line.at(pos)) >= 0) {
+                value = value * 16 + hexDigit(line.at(pos++));
+                ++digits;
+            }
+            out += digits ? QChar(value) : QChar(u'x');
+            break;
+        }
+        default:
+            if (e >= '0' && e <= '7') {
+                int value = e - '0';
+                for (int digits = 1; digits < 3 && pos < n; ++digits) {
+                    const char16_t d = line.at(pos).unicode();
+                    if (d < '0' || d > '7')
+                        break;
+                    value = value * 8 + (d - '0');
+                    ++pos;
+                }
+                out += QChar(value);
+            } else {
+                out += QChar(e);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void skipBlanks(const QString &line, int &pos)
+{
+    while (pos < line.size() && (line.at(pos) == QLatin1Char(' ') || line.at(pos) == QLatin1Char('\t')))
+        ++pos;
+}
+
+// True when the line ends in a backslash outside any quoted text: its data
+// goes on in the next line.
+bool continues(const QString &line)
+{
+    bool quoted = false;
+    int lastOutside = -1;
+    for (int i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('\\'))
+                ++i;
+            else if (c == QLatin1Char('"'))
+                quoted = false;
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c != QLatin1Char(' ') && c != QLatin1Char('\t')) {
+            lastOutside = i;
+        }
+    }
+    return !quoted && lastOutside >= 0 && line.at(lastOutside) == QLatin1Char('\\');
+}
+
+// "4d,00,65,00" (blanks allowed) to bytes; nothing when a byte is malformed.
+std::optional<QByteArray> parseHexBytes(QStringView data)
+{
+    QByteArray bytes;
+    const QString compact = data.toString().remove(QLatin1Char(' ')).remove(QLatin1Char('\t'));
+    if (compact.isEmpty())
+        return bytes;
+    for (const QString &part : compact.split(QLatin1Char(','))) {
+        if (part.isEmpty() || part.size() > 2)
+            return std::nullopt;
+        int value = 0;
+        for (const QChar c : part) {
+            const int d = hexDigit(c);
+            if (d < 0)
+                return std::nullopt;
+            value = value * 16 + d;
+        }
+        bytes.append(char(value));
+    }
+    return bytes;
+}
+
+QStringList splitPath(const QString &path)
+{
+    return path.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+}
+
+// Exported files name the root key; Wine's machine file is relative to the
+// machine root, and the classes root is its Software\Classes.
+QStringList machinePath(QStringList names)
+{
+    if (names.isEmpty())
+        return names;
+    const QString root = names.first().toUpper();
+    if (root == QLatin1String("HKEY_LOCAL_MACHINE") || root == QLatin1String("HKLM")) {
+        names.removeFirst();
+    } else if (root == QLatin1String("HKEY_CLASSES_ROOT") || root == QLatin1String("HKCR")) {
+        names.removeFirst();
+        names.prepend(QStringLiteral("Classes"));
+        names.prepend(QStringLiteral("Software"));
+    }
+    return names;
+}
+
+QString keyId(const QStringList &names)
+{
+    return names.join(QLatin1Char('\\')).toLower();
+}
+
+} // namespace
+
+QString Registry::defaultFile()
+{
+    const QString chosen = SettingsStore::getSetting(QStringLiteral("Options"), QStringLiteral("Registry File"));
+    if (!chosen.isEmpty())
+        return chosen;
+    const QString prefix = qEnvironmentVariable("WINEPREFIX");
+    if (!prefix.isEmpty())
+        return prefix + QStringLiteral("/system.reg");
+    return QDir::homePath() + QStringLiteral("/.wine/system.reg");
+}
+
+Registry Registry::load(const QString &path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return Registry();
+    return parse(file.readAll());
+}
+
+Registry Registry::parse(const QByteArray &bytes)
+{
+    Registry reg;
+    reg.m_keys.insert(QString(), Key());
+    const QStringList lines = decodeFile(bytes).split(QLatin1Char('\n'));
+
+    int i = 0;
+    auto nextLine = [&]() {
+        QString line = lines.at(i++);
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        return line;
+    };
+
+    std::optional<Format> format;
+    while (i < lines.size() && !format) {
+        const QString line = nextLine().trimmed();
+        if (line.isEmpty())
+            continue;
+        format = formatOf(line);
+        if (!format)
+            return Registry();
+    }
+    if (!format)
+        return Registry();
+
+    Key *current = nullptr;
+    while (i < lines.size()) {
+        QString line = nextLine();
+        int pos = 0;
+        skipBlanks(line, pos);
+        if (pos >= line.size())
+            continue;
+        const QChar first = line.at(pos);
+        if (first == QLatin1Char(';') || first == QLatin1Char('#'))
+            continue;
+
+        if (first == QLatin1Char('[')) {
+            ++pos;
+            current = nullptr;
+            std::optional<QString> path;
+            if (*format == Format::Wine) {
+                path = readEscaped(line, pos, QLatin1Char(']'));
+            } else {
+                const int close = int(line.lastIndexOf(QLatin1Char(']')));
+                if (close > pos && line.at(pos) != QLatin1Char('-'))
+                    path = line.mid(pos, close - pos);
+            }
+            if (!path)
+                continue;
+            QStringList names = splitPath(*path);
+            if (*format != Format::Wine)
+                names = machinePath(names);
+            current = reg.ensureKey(names);
+            continue;
+        }
+
+        while (continues(line) && i < lines.size()) {
+            line = line.trimmed();
+            line.chop(1);
+            line += nextLine().trimmed();
+        }
+        if (!current)
+            continue;
+
+        QString name;
+        if (first == QLatin1Char('@')) {
+            ++pos;
+        } else if (first == QLatin1Char('"')) {
+            ++pos;
+            const std::optional<QString> quoted = readEscaped(line, pos, QLatin1Char('"'));
+            if (!quoted)
+                continue;
+            name = *quoted;
+        } else {
+            continue;
+        }
+        skipBlanks(line, pos);
+        if (pos >= line.size() || line.at(pos) != QLatin1Char('='))
+            continue;
+        ++pos;
+        skipBlanks(line, pos);
+        const QStringView data = QStringView(line).mid(pos);
+
+        Value value;
+        if (data.startsWith(u'"')) {
+            ++pos;
+            const std::optional<QString> text = readEscaped(line, pos, QLatin1Char('"'));
+            if (!text)
+                continue;
+            value = {String, *text};
+        } else if (data.startsWith(u"str(")) {
+            const int close = int(data.indexOf(u')'));
+            bool ok = false;
+            const int type = close > 4 ? data.mid(4, close - 4).toInt(&ok) : 0;
+            if (!ok || data.mid(close + 1, 2) != u":\"")
+                continue;
+            pos += close + 3;
+            const std::optional<QString> text = readEscaped(line, pos, QLatin1Char('"'));
+            if (!text)
+                continue;
+            value = {ValueType(type), *text};
+        } else if (data.startsWith(u"hex")) {
+            int type = Binary;
+            int colon = 3;
+            if (data.mid(3, 1) == u"(") {
+                const int close = int(data.indexOf(u')'));
+                bool ok = false;
+                type = close > 4 ? data.mid(4, close - 4).toInt(&ok, 16) : 0;
+                if (!ok)
+                    continue;
+                colon = close + 1;
+            }
+            if (data.mid(colon, 1) != u":")
+                continue;
+            const std::optional<QByteArray> raw = parseHexBytes(data.mid(colon + 1));
+            if (!raw)
+                continue;
+            value.type = ValueType(type);
+            if (type == String || type == ExpandString || type == MultiString) {
+                value.text = *format == Format::RegeditAnsi
+                                 ? QString::fromLatin1(*raw)
+                                 : QStringDecoder(QStringDecoder::Utf16LE).decode(*raw);
+            }
+        } else if (data.startsWith(u"dword:")) {
+            bool ok = false;
+            (void)data.mid(6).trimmed().toUInt(&ok, 16);
+            if (!ok)
+                continue;
+            value.type = DWord;
+        } else if (data == u"-") {
+            current->values.remove(name.toLower());
+            continue;
+        } else {
+            continue;
+        }
+        current->values.insert(name.toLower(), value);
+    }
+    return reg;
+}
+
+Registry::Key *Registry::ensureKey(const QStringList &names)
+{
+    QStringList path;
+    for (const QString &name : names) {
+        const QString parentId = keyId(path);
+        path << name;
+        const QString id = keyId(path);
+        if (!m_keys.contains(id)) {
+            m_keys.insert(id, Key());
+            m_keys[parentId].subKeys << name;
+        }
+    }
+    return &m_keys[keyId(path)];
+}
+
+const Registry::Key *Registry::findKey(const QString &path) const
+{
+    const auto it = m_keys.constFind(keyId(splitPath(path)));
+    return it == m_keys.constEnd() ? nullptr : &it.value();
+}
+
+bool Registry::hasKey(const QString &path) const
+{
+    return findKey(path) != nullptr;
+}
+
+QStringList Registry::subKeys(const QString &path) const
+{
+    const Key *key = findKey(path);
+    return key ? key->subKeys : QStringList();
+}
+
+std::optional<QString> Registry::stringValue(const QString &path, const QString &name) const
+{
+    const Key *key = findKey(path);
+    if (!key)
+        return std::nullopt;
+    const auto it = key->values.constFind(name.toLower());
+    if (it == key->values.constEnd())
+        return std::nullopt;
+    const Value &v = it.value();
+    if (v.type != String && v.type != ExpandString && v.type != MultiString)
+        return std::nullopt;
+    return v.text;
+}

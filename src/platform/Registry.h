@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Read access to a registry kept as a .reg text file: Wine's own files
+// ("WINE REGISTRY Version 2", keys relative to the machine root, as in
+// system.reg) and exported files ("REGEDIT4", "Windows Registry Editor
+// Version 5.00", also UTF-16 with a byte order mark). Key paths are written
+// with "\" between the names and compared without regard to letter case, as
+// the registry does.
+class Registry
+{
+public:
+    enum ValueType { None = 0, String = 1, ExpandString = 2, Binary = 3, DWord = 4, MultiString = 7 };
+
+    // The file to read: the "Registry File" option when set, else
+    // $WINEPREFIX/system.reg, else ~/.wine/system.reg.
+    static QString defaultFile();
+
+    // Reads a file; a missing, unreadable or malformed file gives an empty registry.
+    static Registry load(const QString &path);
+    static Registry parse(const QByteArray &bytes);
+
+    bool isEmpty() const { return m_keys.size() <= 1; }
+    bool hasKey(const QString &path) const;
+    // Names of the direct subkeys, in the order in which the file lists them.
+    QStringList subKeys(const QString &path) const;
+    // A value as text (an empty name is the key's default value); nothing
+    // when the key or the value is missing or the value does not hold text.
+    // Multi-strings keep their NUL separators.
+    std::optional<QString> stringValue(const QString &path, const QString &name = QString()) const;
+
+private:
+    struct Value
+    {
+        ValueType type = None;
+        QString text;
+    };
+    struct Key
+    {
+        QStringList subKeys;
+        QHash<QString, Value> values;   // by lower-case name
+    };
+
+    Key *ensureKey(const QStringList &names);
+    const Key *findKey(const QString &path) const;
+
+    QHash<QString, Key> m_keys;   // by lower-case path; "" is the root
+};

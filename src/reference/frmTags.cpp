@@ -1,0 +1,283 @@
+#include "reference/frmTags.h"
+
+#include "editor/InsertMarkup.h"
+#include "platform/RichTextBox.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace {
+
+QGroupBox *framed(const QString &caption, QWidget *content)
+{
+    auto *box = new QGroupBox(caption);
+    auto *layout = new QVBoxLayout(box);
+    layout->addWidget(content);
+    return box;
+}
+
+QLabel *tagLabel(const char *name)
+{
+    auto *label = new QLabel;
+    label->setObjectName(QString::fromLatin1(name));
+    // Tags must show as text, never be taken for markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setMinimumHeight(label->fontMetrics().height() + 4);
+    return label;
+}
+
+} // namespace
+
+frmTags::frmTags(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmTags"));
+    setWindowTitle(QStringLiteral("HTML Tags"));
+
+    TabStrip1 = new QTabBar;
+    TabStrip1->setObjectName(QStringLiteral("TabStrip1"));
+    TabStrip1->setExpanding(false);
+    TabStrip1->setUsesScrollButtons(false);
+    for (const TagCategory &c : tagCategories())
+        TabStrip1->addTab(QString::fromLatin1(c.tab));
+
+    tagsList = new QListWidget;
+    tagsList->setObjectName(QStringLiteral("tagsList"));
+    tagsList->setSelectionMode(QAbstractItemView::SingleSelection);
+    attributesList = new QListWidget;
+    attributesList->setObjectName(QStringLiteral("attributesList"));
+    attributesList->setSelectionMode(QAbstractItemView::SingleSelection);
+    Label1 = tagLabel("Label1");
+    Label2 = tagLabel("Label2");
+
+    // The two buttons are kept but never shown; the close box closes.
+    cmdInsert = new QPushButton(QStringLiteral("Insert"), this);
+    cmdInsert->setObjectName(QStringLiteral("cmdInsert"));
+    cmdInsert->setAutoDefault(false);
+    cmdInsert->hide();
+    cmdCancel = new QPushButton(QStringLiteral("Close"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setAutoDefault(false);
+    cmdCancel->hide();
+
+    auto *panel = new QFrame;
+    panel->setFrameShape(QFrame::StyledPanel);
+    auto *grid = new QGridLayout(panel);
+    grid->addWidget(framed(QStringLiteral("Tag:"), tagsList), 0, 0);
+    grid->addWidget(framed(QStringLiteral("Tag's Attributes:"), attributesList), 0, 1);
+    grid->addWidget(framed(QStringLiteral("Tag Starts With:"), Label1), 1, 0);
+    grid->addWidget(framed(QStringLiteral("Tag Ends With:"), Label2), 1, 1);
+    grid->setRowStretch(0, 1);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setSpacing(0);
+    outer->addWidget(TabStrip1);
+    outer->addWidget(panel, 1);
+    resize(640, 470);
+
+    // A click on the tab already selected fills its list too.
+    connect(TabStrip1, &QTabBar::tabBarClicked, this, [this](int index) {
+        if (index == TabStrip1->currentIndex())
+            TabStrip1_Click();
+    });
+    connect(TabStrip1, &QTabBar::currentChanged, this, &frmTags::TabStrip1_Click);
+    // A selection made with the mouse or the arrow keys; not the current
+    // item the list picks for itself when it takes the focus.
+    connect(tagsList, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!tagsList->selectedItems().isEmpty())
+            tagsList_Click();
+    });
+    connect(tagsList, &QListWidget::itemDoubleClicked, this, &frmTags::tagsList_DblClick);
+    connect(attributesList, &QListWidget::itemDoubleClicked, this, &frmTags::attributesList_DblClick);
+    connect(cmdInsert, &QPushButton::clicked, this, &frmTags::cmdInsert_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmTags::cmdCancel_Click);
+
+    load();
+}
+
+void frmTags::load()
+{
+    const QSignalBlocker blockTabs(TabStrip1);
+    const QSignalBlocker blockTags(tagsList);
+    TabStrip1->setCurrentIndex(0);
+    tagsList->clear();
+    attributesList->clear();
+    Label1->clear();
+    Label2->clear();
+    insertPosition = 0;
+}
+
+int frmTags::selectedTab() const
+{
+    return TabStrip1->currentIndex() + 1;
+}
+
+QString frmTags::selectedTag() const
+{
+    const QList<QListWidgetItem *> items = tagsList->selectedItems();
+    return items.isEmpty() ? QString() : items.first()->text();
+}
+
+QString frmTags::selectedAttribute() const
+{
+    const QList<QListWidgetItem *> items = attributesList->selectedItems();
+    return items.isEmpty() ? QString() : items.first()->text();
+}
+
+void frmTags::init_syntax_array()
+{
+    fillSyntaxArray(syntaxArray);
+}
+
+void frmTags::tagsLoop(int first, int last)
+{
+    const QSignalBlocker block(tagsList);
+    tagsList->clear();
+    for (int i = first; i <= last; ++i)
+        tagsList->addItem(syntaxArray[size_t(i)]);
+}
+
+void frmTags::tag_start_with()
+{
+    Label1->setText(QLatin1Char('<') + selectedTag() + QLatin1Char('>'));
+}
+
+void frmTags::tag_end_with()
+{
+    Label2->setText(QStringLiteral("</") + selectedTag() + QLatin1Char('>'));
+}
+
+void frmTags::clearAttributes()
+{
+    attributesList->clear();
+    Label1->clear();
+    Label2->clear();
+}
+
+void frmTags::attributesLoop(int first, int last)
+{
+    clearAttributes();
+    for (int i = first; i <= last; ++i)
+        attributesList->addItem(syntaxArray[size_t(i)]);
+}
+
+void frmTags::TabStrip1_Click()
+{
+    const int tab = selectedTab();
+    if (tab < 1 || tab > kTagCategories)
+        return;
+    init_syntax_array();
+    const TagCategory &category = tagCategories()[size_t(tab - 1)];
+    tagsLoop(category.first, category.last);
+    attributesList->clear();
+}
+
+void frmTags::tagsList_Click()
+{
+    const int tab = selectedTab();
+    const int row = tagsList->currentRow();
+    if (tab < 1 || tab > kTagCategories || row < 0)
+        return;
+    const TagInfo info = tagInfo(tagCategories()[size_t(tab - 1)].first + row);
+    if (info.hasAttributes())
+        attributesLoop(info.attrFirst, info.attrLast);
+    else
+        clearAttributes();
+    tag_start_with();
+    if (info.endLabel)
+        tag_end_with();
+}
+
+void frmTags::tagsList_DblClick()
+{
+    if (RichTextBox *view = activeCodeView())
+        insertPosition = view->selStart();
+    insertTag();
+}
+
+void frmTags::attributesList_DblClick()
+{
+    insertAttribute();
+}
+
+void frmTags::insertTag()
+{
+    RichTextBox *view = activeCodeView();
+    if (!view)
+        return;
+    if (onSkeletonTab()) {
+        // The tag is located in the page, not inserted.
+        const QString entry = selectedTag();
+        const int at = view->find(entry, 0);
+        if (at < 0)
+            return;
+        if (view->find(QStringLiteral(">"), at) < 0) {
+            // No ">" closes it: the caret goes after the name and the text stays.
+            view->setSelStart(at + view->selLength());
+            return;
+        }
+        // NOTE: the ">" is replaced by itself so that the jump is an undo step
+        // and the caret lands right after it.
+        insertMarkup(QStringLiteral(">"));
+        return;
+    }
+    const QString markup = Label1->text() + Label2->text();
+    insertPosition = view->selStart();
+    insertMarkup(markup);
+}
+
+void frmTags::insertAttribute()
+{
+    RichTextBox *view = activeCodeView();
+    const QString attribute = selectedAttribute();
+    if (!view || attribute.isEmpty())
+        return;
+    if (onSkeletonTab()) {
+        const QString entry = selectedTag();
+        if (entry.isEmpty() || view->find(entry, 0) < 0)
+            return;
+        // The tag name is selected now; an attribute found anywhere after
+        // insertPosition counts as present.
+        if (view->find(attribute, insertPosition) >= 0)
+            return;
+        insertMarkup(entry + QLatin1Char(' ') + attribute);
+        return;
+    }
+    const bool present = view->find(attribute, insertPosition) >= 0;
+    view->find(QStringLiteral(">"), insertPosition);
+    if (present)
+        return;
+    insertMarkup(QLatin1Char(' ') + attribute + QLatin1Char('>'));
+}
+
+void frmTags::cmdInsert_Click()
+{
+    for (int i = 0; i < attributesList->count(); ++i)
+        if (attributesList->item(i)->isSelected())
+            insertAttribute();
+}
+
+void frmTags::cmdCancel_Click()
+{
+    close();
+}
+
+void frmTags::keyPressEvent(QKeyEvent *e)
+{
+    // NOTE: "Insert" is the dialog's cancel button, so Escape inserts the
+    // selected attribute; the dialog closes with its close box.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        cmdInsert->click();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "site/SiteRecord.h"
+
+class frmSite;
+
+// One page line of a site file.
+struct SiteFilePage
+{
+    QString pageFile;
+    QString pageCaption;
+
+    bool operator==(const SiteFilePage &) const = default;
+};
+
+// What a site file holds once read.
+struct SiteFileContent
+{
+    bool ok = false;
+    QString problem;          // why the text is not a site file, when !ok
+    QString siteDir;
+    QString sitePrivateDir;
+    QString siteFile;
+    QString siteName;
+    QList<SiteFilePage> pages;   // at most 128
+    int pagesLeftOut = 0;        // page lines beyond the 128th
+};
+
+// The site file's text: line 1 with the four site strings, then one line per
+// page in use that has a file, each line ending in CR LF.
+QString composeSiteFile(const SiteRecord &site);
+// Reads a site file's text. Any line end is accepted; blank lines and page
+// lines without a file are skipped.
+SiteFileContent parseSiteFile(const QString &text);
+
+// Reads the site file at path into a new site window, which becomes the
+// active site. A file that cannot be read or is not a site file opens no
+// window: the user is told why and nullptr is returned.
+frmSite *readSiteFile(const QString &path);
+
+// False (after telling the user) when a chosen file title would give an
+// empty name, as one starting with "." does.
+bool acceptableTitle(const QString &title);
+
+// True when path names a file that can be opened for reading.
+bool siteFileReadable(const QString &path);

@@ -1,0 +1,309 @@
+#include "TestHarness.h"
+#include "app/Program.h"
+#include "app/frmMDI.h"
+#include "editor/frmFind.h"
+#include "platform/RichTextBox.h"
+#include "site/frmSite.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+namespace {
+
+QString buttonStates(const frmFind &dlg)
+{
+    QString s;
+    for (const QPushButton *b : {dlg.Command1, dlg.Command2, dlg.Command3})
+        s += b->isEnabled() ? '1' : '0';
+    return s;
+}
+
+void setFlags(frmFind &dlg, int flags)
+{
+    dlg.Check1[0]->setChecked(flags & 2);
+    dlg.Check1[1]->setChecked(flags & 4);
+}
+
+} // namespace
+
+class TestFind : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void laysOutTheControls();
+    void prefillsFromTheSelection_data();
+    void prefillsFromTheSelection();
+    void buttonsFollowTheTwoBoxes();
+    void findNextSelectsTheNextMatch_data();
+    void findNextSelectsTheNextMatch();
+    void findNextRestartsAtOneAfterAFailure();
+    void replaceComparesIgnoringCase_data();
+    void replaceComparesIgnoringCase();
+    void replaceAllRunsTwoPasses_data();
+    void replaceAllRunsTwoPasses();
+    void focusSelectsTheWholeBox();
+    void worksFromTheMenu();
+};
+
+void TestFind::laysOutTheControls()
+{
+    TestEnv env;
+    env.start();
+    activePageWith("", 0);
+    frmFind dlg;
+    dlg.show();
+    QCOMPARE(dlg.windowTitle(), QString("Find And Replace"));
+    QCOMPARE(dlg.Check1[0]->text(), QString("Find Whole Word Only"));
+    QCOMPARE(dlg.Check1[1]->text(), QString("Match Case"));
+    QCOMPARE(dlg.Command1->text(), QString("Find Next"));
+    QCOMPARE(dlg.Command2->text(), QString("Replace"));
+    QCOMPARE(dlg.Command3->text(), QString("Replace All"));
+    // The scope and direction are fixed and hidden.
+    QVERIFY(dlg.Option1[0]->isChecked());
+    QCOMPARE(dlg.Combo1->currentText(), QString("All"));
+    QVERIFY(!dlg.Frame1->isVisible());
+    QVERIFY(!dlg.Combo1->isVisible());
+    for (QWidget *w : std::initializer_list<QWidget *>{dlg.Text1, dlg.Text2, dlg.Check1[0], dlg.Check1[1],
+                                                       dlg.Command1, dlg.Command2, dlg.Command3})
+        QVERIFY2(dlg.rect().contains(QRect(w->mapTo(&dlg, QPoint(0, 0)), w->size())), qPrintable(w->objectName()));
+}
+
+void TestFind::prefillsFromTheSelection_data()
+{
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<QString>("findWhat");
+    QTest::addColumn<QString>("buttons");
+    QTest::newRow("word with spaces around") << 3 << 8 << "word" << "100";
+    QTest::newRow("nothing selected") << 5 << 0 << "" << "000";
+    QTest::newRow("spaces only") << 3 << 2 << "" << "000";
+}
+
+void TestFind::prefillsFromTheSelection()
+{
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(QString, findWhat);
+    QFETCH(QString, buttons);
+
+    TestEnv env;
+    env.start();
+    activePageWith("abc  word  def", selStart, selLength);
+    frmFind dlg;
+    QCOMPARE(dlg.Text1->text(), findWhat);
+    QCOMPARE(buttonStates(dlg), buttons);
+}
+
+void TestFind::buttonsFollowTheTwoBoxes()
+{
+    TestEnv env;
+    env.start();
+    activePageWith("x", 0);
+    frmFind dlg;
+    dlg.show();
+    QStringList states;
+    QTest::keyClicks(dlg.Text2, "new");
+    states << buttonStates(dlg);
+    QTest::keyClicks(dlg.Text1, "old");
+    states << buttonStates(dlg);
+    dlg.Text2->clear();
+    states << buttonStates(dlg);
+    dlg.Text2->setText("n");
+    dlg.Text1->clear();
+    states << buttonStates(dlg);
+    QCOMPARE(states, QStringList({"000", "111", "100", "000"}));
+}
+
+void TestFind::findNextSelectsTheNextMatch_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<QString>("findWhat");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<int>("foundAt");
+    QTest::addColumn<int>("foundLength");
+
+    QTest::newRow("at the caret") << "cat Cat" << 0 << 0 << "cat" << 0 << 0 << 3;
+    QTest::newRow("after the selection") << "cat Cat" << 0 << 3 << "cat" << 0 << 4 << 3;
+    QTest::newRow("inside a word") << "concat cat" << 0 << 0 << "cat" << 0 << 3 << 3;
+    QTest::newRow("whole word") << "concat cat" << 0 << 0 << "cat" << 2 << 7 << 3;
+    QTest::newRow("match case") << "Cat cat" << 0 << 0 << "cat" << 4 << 4 << 3;
+    QTest::newRow("whole word and case") << "Cat cats cat" << 0 << 0 << "cat" << 6 << 9 << 3;
+    QTest::newRow("beyond a line break") << "ab\r\ncd\r\nab" << 1 << 0 << "AB" << 0 << 8 << 2;
+    QTest::newRow("nothing found") << "abc" << 0 << 0 << "x" << 0 << 1 << 0;
+}
+
+void TestFind::findNextSelectsTheNextMatch()
+{
+    QFETCH(QString, text);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(QString, findWhat);
+    QFETCH(int, flags);
+    QFETCH(int, foundAt);
+    QFETCH(int, foundLength);
+
+    TestEnv env;
+    env.start();
+    frmSite *site = activePageWith(text, selStart, selLength);
+    frmFind dlg;
+    dlg.show();
+    dlg.Text1->setText(findWhat);
+    setFlags(dlg, flags);
+    QCOMPARE(dlg.findFlags(), flags);
+    QTest::mouseClick(dlg.Command1, Qt::LeftButton);
+    QCOMPARE(QPoint(site->Text1->selStart(), site->Text1->selLength()), QPoint(foundAt, foundLength));
+    QCOMPARE(site->Text1->text(), text);
+}
+
+void TestFind::findNextRestartsAtOneAfterAFailure()
+{
+    TestEnv env;
+    env.start();
+    frmSite *site = activePageWith("ab xab", 0);
+    frmFind dlg;
+    dlg.Text1->setText("ab");
+
+    QList<QPoint> selections;
+    for (int i = 0; i < 4; ++i) {
+        dlg.Command1_Click();
+        selections << QPoint(site->Text1->selStart(), site->Text1->selLength());
+    }
+    // The occurrence at 0 is found from the very start only, not after the restart at 1.
+    QCOMPARE(selections, QList<QPoint>({{0, 2}, {4, 2}, {1, 0}, {4, 2}}));
+}
+
+void TestFind::replaceComparesIgnoringCase_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<QString>("findWhat");
+    QTest::addColumn<bool>("matchCase");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("same text") << "a Word b" << 2 << 4 << "Word" << false << "a new b";
+    QTest::newRow("other case, match case ticked") << "a WORD b" << 2 << 4 << "word" << true << "a new b";
+    QTest::newRow("selection is not the text") << "a Wore b" << 2 << 4 << "Word" << false << "a Wore b";
+    QTest::newRow("selection longer") << "a Word b" << 1 << 5 << "Word" << false << "a Word b";
+    QTest::newRow("nothing selected") << "a Word b" << 2 << 0 << "Word" << false << "a Word b";
+}
+
+void TestFind::replaceComparesIgnoringCase()
+{
+    QFETCH(QString, text);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(QString, findWhat);
+    QFETCH(bool, matchCase);
+    QFETCH(QString, result);
+
+    TestEnv env;
+    env.start();
+    frmSite *site = activePageWith(text, selStart, selLength);
+    const int before = site->current().undoCount;
+    frmFind dlg;
+    dlg.show();
+    dlg.Text1->setText(findWhat);
+    dlg.Text2->setText("new");
+    dlg.Check1[1]->setChecked(matchCase);
+    QTest::mouseClick(dlg.Command2, Qt::LeftButton);
+    QCOMPARE(site->Text1->text(), result);
+    QCOMPARE(site->current().undoCount, before + (result == text ? 0 : 1));
+}
+
+void TestFind::replaceAllRunsTwoPasses_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("findWhat");
+    QTest::addColumn<QString>("replaceWith");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<int>("replacements");
+
+    QTest::newRow("three occurrences, caret at the end")
+        << "<P>cat, cat\r\ncat</P>" << 20 << "cat" << "dog" << 0 << "<P>dog, dog\r\ndog</P>" << 3;
+    QTest::newRow("caret in the middle") << "-cat cat cat" << 6 << "CAT" << "cow" << 0 << "-cow cow cow" << 3;
+    QTest::newRow("whole words only") << "-cat concat cat" << 0 << "cat" << "dog" << 2 << "-dog concat dog" << 2;
+    QTest::newRow("match case") << "-cat Cat cat" << 0 << "cat" << "dog" << 4 << "-dog Cat dog" << 2;
+    QTest::newRow("occurrence at position 0 stays") << "cat cat" << 7 << "cat" << "dog" << 0 << "cat dog" << 1;
+    // Each pass doubles the a's: the second pass works on the first pass's result.
+    QTest::newRow("replacement holds the find text") << "xa xa" << 0 << "a" << "aa" << 0 << "xaaaa xaaaa" << 6;
+    QTest::newRow("nothing to replace") << "abc" << 1 << "z" << "y" << 0 << "abc" << 0;
+}
+
+void TestFind::replaceAllRunsTwoPasses()
+{
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(QString, findWhat);
+    QFETCH(QString, replaceWith);
+    QFETCH(int, flags);
+    QFETCH(QString, result);
+    QFETCH(int, replacements);
+
+    TestEnv env;
+    env.start();
+    frmSite *site = activePageWith(text, caret);
+    const int before = site->current().undoCount;
+    frmFind dlg;
+    dlg.show();
+    dlg.Text1->setText(findWhat);
+    dlg.Text2->setText(replaceWith);
+    setFlags(dlg, flags);
+    QTest::mouseClick(dlg.Command3, Qt::LeftButton);
+    QCOMPARE(site->Text1->text(), result);
+    QCOMPARE(site->current().undoCount, before + replacements);
+    QCOMPARE(site->Text1->selStart(), 1);
+}
+
+void TestFind::focusSelectsTheWholeBox()
+{
+    TestEnv env;
+    env.start();
+    activePageWith("", 0);
+    frmFind dlg;
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    dlg.Text1->setText("first");
+    dlg.Text2->setText("second");
+    QTest::mouseClick(dlg.Text2, Qt::LeftButton, {}, QPoint(4, dlg.Text2->height() / 2));
+    QTRY_COMPARE(dlg.Text2->selectedText(), QString("second"));
+    QTest::mouseClick(dlg.Text1, Qt::LeftButton, {}, QPoint(4, dlg.Text1->height() / 2));
+    QTRY_COMPARE(dlg.Text1->selectedText(), QString("first"));
+}
+
+void TestFind::worksFromTheMenu()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    frmSite *site = activePageWith("<B>old</B> old", 3, 3);
+    QCOMPARE(mdi->mnuEditFind->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+
+    QString title;
+    whenModalShown([&](QWidget *w) {
+        auto *dlg = qobject_cast<frmFind *>(w);
+        QVERIFY(dlg);
+        title = dlg->windowTitle() + "|" + dlg->Text1->text();
+        QTest::keyClicks(dlg->Text2, "new");
+        QTest::mouseClick(dlg->Command2, Qt::LeftButton);
+        QTest::mouseClick(dlg->Command1, Qt::LeftButton);
+        QTest::mouseClick(dlg->Command2, Qt::LeftButton);
+        dlg->close();
+    });
+    mdi->mnuEditFind->trigger();
+    QCOMPARE(title, QString("Find And Replace|old"));
+    QCOMPARE(site->Text1->text(), QString("<B>new</B> new"));
+}
+
+QTEST_MAIN(TestFind)
+#include "tst_find.moc"

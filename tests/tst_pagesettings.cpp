@@ -1,0 +1,435 @@
+#include "TestHarness.h"
+#include "app/Program.h"
+#include "app/frmMDI.h"
+#include "dialogs/ColorHex.h"
+#include "dialogs/ColourSwatch.h"
+#include "dialogs/PageCommands.h"
+#include "dialogs/frmBody.h"
+#include "dialogs/frmMarquee.h"
+#include "dialogs/frmTitle.h"
+#include "platform/RichTextBox.h"
+#include "site/frmSite.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+const QString kMessage = QStringLiteral("Attribute %1 already exists!\r\nPlease delete the current one first.\r\n");
+const QString kDefaultColours = QStringLiteral(
+    " ALINK=\"#C0C0C0\" BGCOLOR=\"#C0C0C0\" LINK=\"#0000FF\" TEXT=\"#000000\" VLINK=\"#800080\"");
+
+// Runs action inside the next modal dialog, which must be a T.
+template <typename T>
+void inDialog(std::function<void(T *)> action)
+{
+    whenModalShown([action](QWidget *w) {
+        auto *dlg = qobject_cast<T *>(w);
+        QVERIFY(dlg);
+        action(dlg);
+        if (dlg->isVisible())
+            dlg->reject();
+    });
+}
+
+} // namespace
+
+class TestPageSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void colorToHex_data();
+    void colorToHex();
+    void addBodyAttribute_data();
+    void addBodyAttribute();
+    void composeBodyExtras_data();
+    void composeBodyExtras();
+
+    void bodyDialog_data();
+    void bodyDialog();
+    void bodyDialogPicksColoursAndPicture();
+    void bodyDialogWithoutBodyOrCancelledChangesNothing();
+
+    void titleDialog_data();
+    void titleDialog();
+    void marqueeDialog();
+    void textColor();
+    void horizontalLine();
+    void importTextFile();
+};
+
+void TestPageSettings::colorToHex_data()
+{
+    QTest::addColumn<quint32>("colour");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("silver") << 0xC0C0C0u << "C0C0C0";
+    QTest::newRow("link blue") << 0xFF0000u << "0000FF";
+    QTest::newRow("pure red") << 0x0000FFu << "FF0000";
+    QTest::newRow("visited purple") << 0x800080u << "800080";
+    QTest::newRow("red 1, green 2, blue 3") << 0x030201u << "010203";
+    QTest::newRow("black") << 0u << "000000";
+    QTest::newRow("white") << 0xFFFFFFu << "FFFFFF";
+}
+
+void TestPageSettings::colorToHex()
+{
+    QFETCH(quint32, colour);
+    QFETCH(QString, expected);
+    QCOMPARE(::colorToHex(colour), expected);
+}
+
+void TestPageSettings::addBodyAttribute_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("conflict");
+
+    const QString soFar = QStringLiteral("BODY ALINK=\"#C0C0C0\"");
+    const QString added = soFar + QStringLiteral(" TEXT=\"#123456\"");
+    QTest::newRow("plain body tag") << "<HTML><BODY>\r\n</BODY>" << "TEXT" << added << false;
+    QTest::newRow("attribute in the body tag, other case") << "<html><body Text=\"red\">" << "TEXT" << soFar << true;
+    QTest::newRow("attribute split over lines") << "<body\r\ntext=red>" << "TEXT" << soFar << true;
+    QTest::newRow("only as part of a longer word") << "<body textcolor=1 context=2>" << "TEXT" << added << false;
+    QTest::newRow("after the body tag's end") << "<body><p text=1>" << "TEXT" << added << false;
+    QTest::newRow("before the body word") << "<html text=1><body>" << "TEXT" << added << false;
+    QTest::newRow("no body word at all") << "<html text=1>" << "TEXT" << added << false;
+}
+
+void TestPageSettings::addBodyAttribute()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    QFETCH(bool, conflict);
+    TestEnv env;
+    RichTextBox view;
+    view.setText(page);
+
+    QCOMPARE(::addBodyAttribute(&view, name, QStringLiteral("BODY ALINK=\"#C0C0C0\""), QStringLiteral("123456")),
+             expected);
+    QCOMPARE(env.dialogs().messages(), conflict ? QStringList {kMessage.arg(name)} : QStringList {});
+    if (conflict) {
+        const ShownDialog &d = env.dialogs().shown.first();
+        QCOMPARE(d.title, QStringLiteral("Pagewhirl"));
+        QCOMPARE(d.icon, MsgIcon::Information);
+        QCOMPARE(view.selText().toLower(), QStringLiteral("body"));
+    }
+}
+
+void TestPageSettings::composeBodyExtras_data()
+{
+    QTest::addColumn<QString>("background");
+    QTest::addColumn<QString>("properties");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("top");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("nothing") << "" << "" << "" << "" << "";
+    QTest::newRow("everything")
+        << "Private/bg.gif" << "fixed" << "10" << "5"
+        << " BACKGROUND=\"Private/bg.gif\" BGPROPERTIES=\"fixed\" LEFTMARGIN=10 TOPMARGIN=5";
+    QTest::newRow("top margin only") << "" << "" << "" << "8" << " TOPMARGIN=8";
+}
+
+void TestPageSettings::composeBodyExtras()
+{
+    QFETCH(QString, background);
+    QFETCH(QString, properties);
+    QFETCH(QString, left);
+    QFETCH(QString, top);
+    QFETCH(QString, expected);
+    QCOMPARE(::composeBodyExtras({background, properties, left, top}), expected);
+}
+
+void TestPageSettings::bodyDialog_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("top");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::newRow("new page, defaults") << QString() << "" << ""
+        << buildPageTemplate(program().welcomeUrl).replace(QStringLiteral("<BODY>"), QStringLiteral("<BODY") + kDefaultColours + QStringLiteral(">"))
+        << QStringList {};
+    QTest::newRow("lower-case tag with its own attribute, margins")
+        << "<html><body onload=\"go()\">\r\n</body>" << "10" << "5"
+        << "<html><BODY" + kDefaultColours + " LEFTMARGIN=10 TOPMARGIN=5 onload=\"go()\">\r\n</body>" << QStringList {};
+    QTest::newRow("first body word is in a comment")
+        << "<!-- body -->\r\n<BODY>" << "" << ""
+        << "<!-- BODY" + kDefaultColours + " -->\r\n<BODY>" << QStringList {};
+    QTest::newRow("existing colour is left out, the others stay")
+        << "<body bgcolor=\"white\">" << "0" << "3"
+        << "<BODY ALINK=\"#C0C0C0\" LINK=\"#0000FF\" TEXT=\"#000000\" VLINK=\"#800080\" TOPMARGIN=3 bgcolor=\"white\">"
+        << QStringList {kMessage.arg(QStringLiteral("BGCOLOR"))};
+}
+
+void TestPageSettings::bodyDialog()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, left);
+    QFETCH(QString, top);
+    QFETCH(QString, expected);
+    QFETCH(QStringList, messages);
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    frmSite *site = program().activeSite;
+    if (!page.isEmpty())
+        site->Text1->setText(page);
+    const QString before = site->Text1->text();
+
+    bool zeroRemoved = true;
+    inDialog<frmBody>([&](frmBody *dlg) {
+        dlg->Text3->setFocus();
+        QTest::keyClicks(dlg->Text3, left);
+        dlg->Text4->setFocus();
+        if (left == QLatin1String("0"))
+            zeroRemoved = dlg->Text3->text().isEmpty();
+        QTest::keyClicks(dlg->Text4, top);
+        QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
+    });
+    mdi->mnuSetPageHTMLProperties->trigger();
+
+    QVERIFY(zeroRemoved);
+    QCOMPARE(site->Text1->text(), expected);
+    QCOMPARE(env.dialogs().messages(), messages);
+    site->Undo();
+    QCOMPARE(site->Text1->text(), before);
+}
+
+void TestPageSettings::bodyDialogPicksColoursAndPicture()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    Program &p = program();
+    frmSite *site = p.activeSite;
+    const QString picture = env.writeFile(QStringLiteral("pictures/bg.gif"), "GIF89a");
+    frmBody::backgroundPath.clear();
+
+    QString shownName;
+    inDialog<frmBody>([&](frmBody *dlg) {
+        env.dialogs().pushColor(0x0000FF);
+        QTest::mouseClick(dlg->Picture2, Qt::LeftButton);
+        env.dialogs().pushCancel();
+        QTest::mouseClick(dlg->Picture1, Qt::LeftButton);
+        env.dialogs().pushFile(picture);
+        QTest::mouseClick(dlg->SSCommand1, Qt::LeftButton);
+        shownName = dlg->Text1->text();
+        QTest::keyClicks(dlg->Text2, QStringLiteral("fixed"));
+        QTest::keyClick(dlg, Qt::Key_Escape);   // does not close this dialog
+        QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
+    });
+    mdi->mnuSetPageHTMLProperties->trigger();
+
+    QCOMPARE(shownName, QStringLiteral("bg.gif"));
+    const ShownDialog &open = env.dialogs().shown.at(2);
+    QCOMPARE(open.title, QStringLiteral("Insert an Image File ..."));
+    QCOMPARE(open.filter, QStringLiteral("All Image Files(*.gif; *.jpg)|*.gif;*.jpg"));
+    QCOMPARE(open.flags, 4100);
+    QCOMPARE(frmBody::backgroundPath, picture);
+    QCOMPARE(site->Text1->text(),
+             QString(p.pageTemplate)
+                 .replace(QStringLiteral("<BODY>"),
+                          QStringLiteral("<BODY ALINK=\"#C0C0C0\" BGCOLOR=\"#FF0000\" LINK=\"#0000FF\" TEXT=\"#000000\" "
+                                         "VLINK=\"#800080\" BACKGROUND=\"Private/bg.gif\" BGPROPERTIES=\"fixed\">")));
+    QCOMPARE(TestEnv::readFile(p.privateDir + QStringLiteral("bg.gif")), QByteArray("GIF89a"));
+    QCOMPARE(site->pendingCopies(), QStringList {QStringLiteral("bg.gif")});
+
+    // With copying off the picked path is referred to and nothing is copied.
+    p.copyToPrivate = false;
+    site->Text1->setText(p.pageTemplate);
+    inDialog<frmBody>([&](frmBody *dlg) {
+        env.dialogs().pushFile(picture);
+        QTest::mouseClick(dlg->SSCommand1, Qt::LeftButton);
+        QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
+    });
+    mdi->mnuSetPageHTMLProperties->trigger();
+    QVERIFY(site->Text1->text().contains(kDefaultColours + QStringLiteral(" BACKGROUND=\"file://") + picture
+                                         + QStringLiteral("\">")));
+    QCOMPARE(site->pendingCopies().size(), 1);
+}
+
+void TestPageSettings::bodyDialogWithoutBodyOrCancelledChangesNothing()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    frmSite *site = program().activeSite;
+    site->Text1->setText(QStringLiteral("<HTML><P>no tag here</P></HTML>"));
+
+    bool stayedOpen = false;
+    inDialog<frmBody>([&](frmBody *dlg) {
+        QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
+        stayedOpen = dlg->isVisible();
+        QTest::mouseClick(dlg->cmdCancel, Qt::LeftButton);
+    });
+    mdi->mnuSetPageHTMLProperties->trigger();
+    QVERIFY(stayedOpen);
+    QCOMPARE(site->Text1->text(), QStringLiteral("<HTML><P>no tag here</P></HTML>"));
+
+    site->Text1->setText(program().pageTemplate);
+    inDialog<frmBody>([&](frmBody *dlg) {
+        env.dialogs().pushColor(0x00FF00);
+        QTest::mouseClick(dlg->Picture4, Qt::LeftButton);
+        QTest::mouseClick(dlg->cmdCancel, Qt::LeftButton);
+    });
+    mdi->mnuSetPageHTMLProperties->trigger();
+    QCOMPARE(site->Text1->text(), program().pageTemplate);
+    QCOMPARE(site->current().undoCount, qint16(1));
+    QVERIFY(env.dialogs().messages().isEmpty());
+}
+
+void TestPageSettings::titleDialog_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("expectedCaret");
+
+    QTest::newRow("one character longer, caret behind")
+        << "<HTML><TITLE>Home</TITLE><BODY>x" << 32 << "Homes"
+        << "<HTML><TITLE>Homes</TITLE><BODY>x" << 33;
+    QTest::newRow("shorter, lower-case tags")
+        << "<title>Welcome</title>\r\nabc" << 26 << "Hi" << "<title>Hi</title>\r\nabc" << 21;
+    QTest::newRow("caret before the title stays")
+        << "ab<TITLE>Old</TITLE>" << 1 << "Brand new" << "ab<TITLE>Brand new</TITLE>" << 1;
+    QTest::newRow("start tag with an attribute keeps it")
+        << "<TITLE lang=\"en\">Old</TITLE>." << 29 << "New" << "<TITLE lang=\"en\">New</TITLE>." << 29;
+    QTest::newRow("no title element") << "<HTML><BODY>" << 6 << "T" << "<HTML><BODY>" << 6;
+    QTest::newRow("no closing tag") << "<TITLE>Old<BODY>" << 3 << "T" << "<TITLE>Old<BODY>" << 3;
+}
+
+void TestPageSettings::titleDialog()
+{
+    QFETCH(QString, page);
+    QFETCH(int, caret);
+    QFETCH(QString, title);
+    QFETCH(QString, expected);
+    QFETCH(int, expectedCaret);
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    frmSite *site = program().activeSite;
+    site->Text1->setText(page);
+    site->Text1->setSelStart(caret);
+
+    bool emptyStayedOpen = false;
+    inDialog<frmTitle>([&](frmTitle *dlg) {
+        QCOMPARE(dlg->windowTitle(), QStringLiteral("Document Title"));
+        QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
+        emptyStayedOpen = dlg->isVisible();
+        QTest::keyClicks(dlg->Text1, title);
+        QTest::keyClick(dlg->Text1, Qt::Key_Return);   // OK is the default button
+    });
+    mdi->mnuSetDocumentTitle->trigger();
+
+    QVERIFY(emptyStayedOpen);
+    QCOMPARE(site->Text1->text(), expected);
+    QCOMPARE(site->Text1->selStart(), expectedCaret);
+    QCOMPARE(site->Text1->selLength(), 0);
+    QCOMPARE(site->current().undoCount, qint16(expected == page ? 1 : 2));
+}
+
+void TestPageSettings::marqueeDialog()
+{
+    QCOMPARE(composeMarquee(QStringLiteral("News!")), QStringLiteral("<MARQUEE>News!</MARQUEE>\r\n"));
+
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    RichTextBox *view = program().activeSite->Text1;
+    const QString before = view->text();
+    view->setSelStart(kNewPageCaret);
+
+    inDialog<frmMarquee>([&](frmMarquee *dlg) { QTest::keyClicks(dlg->Text1, QStringLiteral("gone")); QTest::keyClick(dlg, Qt::Key_Escape); });
+    mdi->mnuInsertMarquee->trigger();
+    QCOMPARE(view->text(), before);
+
+    bool emptyStayedOpen = false;
+    inDialog<frmMarquee>([&](frmMarquee *dlg) {
+        QCOMPARE(dlg->windowTitle(), QStringLiteral("Marquee"));
+        QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
+        emptyStayedOpen = dlg->isVisible();
+        QTest::keyClicks(dlg->Text1, QStringLiteral("Sale today"));
+        QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
+    });
+    mdi->mnuInsertMarquee->trigger();
+    QVERIFY(emptyStayedOpen);
+    QCOMPARE(view->text(), QString(before).insert(kNewPageCaret, QStringLiteral("<MARQUEE>Sale today</MARQUEE>\r\n")));
+    QCOMPARE(program().activeSite->current().undoCount, qint16(2));
+}
+
+void TestPageSettings::textColor()
+{
+    QCOMPARE(composeTextColor(0x0000FF, QStringLiteral("word")), QStringLiteral("<FONT COLOR=\"#FF0000\">word</FONT>"));
+
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    frmSite *site = program().activeSite;
+    site->Text1->setText(QStringLiteral("a word here"));
+    site->Text1->setSelStart(2);
+    site->Text1->setSelLength(4);
+
+    env.dialogs().pushCancel();
+    mdi->mnuSetFontColor->trigger();
+    QCOMPARE(site->Text1->text(), QStringLiteral("a word here"));
+    QCOMPARE(site->current().undoCount, qint16(1));
+
+    env.dialogs().pushColor(0x0000FF);
+    mdi->mnuSetFontColor->trigger();
+    QCOMPARE(site->Text1->text(), QStringLiteral("a <FONT COLOR=\"#FF0000\">word</FONT> here"));
+    QCOMPARE(site->Text1->selStart(), 35);
+    site->Undo();
+    QCOMPARE(site->Text1->text(), QStringLiteral("a word here"));
+}
+
+void TestPageSettings::horizontalLine()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    frmSite *site = program().activeSite;
+    site->Text1->setText(QStringLiteral("one two"));
+    site->Text1->setSelStart(3);
+    site->Text1->setSelLength(1);
+    mdi->mnuHorizontalLine->trigger();
+    QCOMPARE(site->Text1->text(), QStringLiteral("one<HR>\r\ntwo"));
+    mdi->toolbar2Button(18)->trigger();   // "Horizontal Line"
+    QCOMPARE(site->Text1->text(), QStringLiteral("one<HR>\r\n<HR>\r\ntwo"));
+    site->Undo();
+    QCOMPARE(site->Text1->text(), QStringLiteral("one<HR>\r\ntwo"));
+}
+
+void TestPageSettings::importTextFile()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    frmSite *site = program().activeSite;
+    site->Text1->setText(QStringLiteral("start"));
+    site->Text1->setSelStart(5);
+    const QString text = env.writeFile(QStringLiteral("notes.txt"), "Line one\r\n<b>two</b> & \"three\"");
+
+    env.dialogs().pushCancel();
+    mdi->mnuInsertImportTextFile->trigger();
+    const ShownDialog &d = env.dialogs().shown.first();
+    QCOMPARE(d.title, QStringLiteral("Import a text file ..."));
+    QCOMPARE(d.filter, QStringLiteral("Text Files (*.txt)|*.txt"));
+    QCOMPARE(d.flags, 4100);
+    QCOMPARE(site->Text1->text(), QStringLiteral("start"));
+
+    env.dialogs().pushFile(env.path(QStringLiteral("missing.txt")));
+    mdi->mnuInsertImportTextFile->trigger();
+    QCOMPARE(site->Text1->text(), QStringLiteral("start"));
+
+    mdi->mnuHorizontalLine->trigger();
+    env.dialogs().pushFile(text);
+    mdi->mnuInsertImportTextFile->trigger();
+    QCOMPARE(site->Text1->text(), QStringLiteral("start<HR>\r\nLine one\r\n<b>two</b> & \"three\""));
+    // No snapshot of its own: one Undo also takes back the line inserted before.
+    site->Undo();
+    QCOMPARE(site->Text1->text(), QStringLiteral("start"));
+}
+
+QTEST_MAIN(TestPageSettings)
+#include "tst_pagesettings.moc"

@@ -1,0 +1,238 @@
+#include "TestHarness.h"
+
+#include "app/Program.h"
+#include "app/Settings.h"
+#include "app/frmMDI.h"
+#include "app/frmOptions.h"
+#include "platform/RichTextBox.h"
+#include "platform/SettingsStore.h"
+#include "site/frmSite.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QtTest>
+
+using Pairs = QList<QPair<QString, QString>>;
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readSettings_data();
+    void readSettings();
+    void okWritesStoredForms();
+    void okNeedsFont();
+    void cancelStoresNothing();
+    void browserChoices();
+    void experienceLevels_data();
+    void experienceLevels();
+    void okRecoloursOnlyActiveSite();
+};
+
+void TestSettings::readSettings_data()
+{
+    QTest::addColumn<Pairs>("stored");
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<int>("fontSize");
+    QTest::addColumn<quint32>("tags");
+    QTest::addColumn<bool>("copy");
+    QTest::addColumn<QString>("fontName");
+
+    const auto full = [](const QString &size, const QString &tags) {
+        return Pairs {{"Experience Level", "Intermediate"}, {"HTML Code Case", "Lower"},
+                      {"HTML Tags Color", tags}, {"HTML Attributes Color", "1"},
+                      {"HTML Values Color", "2"}, {"HTML Comments Color", "3"},
+                      {"HTML Code Font Name", "Courier"}, {"HTML Code Font Size", size},
+                      {"Web Browser", "Explorer"}, {"Copy To Site Private Dir", "False"},
+                      {"Color Coding", "True"}};
+    };
+    QTest::newRow("fresh store") << Pairs {} << "Expert" << 8 << 0xFFu << true << "MS Sans Serif";
+    Pairs noLevel = full("10", "5");
+    noLevel.removeFirst();
+    QTest::newRow("no experience level: nothing read") << noLevel << "Expert" << 8 << 0xFFu << true << "MS Sans Serif";
+    QTest::newRow("everything") << full("12", "255") << "Intermediate" << 12 << 255u << false << "Courier";
+    QTest::newRow("8.25 reads as 8") << full("8.25", "255") << "Intermediate" << 8 << 255u << false << "Courier";
+    QTest::newRow("8.5 goes to even") << full("8.5", "255") << "Intermediate" << 8 << 255u << false << "Courier";
+    QTest::newRow("bad colour stops reading") << full("12", "red") << "Intermediate" << 8 << 0xFFu << true << "MS Sans Serif";
+}
+
+void TestSettings::readSettings()
+{
+    QFETCH(Pairs, stored);
+    QFETCH(QString, level);
+    QFETCH(int, fontSize);
+    QFETCH(quint32, tags);
+    QFETCH(bool, copy);
+    QFETCH(QString, fontName);
+    TestEnv env;
+    for (const auto &kv : stored)
+        SettingsStore::saveSetting(QStringLiteral("Options"), kv.first, kv.second);
+    ::readSettings();
+    const Program &p = program();
+    QCOMPARE(p.experienceLevel, level);
+    QCOMPARE(p.codeFontSize, fontSize);
+    QCOMPARE(p.tagsColor, tags);
+    QCOMPARE(p.copyToPrivate, copy);
+    QCOMPARE(p.codeFontName, fontName);
+}
+
+void TestSettings::okWritesStoredForms()
+{
+    TestEnv env;
+    env.start();
+    frmOptions dlg;
+    QCOMPARE(dlg.Text1->text(), QStringLiteral("MS Sans Serif"));
+    QVERIFY(dlg.Option1[2]->isChecked());
+    QVERIFY(dlg.Option3[0]->isChecked());
+    QVERIFY(dlg.Check1->isChecked());
+    env.dialogs().pushColor(0x123456);
+    QTest::mouseClick(dlg.Picture4, Qt::LeftButton);
+    env.dialogs().pushFont(QStringLiteral("DejaVu Sans Mono"), 10.5);
+    QTest::mouseClick(dlg.Command1, Qt::LeftButton);
+    QCOMPARE(dlg.Text1->text(), QStringLiteral("DejaVu Sans Mono"));
+    QCOMPARE(dlg.Text3->text(), QStringLiteral("10.5"));
+    dlg.Check1->setChecked(false);
+    dlg.Option1[0]->setChecked(true);
+    QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
+
+    const auto get = [](const char *key) {
+        return SettingsStore::getSetting(QStringLiteral("Options"), QString::fromLatin1(key));
+    };
+    QCOMPARE(get("Experience Level"), QStringLiteral("Beginner"));
+    QCOMPARE(get("HTML Code Case"), QStringLiteral("Upper"));
+    QCOMPARE(get("Web Browser"), QStringLiteral("Netscape"));
+    QCOMPARE(get("HTML Tags Color"), QStringLiteral("255"));
+    QCOMPARE(get("HTML Attributes Color"), QString::number(0x123456));
+    QCOMPARE(get("HTML Code Font Name"), QStringLiteral("DejaVu Sans Mono"));
+    QCOMPARE(get("HTML Code Font Size"), QStringLiteral("10.5"));
+    QCOMPARE(get("Copy To Site Private Dir"), QStringLiteral("False"));
+    QCOMPARE(get("Color Coding"), QStringLiteral("True"));
+    // Read back into the variables and applied.
+    QCOMPARE(program().attributesColor, 0x123456u);
+    QCOMPARE(program().codeFontSize, 10);
+    QVERIFY(!program().copyToPrivate);
+    QVERIFY(!program().mainWindow->mnuInsertJavaApplet->isEnabled());
+}
+
+void TestSettings::okNeedsFont()
+{
+    TestEnv env;
+    env.start();
+    frmOptions dlg;
+    dlg.Text1->clear();
+    QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
+    QCOMPARE(env.dialogs().messages(), QStringList({QStringLiteral("You must choose a font")}));
+    QCOMPARE(env.dialogs().shown.last().icon, MsgIcon::Information);
+    QVERIFY(!SettingsStore::hasSetting(QStringLiteral("Options"), QStringLiteral("Experience Level")));
+    QCOMPARE(dlg.result(), 0);
+}
+
+void TestSettings::cancelStoresNothing()
+{
+    TestEnv env;
+    env.start();
+    frmOptions dlg;
+    dlg.Option1[0]->setChecked(true);
+    QTest::mouseClick(dlg.Command2, Qt::LeftButton);
+    QTest::mouseClick(dlg.cmdCancel, Qt::LeftButton);
+    QVERIFY(!SettingsStore::hasSetting(QStringLiteral("Options"), QStringLiteral("Experience Level")));
+    QCOMPARE(program().experienceLevel, QStringLiteral("Expert"));
+}
+
+void TestSettings::browserChoices()
+{
+    TestEnv env;
+    env.start();
+    frmOptions dlg;
+    dlg.show();
+    QVERIFY(dlg.Picture2->isVisible());
+    QVERIFY(!dlg.Picture3->isVisible());
+    QVERIFY(!dlg.Text2->isEnabled());
+    dlg.Option3[1]->setChecked(true);
+    QVERIFY(!dlg.Picture2->isVisible());
+    QVERIFY(dlg.Picture3->isVisible());
+    dlg.Option3[2]->setChecked(true);
+    QVERIFY(dlg.Text2->isEnabled());
+    QVERIFY(dlg.SSCommand1->isEnabled());
+    QVERIFY(!dlg.Picture2->isVisible() && !dlg.Picture3->isVisible());
+    env.dialogs().pushFile(QStringLiteral("/opt/browser/run.exe"));
+    QTest::mouseClick(dlg.SSCommand1, Qt::LeftButton);
+    QCOMPARE(dlg.Text2->text(), QStringLiteral("/opt/browser/run.exe"));
+    QCOMPARE(env.dialogs().shown.last().title, QStringLiteral("Select An External Browser ..."));
+    QCOMPARE(env.dialogs().shown.last().filter, QStringLiteral("Programs (*.exe)|*.exe"));
+    // "Other" with an empty path stores an empty browser; the dialog comes back on "Other".
+    dlg.Text2->clear();
+    QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
+    QCOMPARE(SettingsStore::getSetting(QStringLiteral("Options"), QStringLiteral("Web Browser"), QStringLiteral("x")),
+             QString());
+    frmOptions again;
+    QVERIFY(again.Option3[2]->isChecked());
+}
+
+void TestSettings::experienceLevels_data()
+{
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("enabled");
+    struct Row { const char *entry; bool beginner, intermediate; };
+    const Row rows[] = {
+        {"mnuFileNewFramedPage", false, true}, {"mnuInsertMulitediaObjectsAudio", false, true},
+        {"mnuInsertMulitediaObjectsVideo", false, true}, {"mnuInsertMulitediaObjectsShockwave", false, false},
+        {"mnuInsertTableTableWizard", false, true}, {"mnuInsertFormObject", false, true},
+        {"mnuInsertMarquee", false, true}, {"mnuInsertActiveXControl", false, false},
+        {"mnuInsertJavaApplet", false, false}, {"mnuInsertScript", false, false},
+        {"mnuInsertLayoutControl", false, false}, {"mnuInsertHTMLTags", false, false},
+        {"mnuEmbeddedObject", false, true}, {"mnuInsertHypertextLink", true, true},
+        {"Toolbar2_1", false, true}, {"Toolbar2_6", false, true}, {"Toolbar2_13", false, true},
+        {"Toolbar2_3", true, true}, {"Toolbar2_15", true, true},
+    };
+    for (const Row &r : rows) {
+        QTest::addRow("Beginner %s", r.entry) << "Beginner" << r.entry << r.beginner;
+        QTest::addRow("Intermediate %s", r.entry) << "Intermediate" << r.entry << r.intermediate;
+        QTest::addRow("Expert %s", r.entry) << "Expert" << r.entry << true;
+    }
+}
+
+void TestSettings::experienceLevels()
+{
+    QFETCH(QString, level);
+    QFETCH(QString, entry);
+    QFETCH(bool, enabled);
+    TestEnv env;
+    SettingsStore::saveSetting(QStringLiteral("Options"), QStringLiteral("Experience Level"), level);
+    frmMDI *mdi = env.start();
+    // Start-up defaults the remaining keys; only the level is stored.
+    QCOMPARE(program().experienceLevel, level);
+    QAction *a = mdi->findChild<QAction *>(entry);
+    QVERIFY2(a, qPrintable(entry));
+    QCOMPARE(a->isEnabled(), enabled);
+    QCOMPARE(mdi->mnuInsertSep2->isVisible(), level == QLatin1String("Expert"));
+}
+
+void TestSettings::okRecoloursOnlyActiveSite()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    frmSite *first = program().activeSite;
+    mdi->newSite();
+    frmSite *second = program().activeSite;
+    QVERIFY(first != second);
+    first->Text1->setSelStart(0);
+    first->Text1->setSelLength(first->Text1->textLength());
+    first->Text1->setSelColor(0x00AA00);
+    second->Text1->setSelStart(0);
+    second->Text1->setSelLength(second->Text1->textLength());
+    second->Text1->setSelColor(0x00AA00);
+    frmOptions dlg;
+    QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
+    QCOMPARE(first->Text1->colourAt(20), 0x00AA00u);
+}
+
+QTEST_MAIN(TestSettings)
+#include "tst_settings.moc"
