@@ -9,6 +9,8 @@
 #include "dialogs/PageCommands.h"
 #include "dialogs/frmActiveX.h"
 #include "dialogs/frmBody.h"
+#include "dialogs/frmForm.h"
+#include "dialogs/frmFormObjects.h"
 #include "dialogs/frmFrames.h"
 #include "dialogs/frmImage.h"
 #include "dialogs/frmJava.h"
@@ -16,6 +18,7 @@
 #include "dialogs/frmLists.h"
 #include "dialogs/frmMarquee.h"
 #include "dialogs/frmScript.h"
+#include "dialogs/frmTable.h"
 #include "dialogs/frmTitle.h"
 #include "editor/Colouring.h"
 #include "editor/EditingCommands.h"
@@ -1117,6 +1120,8 @@ void frmMDI::showFindDialog()
 
 void frmMDI::colorCodeCommand()
 {
+    if (!program().colorCoding)
+        return;
     if (frmSite *s = site())
         s->colorCode(0, s->Text1->textLength());
 }
@@ -1200,22 +1205,27 @@ void frmMDI::insertShockwave()
 
 void frmMDI::showTableDialog()
 {
+    frmTable::run();
 }
 
 void frmMDI::insertTableRow()
 {
+    ::insertTableRow();
 }
 
 void frmMDI::insertTableColumn()
 {
+    ::insertTableColumn();
 }
 
 void frmMDI::showFormDialog()
 {
+    frmForm::run();
 }
 
 void frmMDI::showFormObjectsDialog()
 {
+    frmFormObjects::run();
 }
 
 void frmMDI::insertListItem()
