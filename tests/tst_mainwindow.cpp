@@ -709,8 +709,8 @@ void TestMainWindow::statusBarPanels()
     QStringList texts;
     for (QLabel *panel : mdi->statusPanels)
         texts << panel->text();
-    const QString now = QLocale().toString(QTime::currentTime(), QLocale::ShortFormat);
-    const QString before = QLocale().toString(QTime::currentTime().addSecs(-60), QLocale::ShortFormat);
+    const QString now = QTime::currentTime().toString(QStringLiteral("HH:mm"));
+    const QString before = QTime::currentTime().addSecs(-60).toString(QStringLiteral("HH:mm"));
     QVERIFY2(texts.at(2) == now || texts.at(2) == before, qPrintable(texts.at(2)));
     texts[2] = QStringLiteral("time");
     QCOMPARE(texts.join(QLatin1Char('|')), QStringLiteral("Pagewhirl|Color Syntax Highlighting|time|CAPS|NUM|SCRL"));

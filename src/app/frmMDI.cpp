@@ -45,7 +45,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
-#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -588,6 +587,13 @@ void frmMDI::createToolBars()
     cmbHeadings->setObjectName(QStringLiteral("cmbHeadings"));
     cmbHeadings->setPlaceholderText(QStringLiteral("Headings"));
     cmbHeadings->setMinimumContentsLength(9);
+    // The lists' own texts read as text, not as a greyed-out hint.
+    for (QComboBox *box : {cmbTextFormat, cmbFontSize, cmbHeadings}) {
+        QPalette pal = box->palette();
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            pal.setColor(group, QPalette::PlaceholderText, pal.color(group, QPalette::ButtonText));
+        box->setPalette(pal);
+    }
     SSPanel3->addWidget(cmbTextFormat);
     SSPanel3->addWidget(cmbFontSize);
     SSPanel3->addWidget(cmbHeadings);
@@ -624,7 +630,7 @@ void frmMDI::createStatusBar()
 
 void frmMDI::updateStatusKeys()
 {
-    statusPanels[2]->setText(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
+    statusPanels[2]->setText(QTime::currentTime().toString(QStringLiteral("HH:mm")));
     KeyLocks &locks = KeyLocks::instance();
     locks.poll();
     const KeyLocks::State keys = locks.state();
