@@ -698,6 +698,8 @@ void TestMainWindow::aboutWindow()
     QCOMPARE(about->Label2->text(), QStringLiteral("Build 1022"));
     QVERIFY(!about->Picture1->pixmap().isNull());
     QVERIFY(about->cmdOK->isVisible());
+    mdi->mnuHelpAbout->trigger();
+    QCOMPARE(mdi->findChildren<frmAbout *>().size(), 1);
     QTest::mouseClick(about->cmdOK, Qt::LeftButton);
     QTRY_VERIFY(!mdi->findChild<frmAbout *>() || !mdi->findChild<frmAbout *>()->isVisible());
 }

@@ -1,5 +1,6 @@
 #include "app/frmMDI.h"
 
+#include "app/HelpWindow.h"
 #include "app/Program.h"
 #include "app/RecentSites.h"
 #include "app/Settings.h"
@@ -1363,12 +1364,18 @@ void frmMDI::helpContents()
 {
     CommonDialog &cd = commonDialog();
     cd.helpFile = program().appDir + QStringLiteral("/Pagewhirl.hlp");
-    cd.helpCommand = 3;
+    cd.helpCommand = HelpWindow::kHelpContents;
     cd.showHelp();
 }
 
 void frmMDI::showAbout()
 {
+    // One about window at a time; asking again brings it to the front.
+    if (auto *open = findChild<frmAbout *>(QString(), Qt::FindDirectChildrenOnly); open && open->isVisible()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
     auto *about = new frmAbout(this);
     about->setAttribute(Qt::WA_DeleteOnClose);
     about->cmdOK->setVisible(true);
