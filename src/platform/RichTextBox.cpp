@@ -664,8 +664,13 @@ void RichTextBox::keyPressEvent(QKeyEvent *e)
 {
     m_cancelKey = false;
     emit keyDown(e->key(), e->modifiers());
-    if (!m_cancelKey && !e->text().isEmpty())
-        emit keyPress(e->text().at(0).unicode());
+    // Ctrl with a letter gives its control code (Ctrl+B is 2), whatever text
+    // the platform attached to the key.
+    int charCode = e->text().isEmpty() ? 0 : e->text().at(0).unicode();
+    if ((e->modifiers() & Qt::ControlModifier) && e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z)
+        charCode = e->key() - Qt::Key_A + 1;
+    if (!m_cancelKey && charCode != 0)
+        emit keyPress(charCode);
     if (!m_cancelKey)
         QPlainTextEdit::keyPressEvent(e);
     m_cancelKey = false;

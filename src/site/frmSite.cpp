@@ -38,6 +38,13 @@ frmSite::frmSite(QWidget *parent)
     connect(Text1, &RichTextBox::keyDown, this, [this](int key, Qt::KeyboardModifiers) { Text1_KeyDown(key); });
     connect(Text1, &RichTextBox::keyPress, this, &frmSite::Text1_KeyPress);
     connect(Text1, &RichTextBox::mouseUp, this, [this](Qt::MouseButton) { Text1_MouseUp(); });
+    // The code view's pop-up menu is the Edit menu, so that cut and paste
+    // there take their undo steps as from the menu bar.
+    Text1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Text1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        if (frmMDI *mdi = program().mainWindow)
+            mdi->mnuEdit->popup(Text1->viewport()->mapToGlobal(pos));
+    });
 
     // Creating the window object makes it the active site.
     program().activeSite = this;
