@@ -242,6 +242,18 @@ void TestEditing::clipboardShortcutsInTheCodeView()
     QCOMPARE(site->Text1->text(), QStringLiteral("word hereword"));
     QCOMPARE(clipboard()->text(), QStringLiteral("Say "));
     QCOMPARE(snapshots(site), 2);
+
+    // The editor's own Shift+Delete and Shift+Insert are undoable too.
+    site->Text1->setSelStart(0);
+    site->Text1->setSelLength(5);
+    QTest::keyClick(site->Text1, Qt::Key_Delete, Qt::ShiftModifier);
+    QCOMPARE(site->Text1->text(), QStringLiteral("hereword"));
+    QCOMPARE(snapshots(site), 3);
+    QTest::keyClick(site->Text1, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(snapshots(site), 4);
+    mdi->mnuEditUndo->trigger();
+    mdi->mnuEditUndo->trigger();
+    QCOMPARE(site->Text1->text(), QStringLiteral("word hereword"));
 }
 
 void TestEditing::commentOut_data()

@@ -676,6 +676,12 @@ void RichTextBox::keyPressEvent(QKeyEvent *e)
     m_cancelKey = false;
 }
 
+void RichTextBox::mousePressEvent(QMouseEvent *e)
+{
+    emit mouseDown(e->button());
+    QPlainTextEdit::mousePressEvent(e);
+}
+
 void RichTextBox::mouseReleaseEvent(QMouseEvent *e)
 {
     QPlainTextEdit::mouseReleaseEvent(e);

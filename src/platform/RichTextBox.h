@@ -100,12 +100,14 @@ signals:
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
     void keyPress(int charCode);
     void mouseUp(Qt::MouseButton button);
+    void mouseDown(Qt::MouseButton button);
 
 protected:
     bool event(QEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
 
 private:
     void onContentsChange(int position, int removed, int added);
