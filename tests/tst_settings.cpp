@@ -60,6 +60,11 @@ void TestSettings::readSettings_data()
     QTest::newRow("8.25 reads as 8") << full("8.25", "255") << "Intermediate" << 8 << 255u << false << "Courier";
     QTest::newRow("8.5 goes to even") << full("8.5", "255") << "Intermediate" << 8 << 255u << false << "Courier";
     QTest::newRow("bad colour stops reading") << full("12", "red") << "Intermediate" << 8 << 0xFFu << true << "MS Sans Serif";
+    QTest::newRow("colour beyond 32 bits stops reading") << full("12", "4294967296") << "Intermediate" << 8 << 0xFFu << true << "MS Sans Serif";
+    QTest::newRow("negative colour is a 32-bit number") << full("12", "-1") << "Intermediate" << 12 << 0xFFFFFFFFu << false << "Courier";
+    QTest::newRow("32767.4 rounds into 16 bits") << full("32767.4", "255") << "Intermediate" << 32767 << 255u << false << "Courier";
+    QTest::newRow("32767.5 rounds out of 16 bits") << full("32767.5", "255") << "Intermediate" << 8 << 255u << true << "Courier";
+    QTest::newRow("font size not a number stops reading") << full("nan", "255") << "Intermediate" << 8 << 255u << true << "Courier";
 }
 
 void TestSettings::readSettings()

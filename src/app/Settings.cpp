@@ -4,6 +4,7 @@
 #include "platform/SettingsStore.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -18,9 +19,10 @@ bool toColour(const QString &text, quint32 &out)
 {
     bool ok = false;
     const qlonglong v = text.trimmed().toLongLong(&ok);
-    if (!ok)
+    // A number beyond 32 bits cannot be converted.
+    if (!ok || v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
         return false;
-    out = quint32(v);
+    out = quint32(qint32(v));
     return true;
 }
 
@@ -60,11 +62,11 @@ bool readSettings()
         return false;
     p.codeFontName = get("HTML Code Font Name");
     bool ok = false;
-    const double size = get("HTML Code Font Size").trimmed().toDouble(&ok);
-    if (!ok || size < -32768 || size > 32767)
+    // Halves go to the even neighbour; the result must fit 16 bits.
+    const double size = std::nearbyint(get("HTML Code Font Size").trimmed().toDouble(&ok));
+    if (!ok || !(size >= -32768 && size <= 32767))
         return false;
-    // Halves go to the even neighbour.
-    p.codeFontSize = int(std::nearbyint(size));
+    p.codeFontSize = int(size);
     p.webBrowser = get("Web Browser");
     const bool copy = parseFlag(get("Copy To Site Private Dir"), &ok);
     if (!ok)
