@@ -1085,6 +1085,8 @@ void frmMDI::showFindDialog()
 
 void frmMDI::colorCodeCommand()
 {
+    if (!program().colorCoding)
+        return;
     if (frmSite *s = site())
         s->colorCode(0, s->Text1->textLength());
 }
