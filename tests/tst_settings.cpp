@@ -237,6 +237,8 @@ void TestSettings::okRecoloursOnlyActiveSite()
     frmOptions dlg;
     QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
     QCOMPARE(first->Text1->colourAt(20), 0x00AA00u);
+    // The active window's tag name "HTML" takes the tags colour again.
+    QCOMPARE(second->Text1->colourAt(1), program().tagsColor);
 }
 
 QTEST_MAIN(TestSettings)
