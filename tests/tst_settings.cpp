@@ -27,6 +27,7 @@ private slots:
     void readSettings_data();
     void readSettings();
     void okWritesStoredForms();
+    void okWritesColoursAsTheyAreRead();
     void okNeedsFont();
     void cancelStoresNothing();
     void browserChoices();
@@ -123,6 +124,27 @@ void TestSettings::okWritesStoredForms()
     QCOMPARE(program().codeFontSize, 10);
     QVERIFY(!program().copyToPrivate);
     QVERIFY(!program().mainWindow->mnuInsertJavaApplet->isEnabled());
+}
+
+void TestSettings::okWritesColoursAsTheyAreRead()
+{
+    TestEnv env;
+    const QString o = QStringLiteral("Options");
+    const Pairs stored = {{"Experience Level", "Expert"}, {"HTML Code Case", "Upper"}, {"HTML Tags Color", "-1"},
+                          {"HTML Attributes Color", "1"}, {"HTML Values Color", "2"}, {"HTML Comments Color", "3"},
+                          {"HTML Code Font Name", "Courier"}, {"HTML Code Font Size", "9"},
+                          {"Web Browser", "Netscape"}, {"Copy To Site Private Dir", "True"},
+                          {"Color Coding", "False"}};
+    for (const auto &kv : stored)
+        SettingsStore::saveSetting(o, kv.first, kv.second);
+    env.start();
+    frmOptions dlg;
+    QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
+    // A colour written back reads in again, so the whole store is read.
+    QCOMPARE(SettingsStore::getSetting(o, QStringLiteral("HTML Tags Color")), QStringLiteral("-1"));
+    QVERIFY(::readSettings());
+    QCOMPARE(program().tagsColor, 0xFFFFFFFFu);
+    QVERIFY(!program().colorCoding);
 }
 
 void TestSettings::okNeedsFont()

@@ -33,6 +33,11 @@ QString flagText(bool value)
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
+QString colourText(quint32 colour)
+{
+    return QString::number(qint32(colour));
+}
+
 bool parseFlag(const QString &text, bool *ok)
 {
     const QString t = text.trimmed();
@@ -84,10 +89,10 @@ void saveSettings()
     const Program &p = program();
     SettingsStore::saveSetting(kOptions, QStringLiteral("Experience Level"), p.experienceLevel);
     SettingsStore::saveSetting(kOptions, QStringLiteral("HTML Code Case"), p.codeCase);
-    SettingsStore::saveSetting(kOptions, QStringLiteral("HTML Tags Color"), QString::number(p.tagsColor));
-    SettingsStore::saveSetting(kOptions, QStringLiteral("HTML Attributes Color"), QString::number(p.attributesColor));
-    SettingsStore::saveSetting(kOptions, QStringLiteral("HTML Values Color"), QString::number(p.valuesColor));
-    SettingsStore::saveSetting(kOptions, QStringLiteral("HTML Comments Color"), QString::number(p.commentsColor));
+    SettingsStore::saveSetting(kOptions, QStringLiteral("HTML Tags Color"), colourText(p.tagsColor));
+    SettingsStore::saveSetting(kOptions, QStringLiteral("HTML Attributes Color"), colourText(p.attributesColor));
+    SettingsStore::saveSetting(kOptions, QStringLiteral("HTML Values Color"), colourText(p.valuesColor));
+    SettingsStore::saveSetting(kOptions, QStringLiteral("HTML Comments Color"), colourText(p.commentsColor));
     SettingsStore::saveSetting(kOptions, QStringLiteral("HTML Code Font Name"), p.codeFontName);
     SettingsStore::saveSetting(kOptions, QStringLiteral("HTML Code Font Size"), QString::number(p.codeFontSize));
     SettingsStore::saveSetting(kOptions, QStringLiteral("Web Browser"), p.webBrowser);
