@@ -286,6 +286,12 @@ void TestDialogsForm::choosingATypeEmptiesTheBoxesOnly()
     for (int i = 0; i < dlg.Combo1->count(); ++i)
         alignments << dlg.Combo1->itemText(i);
     QCOMPARE(alignments, QStringList({"TOP", "LEFT", "RIGHT", "TEXTTOP", "MIDDLE", "ABSMIDDLE", "BASELINE", "BOTTOM", "ABSBOTTOM"}));
+    // Text typed into the list stays as typed and adds no entry.
+    dlg.Combo1->setFocus();
+    QTest::keyClicks(dlg.Combo1, QStringLiteral("abs"));
+    QTest::keyClick(dlg.Combo1, Qt::Key_Return);
+    QCOMPARE(dlg.Combo1->currentText(), QStringLiteral("abs"));
+    QCOMPARE(dlg.Combo1->count(), 9);
 
     QTest::keyClicks(dlg.Text1, QStringLiteral("n"));
     QTest::keyClicks(dlg.Text2, QStringLiteral("v"));
@@ -329,6 +335,10 @@ void TestDialogsForm::numberOfItemsSizesTheEntriesGrid()
     leave(dlg.Text8, dlg.Text1);
     QCOMPARE(dlg.Grid1->rows(), 3);
     QVERIFY(dlg.Grid1->isEnabled());
+    dlg.Text8->setText(QStringLiteral("1e9"));
+    leave(dlg.Text8, dlg.Text1);
+    QCOMPARE(dlg.Grid1->rows(), frmFormObjects::kMaxItems);
+    QCOMPARE(dlg.Text8->text(), QString::number(frmFormObjects::kMaxItems));
 
     // Choosing List again cuts the grid back to one row.
     clickBox(dlg.Option1[0]);

@@ -4,6 +4,7 @@
 #include "dialogs/frmFormObjects.h"
 #include "dialogs/frmImage.h"
 #include "dialogs/frmLink.h"
+#include "dialogs/frmLists.h"
 #include "dialogs/frmTable.h"
 #include "editor/InsertMarkup.h"
 #include "platform/Grid.h"
@@ -35,6 +36,7 @@ private slots:
     void rowAndColumnWrapTheSelection();
     void boxesResizeTheGridOnLeavingThem_data();
     void boxesResizeTheGridOnLeavingThem();
+    void hugeCountsAreCutToTheLargestGrid();
     void typingEditsTheCurrentCellOnly();
     void headingBoxesOpenRowAndColumnZero();
     void wizardInsertsTheTableItsWidgetsDescribe();
@@ -42,6 +44,8 @@ private slots:
     void cancelLeavesThePageAlone();
     void formObjectGoesIntoTheCurrentCell();
     void linkAndImageGoIntoTheCurrentCell();
+    void menuAndToolbarOpenTheDialogs_data();
+    void menuAndToolbarOpenTheDialogs();
 };
 
 void TestDialogsTable::composeTable_data()
@@ -122,18 +126,22 @@ void TestDialogsTable::composeTable()
 
 void TestDialogsTable::rowAndColumnWrapTheSelection_data()
 {
-    QTest::addColumn<bool>("row");
+    QTest::addColumn<QString>("entry");
     QTest::addColumn<int>("selLength");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("row, nothing selected") << true << 0 << QStringLiteral("ab<TR>\r\n</TR>\r\ncd");
-    QTest::newRow("row around the selection") << true << 2 << QStringLiteral("ab<TR>cd\r\n</TR>\r\n");
-    QTest::newRow("column around the selection") << false << 2 << QStringLiteral("ab  <TD>cd</TD>\r\n");
-    QTest::newRow("column, nothing selected") << false << 0 << QStringLiteral("ab  <TD></TD>\r\ncd");
+    const QString row = QStringLiteral("mnuInsertTableRow");
+    const QString column = QStringLiteral("mnuInsertTableColoumn");
+    QTest::newRow("row, nothing selected") << row << 0 << QStringLiteral("ab<TR>\r\n</TR>\r\ncd");
+    QTest::newRow("row around the selection") << row << 2 << QStringLiteral("ab<TR>cd\r\n</TR>\r\n");
+    QTest::newRow("column around the selection") << column << 2 << QStringLiteral("ab  <TD>cd</TD>\r\n");
+    QTest::newRow("column, nothing selected") << column << 0 << QStringLiteral("ab  <TD></TD>\r\ncd");
+    QTest::newRow("toolbar Row") << QStringLiteral("Toolbar2_9") << 2 << QStringLiteral("ab<TR>cd\r\n</TR>\r\n");
+    QTest::newRow("toolbar Column") << QStringLiteral("Toolbar2_10") << 2 << QStringLiteral("ab  <TD>cd</TD>\r\n");
 }
 
 void TestDialogsTable::rowAndColumnWrapTheSelection()
 {
-    QFETCH(bool, row);
+    QFETCH(QString, entry);
     QFETCH(int, selLength);
     QFETCH(QString, expected);
     TestEnv env;
@@ -142,7 +150,9 @@ void TestDialogsTable::rowAndColumnWrapTheSelection()
     view->setText(QStringLiteral("abcd"));
     view->setSelStart(2);
     view->setSelLength(selLength);
-    mdi->findChild<QAction *>(row ? QStringLiteral("mnuInsertTableRow") : QStringLiteral("mnuInsertTableColoumn"))->trigger();
+    QAction *action = mdi->findChild<QAction *>(entry);
+    QVERIFY(action);
+    action->trigger();
     QCOMPARE(view->text(), expected);
     activeSiteWindow()->Undo();
     QCOMPARE(view->text(), QStringLiteral("abcd"));
@@ -181,6 +191,26 @@ void TestDialogsTable::boxesResizeTheGridOnLeavingThem()
     leave(dlg.Text4, dlg.Text1);
     QCOMPARE(dlg.Grid1->rows(), gridCount);
     QCOMPARE(dlg.Text4->text(), boxAfter);
+}
+
+void TestDialogsTable::hugeCountsAreCutToTheLargestGrid()
+{
+    TestEnv env;
+    frmTable dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    dlg.Text3->setText(QStringLiteral("1e9"));
+    leave(dlg.Text3, dlg.Text4);
+    dlg.Text4->setText(QStringLiteral("99999999"));
+    leave(dlg.Text4, dlg.Text1);
+    QCOMPARE(dlg.Grid1->cols(), frmTable::kMaxColumns + 1);
+    QCOMPARE(dlg.Text3->text(), QString::number(frmTable::kMaxColumns));
+    QCOMPARE(dlg.Grid1->rows(), frmTable::kMaxRows + 1);
+    QCOMPARE(dlg.Text4->text(), QString::number(frmTable::kMaxRows));
+    // The markup follows the grid.
+    const TableFields f = dlg.fields();
+    QCOMPARE(f.columns, frmTable::kMaxColumns);
+    QCOMPARE(f.rows, frmTable::kMaxRows);
 }
 
 void TestDialogsTable::typingEditsTheCurrentCellOnly()
@@ -264,7 +294,11 @@ void TestDialogsTable::wizardInsertsTheTableItsWidgetsDescribe()
         QCOMPARE(dlg->Text2->text(), QStringLiteral("1"));
         QCOMPARE(dlg->Combo1->currentText(), QStringLiteral("Top"));
         QTest::keyClicks(dlg->Text1, QStringLiteral("Fruit"));
-        dlg->Combo1->setCurrentIndex(dlg->Combo1->findText(QStringLiteral("Bottom")));
+        // Typed alignment text is written as typed, not completed to a list entry.
+        dlg->Combo1->setFocus();
+        dlg->Combo1->lineEdit()->selectAll();
+        QTest::keyClicks(dlg->Combo1, QStringLiteral("Bot"));
+        QCOMPARE(dlg->Combo1->count(), 2);
         QTest::keyClicks(dlg->Text8, QStringLiteral("3"));
         QTest::keyClicks(dlg->Text6, QStringLiteral("50%"));
         dlg->Text3->setFocus();
@@ -291,7 +325,7 @@ void TestDialogsTable::wizardInsertsTheTableItsWidgetsDescribe()
     QVERIFY(!program().tableDialogUp);
     const QString table = crlf + lines({
         QStringLiteral("<TABLE BORDER=\"1\" WIDTH=\"50%\" CELLSPACING=\"3\">"),
-        QStringLiteral("<CAPTION ALIGN=\"Bottom\"> Fruit </CAPTION>"),
+        QStringLiteral("<CAPTION ALIGN=\"Bot\"> Fruit </CAPTION>"),
         QStringLiteral("<TR>"), QStringLiteral("  <TH></TH>"), QStringLiteral("  <TH>Name</TH>"),
         QStringLiteral("  <TH>Colour</TH>"), QStringLiteral("</TR>"),
         QStringLiteral("<TR>"), QStringLiteral("  <TH>1</TH>"), QStringLiteral("  <TD>apple</TD>"),
@@ -423,6 +457,63 @@ void TestDialogsTable::linkAndImageGoIntoTheCurrentCell()
                                     QStringLiteral("</TABLE>")})));
     activeSiteWindow()->Undo();
     QCOMPARE(view->text(), pageWith(QString()));
+}
+
+void TestDialogsTable::menuAndToolbarOpenTheDialogs_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("listType");
+    const struct
+    {
+        const char *entry;
+        const char *dialog;
+        const char *listType;
+    } rows[] = {
+        {"mnuInsertHypertextLink", "frmLink", ""},
+        {"Toolbar2_3", "frmLink", ""},
+        {"mnuInsertMulitediaObjectsImage", "frmImage", ""},
+        {"Toolbar2_5", "frmImage", ""},
+        {"mnuInsertTableTableWizard", "frmTable", ""},
+        {"Toolbar2_8", "frmTable", ""},
+        {"mnuInsertFormDefinition", "frmForm", ""},
+        {"Toolbar2_12", "frmForm", ""},
+        {"mnuInsertFormObject", "frmFormObjects", ""},
+        {"Toolbar2_13", "frmFormObjects", ""},
+        {"mnuInsertListOrderedList", "frmLists", "ordered"},
+        {"mnuInsertListUnorderedList", "frmLists", "unordered"},
+        {"mnuInsertListDefinitionList", "frmLists", "image"},
+        {"Toolbar2_15", "frmLists", "ordered"},
+        {"Toolbar2_16", "frmLists", "unordered"},
+    };
+    for (const auto &r : rows)
+        QTest::newRow(r.entry) << QString::fromLatin1(r.entry) << QString::fromLatin1(r.dialog)
+                               << QString::fromLatin1(r.listType);
+}
+
+void TestDialogsTable::menuAndToolbarOpenTheDialogs()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, dialog);
+    QFETCH(QString, listType);
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    QAction *action = mdi->findChild<QAction *>(entry);
+    QVERIFY(action);
+    QString shown;
+    QString shownType;
+    bool modal = false;
+    whenModalShown([&](QWidget *w) {
+        shown = w->objectName();
+        modal = w->isModal();
+        if (auto *lists = qobject_cast<frmLists *>(w))
+            shownType = lists->listType;
+        qobject_cast<QDialog *>(w)->reject();
+    });
+    action->trigger();
+    QCOMPARE(shown, dialog);
+    QVERIFY(modal);
+    QCOMPARE(shownType, listType);
 }
 
 QTEST_MAIN(TestDialogsTable)

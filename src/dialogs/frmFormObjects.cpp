@@ -169,6 +169,9 @@ void frmFormObjects::buildControls()
     Combo1 = new QComboBox(grpValues);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setEditable(true);
+    // Typed text is written as typed: no completion, no new list entries.
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    Combo1->setCompleter(nullptr);
     Combo1->addItems({QStringLiteral("TOP"), QStringLiteral("LEFT"), QStringLiteral("RIGHT"),
                       QStringLiteral("TEXTTOP"), QStringLiteral("MIDDLE"), QStringLiteral("ABSMIDDLE"),
                       QStringLiteral("BASELINE"), QStringLiteral("BOTTOM"), QStringLiteral("ABSBOTTOM")});

@@ -132,6 +132,10 @@ void frmTable::buildControls()
     Combo1 = new QComboBox(grpTable);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setEditable(true);
+    // What the user types is the alignment as typed: no completion, and the
+    // list keeps its two entries.
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    Combo1->setCompleter(nullptr);
     Combo1->addItems({QStringLiteral("Top"), QStringLiteral("Bottom")});
     Combo1->setCurrentIndex(0);
     Text2 = namedLineEdit(QStringLiteral("Text2"), grpTable);

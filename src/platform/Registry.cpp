@@ -261,8 +261,10 @@ Registry Registry::parse(const QByteArray &bytes)
             continue;
         }
 
+        // Only the end is trimmed: pos already counts the line's leading blanks.
         while (continues(line) && i < lines.size()) {
-            line = line.trimmed();
+            while (!line.isEmpty() && line.back().isSpace())
+                line.chop(1);
             line.chop(1);
             line += nextLine().trimmed();
         }
