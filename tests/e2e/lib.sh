@@ -15,7 +15,7 @@ DIALOG_WIN=""
 # five windows.
 CODE_X=1120
 CODE_Y=700
-VIEWER_AREA="620x760+10+110"
+VIEWER_AREA="600x680+15+150"
 
 e2e_setup() {
   E2E_TMP=$(mktemp -d /tmp/pagewhirl-e2e.XXXXXX)
@@ -271,6 +271,9 @@ not_blank() {
   fi
   [ "${colours:-0}" -gt 1 ]
 }
+
+# not COMMAND...: the command fails.
+not() { ! "$@"; }
 
 # differ FILE1 FILE2 [GEOMETRY]: the two pictures (or the same part of both)
 # are not the same pixel for pixel.

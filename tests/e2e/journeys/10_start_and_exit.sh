@@ -2,7 +2,7 @@
 app_start
 check "main window titled Pagewhirl" wait_window "^Pagewhirl$" 5
 screenshot "$E2E_TMP/start.png"
-check "code view shows the new page" not_blank "$E2E_TMP/start.png" "600x400+650+140"
+check "code view shows the new page" not_blank "$E2E_TMP/start.png" "600x400+650+160"
 check "viewer shows the new page" not_blank "$E2E_TMP/start.png" "$VIEWER_AREA"
 check "directories made beside the program" test -d "$PAGEWHIRL_HOME/WebSites" -a -d "$PAGEWHIRL_HOME/HTML"
 # The Window menu lists the site windows afresh each time it opens.
@@ -11,12 +11,12 @@ keys Escape Escape
 menu w
 keys Escape Escape
 check "Window menu opens twice" app_running
-# The viewer can be closed like any child window; the next click in the code
-# view writes the preview for it all the same.
-focus_main
-xdotool mousemove 320 90 click 1
-sleep 0.5
+# The viewer can be closed like any child window (the Window menu lists it
+# first); the next click in the code view writes the preview all the same.
+menu w 1
 menu f c
+screenshot "$E2E_TMP/no-viewer.png"
+check "viewer closed: the left half is empty" not not_blank "$E2E_TMP/no-viewer.png" "$VIEWER_AREA"
 click_code
 check "viewer closed, then a click in the code view" app_running
 # A click in the code view counts as a change of the page.
