@@ -162,7 +162,10 @@ bool regularFileReadable(const QString &path)
 TextFileContent decodeTextFile(const QByteArray &bytes)
 {
     TextFileContent r;
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    // Stateless: a character cut off at the end of the file is an error too,
+    // not a byte quietly held back (and lost at the next save).
+    QStringDecoder utf8(QStringConverter::Utf8,
+                        QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError()) {
         r.text = decodeWindows1252(bytes);
