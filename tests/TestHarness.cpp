@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QTabBar>
 #include <QTimer>
 
 ScriptedAnswer ScriptedDialogs::take()
@@ -174,6 +175,15 @@ void whenModalShown(std::function<void(QWidget *)> action)
         }
     });
     timer->start();
+}
+
+void addTestPage(frmSite *s, int slot, const QString &text)
+{
+    PageRecord &page = s->site.page(slot);
+    page.freeSlot = 0;
+    page.pageCaption = QStringLiteral("Page %1").arg(slot);
+    page.pageText = text;
+    s->Tab1->addTab(page.pageCaption);
 }
 
 frmSite *activePageWith(const QString &text, int selStart, int selLength)

@@ -9,6 +9,7 @@
 #include <memory>
 
 class frmMDI;
+class frmSite;
 class QWidget;
 
 // One answer a scripted dialog gives.
@@ -101,7 +102,10 @@ private:
 // Runs action once the next modal dialog is up (from inside its event loop).
 void whenModalShown(std::function<void(QWidget *)> action);
 
-class frmSite;
+// Puts a page holding text into slot of site window s, with its tab, as the
+// page operations would (the code view still shows the current page).
+void addTestPage(frmSite *s, int slot, const QString &text);
+
 // Puts text into the active site window's code view and selects
 // [selStart, selStart + selLength); returns that window.
 frmSite *activePageWith(const QString &text, int selStart, int selLength = 0);

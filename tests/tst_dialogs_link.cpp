@@ -38,6 +38,7 @@ private slots:
     void browseAsksBeforeReplacingSitePage();
     void insideTableWizard();
     void insideFormDefinition();
+    void formInsideTableGetsBareUrl();
     void imageInLinkInTable();
 };
 
@@ -350,6 +351,35 @@ void TestLinkDialog::insideFormDefinition()
 
     QCOMPARE(action, QStringLiteral("mailto:ann@example.org"));
     QCOMPARE(site()->Text1->text(), QStringLiteral("page"));
+}
+
+void TestLinkDialog::formInsideTableGetsBareUrl()
+{
+    // Table wizard > form objects > new form > link: both flags are up, and
+    // the form's action box still wants the URL alone.
+    TestEnv env;
+    env.start();
+    program().tableDialogUp = true;
+    program().formDialogUp = true;
+    QString action;
+    whenModalShown([](QWidget *w) {
+        auto *dlg = qobject_cast<frmLink *>(w);
+        QVERIFY(dlg);
+        QVERIFY(dlg->Text7->isHidden());
+        QTest::keyClicks(dlg->Text6, QStringLiteral("cgi-bin/order"));
+        click(dlg, "cmdOK");
+    });
+    frmLink::runForUrl([&](const QString &m) { action = m; });
+    QCOMPARE(action, QStringLiteral("cgi-bin/order"));
+
+    QString cell;
+    whenModalShown([](QWidget *w) {
+        auto *dlg = qobject_cast<frmLink *>(w);
+        QTest::keyClicks(dlg->Text6, QStringLiteral("a.html"));
+        click(dlg, "cmdOK");
+    });
+    frmLink::run([&](const QString &m) { cell = m; });
+    QVERIFY(cell.startsWith(QStringLiteral("<A HREF=\"a.html\">")));
 }
 
 void TestLinkDialog::imageInLinkInTable()

@@ -301,8 +301,12 @@ void TestPlatform::gridTyping()
     QTest::keyClick(&grid, Qt::Key_Backspace);
     QTest::keyClick(&grid, Qt::Key_Backspace);
     QTest::keyClicks(&grid, QStringLiteral("z"));
-    QCOMPARE(codes, QList<int>({'a', 'b', 8, 8, 8, 'z'}));
-    QCOMPARE(grid.textMatrix(1, 1), QStringLiteral("z"));
+    // Ctrl+B as the keyboard delivers it: character code 2.
+    QKeyEvent ctrlB(QEvent::KeyPress, Qt::Key_B, Qt::ControlModifier, QString(QChar(2)));
+    QApplication::sendEvent(&grid, &ctrlB);
+    QTest::keyClick(&grid, Qt::Key_Return);
+    QCOMPARE(codes, QList<int>({'a', 'b', 8, 8, 8, 'z', 2}));
+    QCOMPARE(grid.textMatrix(1, 1), QStringLiteral("z") + QChar(2));
 }
 
 void TestPlatform::systemDirLookup()

@@ -110,6 +110,7 @@ void TestRegistry::values_data()
     QTest::newRow("multi string") << QByteArray(R"(@=str(7):"one\0two\0")") << QStringLiteral("one") + QChar(0) + "two" + QChar(0);
     QTest::newRow("hex string") << QByteArray("@=hex(1):41,00,42,00") << "AB";
     QTest::newRow("hex continued") << QByteArray("@=hex(2):41,00,\\\n  42,00,\\\r\n    43,00") << "ABC";
+    QTest::newRow("indented line continued") << QByteArray("  @=hex(1):41,00,\\\n  42,00") << "AB";
     QTest::newRow("blanks around =") << QByteArray("@ = \"spaced\"") << "spaced";
     QTest::newRow("dword") << QByteArray("@=dword:00000001") << none;
     QTest::newRow("binary") << QByteArray("@=hex:41,00") << none;

@@ -27,6 +27,7 @@ private slots:
     void readSettings_data();
     void readSettings();
     void okWritesStoredForms();
+    void okWritesColoursAsTheyAreRead();
     void okNeedsFont();
     void cancelStoresNothing();
     void browserChoices();
@@ -60,6 +61,11 @@ void TestSettings::readSettings_data()
     QTest::newRow("8.25 reads as 8") << full("8.25", "255") << "Intermediate" << 8 << 255u << false << "Courier";
     QTest::newRow("8.5 goes to even") << full("8.5", "255") << "Intermediate" << 8 << 255u << false << "Courier";
     QTest::newRow("bad colour stops reading") << full("12", "red") << "Intermediate" << 8 << 0xFFu << true << "MS Sans Serif";
+    QTest::newRow("colour beyond 32 bits stops reading") << full("12", "4294967296") << "Intermediate" << 8 << 0xFFu << true << "MS Sans Serif";
+    QTest::newRow("negative colour is a 32-bit number") << full("12", "-1") << "Intermediate" << 12 << 0xFFFFFFFFu << false << "Courier";
+    QTest::newRow("32767.4 rounds into 16 bits") << full("32767.4", "255") << "Intermediate" << 32767 << 255u << false << "Courier";
+    QTest::newRow("32767.5 rounds out of 16 bits") << full("32767.5", "255") << "Intermediate" << 8 << 255u << true << "Courier";
+    QTest::newRow("font size not a number stops reading") << full("nan", "255") << "Intermediate" << 8 << 255u << true << "Courier";
 }
 
 void TestSettings::readSettings()
@@ -118,6 +124,27 @@ void TestSettings::okWritesStoredForms()
     QCOMPARE(program().codeFontSize, 10);
     QVERIFY(!program().copyToPrivate);
     QVERIFY(!program().mainWindow->mnuInsertJavaApplet->isEnabled());
+}
+
+void TestSettings::okWritesColoursAsTheyAreRead()
+{
+    TestEnv env;
+    const QString o = QStringLiteral("Options");
+    const Pairs stored = {{"Experience Level", "Expert"}, {"HTML Code Case", "Upper"}, {"HTML Tags Color", "-1"},
+                          {"HTML Attributes Color", "1"}, {"HTML Values Color", "2"}, {"HTML Comments Color", "3"},
+                          {"HTML Code Font Name", "Courier"}, {"HTML Code Font Size", "9"},
+                          {"Web Browser", "Netscape"}, {"Copy To Site Private Dir", "True"},
+                          {"Color Coding", "False"}};
+    for (const auto &kv : stored)
+        SettingsStore::saveSetting(o, kv.first, kv.second);
+    env.start();
+    frmOptions dlg;
+    QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
+    // A colour written back reads in again, so the whole store is read.
+    QCOMPARE(SettingsStore::getSetting(o, QStringLiteral("HTML Tags Color")), QStringLiteral("-1"));
+    QVERIFY(::readSettings());
+    QCOMPARE(program().tagsColor, 0xFFFFFFFFu);
+    QVERIFY(!program().colorCoding);
 }
 
 void TestSettings::okNeedsFont()
@@ -232,6 +259,8 @@ void TestSettings::okRecoloursOnlyActiveSite()
     frmOptions dlg;
     QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
     QCOMPARE(first->Text1->colourAt(20), 0x00AA00u);
+    // The active window's tag name "HTML" takes the tags colour again.
+    QCOMPARE(second->Text1->colourAt(1), program().tagsColor);
 }
 
 QTEST_MAIN(TestSettings)

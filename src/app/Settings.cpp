@@ -4,6 +4,7 @@
 #include "platform/SettingsStore.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -18,9 +19,10 @@ bool toColour(const QString &text, quint32 &out)
 {
     bool ok = false;
     const qlonglong v = text.trimmed().toLongLong(&ok);
-    if (!ok)
+    // A number beyond 32 bits cannot be converted.
+    if (!ok || v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
         return false;
-    out = quint32(v);
+    out = quint32(qint32(v));
     return true;
 }
 
@@ -29,6 +31,11 @@ bool toColour(const QString &text, quint32 &out)
 QString flagText(bool value)
 {
     return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+QString colourText(quint32 colour)
+{
+    return QString::number(qint32(colour));
 }
 
 bool parseFlag(const QString &text, bool *ok)
@@ -60,11 +67,11 @@ bool readSettings()
         return false;
     p.codeFontName = get("HTML Code Font Name");
     bool ok = false;
-    const double size = get("HTML Code Font Size").trimmed().toDouble(&ok);
-    if (!ok || size < -32768 || size > 32767)
+    // Halves go to the even neighbour; the result must fit 16 bits.
+    const double size = std::nearbyint(get("HTML Code Font Size").trimmed().toDouble(&ok));
+    if (!ok || !(size >= -32768 && size <= 32767))
         return false;
-    // Halves go to the even neighbour.
-    p.codeFontSize = int(std::nearbyint(size));
+    p.codeFontSize = int(size);
     p.webBrowser = get("Web Browser");
     const bool copy = parseFlag(get("Copy To Site Private Dir"), &ok);
     if (!ok)
@@ -82,10 +89,10 @@ void saveSettings()
     const Program &p = program();
     SettingsStore::saveSetting(kOptions, QStringLiteral("Experience Level"), p.experienceLevel);
     SettingsStore::saveSetting(kOptions, QStringLiteral("HTML Code Case"), p.codeCase);
-    SettingsStore::saveSetting(kOptions, QStringLiteral("HTML Tags Color"), QString::number(p.tagsColor));
-    SettingsStore::saveSetting(kOptions, QStringLiteral("HTML Attributes Color"), QString::number(p.attributesColor));
-    SettingsStore::saveSetting(kOptions, QStringLiteral("HTML Values Color"), QString::number(p.valuesColor));
-    SettingsStore::saveSetting(kOptions, QStringLiteral("HTML Comments Color"), QString::number(p.commentsColor));
+    SettingsStore::saveSetting(kOptions, QStringLiteral("HTML Tags Color"), colourText(p.tagsColor));
+    SettingsStore::saveSetting(kOptions, QStringLiteral("HTML Attributes Color"), colourText(p.attributesColor));
+    SettingsStore::saveSetting(kOptions, QStringLiteral("HTML Values Color"), colourText(p.valuesColor));
+    SettingsStore::saveSetting(kOptions, QStringLiteral("HTML Comments Color"), colourText(p.commentsColor));
     SettingsStore::saveSetting(kOptions, QStringLiteral("HTML Code Font Name"), p.codeFontName);
     SettingsStore::saveSetting(kOptions, QStringLiteral("HTML Code Font Size"), QString::number(p.codeFontSize));
     SettingsStore::saveSetting(kOptions, QStringLiteral("Web Browser"), p.webBrowser);

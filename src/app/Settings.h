@@ -12,4 +12,6 @@ void saveSettings();
 
 // Stored forms of a flag and of a colour.
 QString flagText(bool value);
+// A colour as the decimal text of a signed 32-bit number, the form it is read in.
+QString colourText(quint32 colour);
 bool parseFlag(const QString &text, bool *ok);

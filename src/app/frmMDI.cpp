@@ -1,5 +1,6 @@
 #include "app/frmMDI.h"
 
+#include "app/HelpWindow.h"
 #include "app/Program.h"
 #include "app/RecentSites.h"
 #include "app/Settings.h"
@@ -9,6 +10,8 @@
 #include "dialogs/PageCommands.h"
 #include "dialogs/frmActiveX.h"
 #include "dialogs/frmBody.h"
+#include "dialogs/frmForm.h"
+#include "dialogs/frmFormObjects.h"
 #include "dialogs/frmFrames.h"
 #include "dialogs/frmImage.h"
 #include "dialogs/frmJava.h"
@@ -16,12 +19,16 @@
 #include "dialogs/frmLists.h"
 #include "dialogs/frmMarquee.h"
 #include "dialogs/frmScript.h"
+#include "dialogs/frmTable.h"
 #include "dialogs/frmTitle.h"
 #include "editor/Colouring.h"
+#include "editor/EditingCommands.h"
+#include "editor/FormattingCommands.h"
 #include "editor/frmFind.h"
 #include "platform/CommonDialog.h"
 #include "platform/Files.h"
 #include "platform/Grid.h"
+#include "platform/KeyLocks.h"
 #include "platform/RichTextBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/Windows.h"
@@ -43,6 +50,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -482,10 +490,15 @@ void frmMDI::addSeparator(QToolBar *bar, QList<QAction *> &list)
 
 void frmMDI::createToolBars()
 {
+    // The panels are shown and hidden through the View menu alone, whose
+    // check marks and flags must not be bypassed by the toolbar area's own
+    // pop-up menu.
+    setContextMenuPolicy(Qt::PreventContextMenu);
     SSPanel2 = addToolBar(QStringLiteral("Formatting Toolbar"));
     SSPanel2->setObjectName(QStringLiteral("SSPanel2"));
     SSPanel2->setMovable(false);
-    SSPanel2->setIconSize(QSize(20, 20));
+    SSPanel2->setIconSize(QSize(24, 24));
+    SSPanel2->setToolButtonStyle(Qt::ToolButtonIconOnly);
     QList<QAction *> &t1 = m_toolbar1;
     addButton(SSPanel2, t1, QStringLiteral("New Page"), QStringLiteral("document-new|new-page"), &frmMDI::newPage);
     addButton(SSPanel2, t1, QStringLiteral("Add Page"), QStringLiteral("document-open|add-page"), &frmMDI::addPage);
@@ -503,9 +516,9 @@ void frmMDI::createToolBars()
     addButton(SSPanel2, t1, QStringLiteral("Align Center"), QStringLiteral("format-justify-center|align-center"), nullptr);
     addButton(SSPanel2, t1, QStringLiteral("Align Right"), QStringLiteral("format-justify-right|align-right"), nullptr);
     addSeparator(SSPanel2, t1);
-    addButton(SSPanel2, t1, QStringLiteral("Align Top"), QStringLiteral("|align-top"), nullptr);
-    addButton(SSPanel2, t1, QStringLiteral("Align Middle"), QStringLiteral("|align-middle"), nullptr);
-    addButton(SSPanel2, t1, QStringLiteral("Align Bottom"), QStringLiteral("|align-bottom"), nullptr);
+    addButton(SSPanel2, t1, QStringLiteral("Align Top"), QStringLiteral("format-align-vertical-top|align-top"), nullptr);
+    addButton(SSPanel2, t1, QStringLiteral("Align Middle"), QStringLiteral("format-align-vertical-center|align-middle"), nullptr);
+    addButton(SSPanel2, t1, QStringLiteral("Align Bottom"), QStringLiteral("format-align-vertical-bottom|align-bottom"), nullptr);
     addSeparator(SSPanel2, t1);
     addButton(SSPanel2, t1, QStringLiteral("Undo"), QStringLiteral("edit-undo|undo"), &frmMDI::undo);
     addButton(SSPanel2, t1, QStringLiteral("Redo"), QStringLiteral("edit-redo|redo"), &frmMDI::redo);
@@ -530,7 +543,8 @@ void frmMDI::createToolBars()
     SSPanel3 = addToolBar(QStringLiteral("HTML Toolbar"));
     SSPanel3->setObjectName(QStringLiteral("SSPanel3"));
     SSPanel3->setMovable(false);
-    SSPanel3->setIconSize(QSize(20, 20));
+    SSPanel3->setIconSize(QSize(24, 24));
+    SSPanel3->setToolButtonStyle(Qt::ToolButtonIconOnly);
     QList<QAction *> &t2 = m_toolbar2;
     addButton(SSPanel3, t2, QStringLiteral("New Framed Page"), QStringLiteral("|framed-page"), &frmMDI::showFramesDialog);
     addSeparator(SSPanel3, t2);
@@ -539,17 +553,17 @@ void frmMDI::createToolBars()
     addButton(SSPanel3, t2, QStringLiteral("Image"), QStringLiteral("insert-image|image"), &frmMDI::showImageDialog);
     addButton(SSPanel3, t2, QStringLiteral("Audio"), QStringLiteral("audio-x-generic|audio"), &frmMDI::insertAudio);
     addSeparator(SSPanel3, t2);
-    addButton(SSPanel3, t2, QStringLiteral("Table"), QStringLiteral("|table"), &frmMDI::showTableDialog);
-    addButton(SSPanel3, t2, QStringLiteral("Row"), QStringLiteral("|table-row"), &frmMDI::insertTableRow);
-    addButton(SSPanel3, t2, QStringLiteral("Column"), QStringLiteral("|table-column"), &frmMDI::insertTableColumn);
+    addButton(SSPanel3, t2, QStringLiteral("Table"), QStringLiteral("insert-table|table"), &frmMDI::showTableDialog);
+    addButton(SSPanel3, t2, QStringLiteral("Row"), QStringLiteral("edit-table-insert-row-below|table-row"), &frmMDI::insertTableRow);
+    addButton(SSPanel3, t2, QStringLiteral("Column"), QStringLiteral("edit-table-insert-column-right|table-column"), &frmMDI::insertTableColumn);
     addSeparator(SSPanel3, t2);
     addButton(SSPanel3, t2, QStringLiteral("Form Definition"), QStringLiteral("|form"), &frmMDI::showFormDialog);
     addButton(SSPanel3, t2, QStringLiteral("Form Object"), QStringLiteral("|form-object"), &frmMDI::showFormObjectsDialog);
     addSeparator(SSPanel3, t2);
-    addButton(SSPanel3, t2, QStringLiteral("Ordered List"), QStringLiteral("|list-ordered"), nullptr);
-    addButton(SSPanel3, t2, QStringLiteral("Unordered List"), QStringLiteral("|list-unordered"), nullptr);
+    addButton(SSPanel3, t2, QStringLiteral("Ordered List"), QStringLiteral("format-list-ordered|list-ordered"), nullptr);
+    addButton(SSPanel3, t2, QStringLiteral("Unordered List"), QStringLiteral("format-list-unordered|list-unordered"), nullptr);
     addSeparator(SSPanel3, t2);
-    addButton(SSPanel3, t2, QStringLiteral("Horizontal Line"), QStringLiteral("|horizontal-line"), &frmMDI::insertHorizontalLine);
+    addButton(SSPanel3, t2, QStringLiteral("Horizontal Line"), QStringLiteral("insert-horizontal-rule|horizontal-line"), &frmMDI::insertHorizontalLine);
     for (int index : {15, 16}) {
         QAction *a = toolbar2Button(index);
         const QString type = index == 15 ? QStringLiteral("ordered") : QStringLiteral("unordered");
@@ -574,6 +588,13 @@ void frmMDI::createToolBars()
     cmbHeadings->setObjectName(QStringLiteral("cmbHeadings"));
     cmbHeadings->setPlaceholderText(QStringLiteral("Headings"));
     cmbHeadings->setMinimumContentsLength(9);
+    // The lists' own texts read as text, not as a greyed-out hint.
+    for (QComboBox *box : {cmbTextFormat, cmbFontSize, cmbHeadings}) {
+        QPalette pal = box->palette();
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            pal.setColor(group, QPalette::PlaceholderText, pal.color(group, QPalette::ButtonText));
+        box->setPalette(pal);
+    }
     SSPanel3->addWidget(cmbTextFormat);
     SSPanel3->addWidget(cmbFontSize);
     SSPanel3->addWidget(cmbHeadings);
@@ -603,6 +624,7 @@ void frmMDI::createStatusBar()
     }
     m_clock = new QTimer(this);
     connect(m_clock, &QTimer::timeout, this, &frmMDI::updateStatusKeys);
+    connect(&KeyLocks::instance(), &KeyLocks::changed, this, &frmMDI::updateStatusKeys);
     m_clock->start(1000);
     updateStatusKeys();
 }
@@ -610,6 +632,12 @@ void frmMDI::createStatusBar()
 void frmMDI::updateStatusKeys()
 {
     statusPanels[2]->setText(QTime::currentTime().toString(QStringLiteral("HH:mm")));
+    KeyLocks &locks = KeyLocks::instance();
+    locks.poll();
+    const KeyLocks::State keys = locks.state();
+    statusPanels[3]->setEnabled(keys.caps);
+    statusPanels[4]->setEnabled(keys.num);
+    statusPanels[5]->setEnabled(keys.scroll);
 }
 
 void frmMDI::fillFormatLists()
@@ -1022,6 +1050,17 @@ void frmMDI::removePage()
 
 void frmMDI::printCode()
 {
+    frmSite *s = site();
+    if (!s)
+        return;
+    QPrinter printer;
+    CommonDialog &cd = commonDialog();
+    cd.cancelError = true;
+    if (!cd.showPrinter(printer))
+        return;
+    s->Text1->printTo(&printer);
+    if (printer.printerState() == QPrinter::Error)
+        messageBox(tr("The HTML code could not be printed."), MsgButtons::OK, MsgIcon::Exclamation);
 }
 
 void frmMDI::loadRecentSites()
@@ -1060,18 +1099,24 @@ void frmMDI::redo()
 
 void frmMDI::cutText()
 {
+    ::cutText();
 }
 
 void frmMDI::copyText()
 {
+    ::copyText();
 }
 
 void frmMDI::pasteText()
 {
+    ::pasteText();
 }
 
 void frmMDI::pasteMenu()
 {
+    // The menu entry pastes as the toolbar button does, one undo step, so
+    // that Ctrl+V works in the code view.
+    ::pasteText();
 }
 
 void frmMDI::showFindDialog()
@@ -1082,16 +1127,20 @@ void frmMDI::showFindDialog()
 
 void frmMDI::colorCodeCommand()
 {
+    if (!program().colorCoding)
+        return;
     if (frmSite *s = site())
         s->colorCode(0, s->Text1->textLength());
 }
 
 void frmMDI::commentOutRegion()
 {
+    ::commentOutRegion();
 }
 
 void frmMDI::selectAllText()
 {
+    ::selectAllText();
 }
 
 // ---- View menu ----
@@ -1163,22 +1212,27 @@ void frmMDI::insertShockwave()
 
 void frmMDI::showTableDialog()
 {
+    frmTable::run();
 }
 
 void frmMDI::insertTableRow()
 {
+    ::insertTableRow();
 }
 
 void frmMDI::insertTableColumn()
 {
+    ::insertTableColumn();
 }
 
 void frmMDI::showFormDialog()
 {
+    frmForm::run();
 }
 
 void frmMDI::showFormObjectsDialog()
 {
+    frmFormObjects::run();
 }
 
 void frmMDI::insertListItem()
@@ -1193,7 +1247,7 @@ void frmMDI::showListsDialog(const QString &listType)
 
 void frmMDI::insertHeading(int level)
 {
-    Q_UNUSED(level);
+    wrapAfterSnapshot(headingTags(level));
 }
 
 void frmMDI::showMarqueeDialog()
@@ -1308,10 +1362,20 @@ void frmMDI::showOptionsDialog()
 
 void frmMDI::helpContents()
 {
+    CommonDialog &cd = commonDialog();
+    cd.helpFile = program().appDir + QStringLiteral("/Pagewhirl.hlp");
+    cd.helpCommand = HelpWindow::kHelpContents;
+    cd.showHelp();
 }
 
 void frmMDI::showAbout()
 {
+    // One about window at a time; asking again brings it to the front.
+    if (auto *open = findChild<frmAbout *>(QString(), Qt::FindDirectChildrenOnly); open && open->isVisible()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
     auto *about = new frmAbout(this);
     about->setAttribute(Qt::WA_DeleteOnClose);
     about->cmdOK->setVisible(true);
@@ -1322,20 +1386,35 @@ void frmMDI::showAbout()
 
 void frmMDI::formatCommand(int button)
 {
-    Q_UNUSED(button);
+    applyFormatButton(button);
 }
+
+namespace {
+
+// NOTE: the box never keeps the chosen entry; it shows its own text again,
+// which for two of the lists differs from its text at start.
+void showAfterChoice(QComboBox *box, const QString &text)
+{
+    box->setPlaceholderText(text);
+    box->setCurrentIndex(-1);
+}
+
+} // namespace
 
 void frmMDI::headingChosen(int index)
 {
-    Q_UNUSED(index);
+    wrapAfterSnapshot(headingTags(index + 1));
+    showAfterChoice(cmbHeadings, kHeadingsAfterChoice);
 }
 
 void frmMDI::fontSizeChosen(int index)
 {
-    Q_UNUSED(index);
+    wrapAfterSnapshot(fontSizeTags(index));
+    showAfterChoice(cmbFontSize, kFontSizeAfterChoice);
 }
 
 void frmMDI::textFormatChosen(int index)
 {
-    Q_UNUSED(index);
+    wrapAfterSnapshot(textFormatTags(index));
+    showAfterChoice(cmbTextFormat, kTextFormatAfterChoice);
 }

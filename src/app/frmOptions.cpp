@@ -302,10 +302,10 @@ void frmOptions::cmdOK_Click()
                             : Option3[1]->isChecked() ? QStringLiteral("Explorer")
                                                       : Text2->text();
     SettingsStore::saveSetting(o, QStringLiteral("Web Browser"), browser);
-    SettingsStore::saveSetting(o, QStringLiteral("HTML Tags Color"), QString::number(boxColour(Picture1)));
-    SettingsStore::saveSetting(o, QStringLiteral("HTML Attributes Color"), QString::number(boxColour(Picture4)));
-    SettingsStore::saveSetting(o, QStringLiteral("HTML Values Color"), QString::number(boxColour(Picture5)));
-    SettingsStore::saveSetting(o, QStringLiteral("HTML Comments Color"), QString::number(boxColour(Picture6)));
+    SettingsStore::saveSetting(o, QStringLiteral("HTML Tags Color"), colourText(boxColour(Picture1)));
+    SettingsStore::saveSetting(o, QStringLiteral("HTML Attributes Color"), colourText(boxColour(Picture4)));
+    SettingsStore::saveSetting(o, QStringLiteral("HTML Values Color"), colourText(boxColour(Picture5)));
+    SettingsStore::saveSetting(o, QStringLiteral("HTML Comments Color"), colourText(boxColour(Picture6)));
     SettingsStore::saveSetting(o, QStringLiteral("HTML Code Font Name"), Text1->text());
     SettingsStore::saveSetting(o, QStringLiteral("HTML Code Font Size"), Text3->text());
     SettingsStore::saveSetting(o, QStringLiteral("Copy To Site Private Dir"), flagText(Check1->isChecked()));

@@ -1,6 +1,8 @@
+#include "app/HelpWindow.h"
 #include "app/Program.h"
 #include "app/frmAbout.h"
 #include "app/frmMDI.h"
+#include "platform/CommonDialog.h"
 #include "platform/Windows.h"
 
 #include <QApplication>
@@ -48,6 +50,8 @@ int main(int argc, char *argv[])
     QStringList args = QApplication::arguments();
     args.removeFirst();
     const QString commandLine = args.join(QLatin1Char(' '));
+
+    setHelpViewer([](const QString &file, int command) { HelpWindow::showHelp(file, command); });
 
     auto *splash = new frmAbout;
     showDialog(splash, false);

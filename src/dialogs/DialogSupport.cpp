@@ -2,13 +2,20 @@
 
 #include "app/Program.h"
 #include "app/frmMDI.h"
+#include "dialogs/NumberBox.h"
 #include "editor/InsertMarkup.h"
 #include "platform/RichTextBox.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QDialog>
 #include <QIcon>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 QString trimmedSelection()
 {
@@ -47,4 +54,39 @@ QToolButton *pictureButton(const QString &name, const QString &icon, const QStri
     b->setIconSize(QSize(20, 20));
     b->setToolTip(tip);
     return b;
+}
+
+int wholeNumber(const QString &text)
+{
+    const double n = std::trunc(leadingNumber(text));
+    if (std::isnan(n))
+        return 0;
+    return int(std::clamp(n, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+}
+
+QString optionalAttribute(const char *name, const QString &value)
+{
+    if (value.isEmpty())
+        return {};
+    return QLatin1Char(' ') + QLatin1String(name) + QStringLiteral("=\"") + value + QLatin1Char('"');
+}
+
+QBoxLayout *okCancelButtons(QDialog *dialog, QPushButton **ok, QPushButton **cancel, Qt::Orientation orientation)
+{
+    *ok = new QPushButton(QStringLiteral("OK"), dialog);
+    (*ok)->setObjectName(QStringLiteral("cmdOK"));
+    (*ok)->setDefault(true);
+    *cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    (*cancel)->setObjectName(QStringLiteral("cmdCancel"));
+    (*cancel)->setAutoDefault(false);
+    QObject::connect(*cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    const bool row = orientation == Qt::Horizontal;
+    auto *layout = new QBoxLayout(row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    if (row)
+        layout->addStretch(1);
+    layout->addWidget(*ok);
+    layout->addWidget(*cancel);
+    if (!row)
+        layout->addStretch(1);
+    return layout;
 }

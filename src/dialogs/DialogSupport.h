@@ -2,7 +2,10 @@
 
 #include <QString>
 
+class QBoxLayout;
+class QDialog;
 class QLineEdit;
+class QPushButton;
 class QToolButton;
 class QWidget;
 
@@ -17,3 +20,16 @@ QWidget *dialogParent();
 QLineEdit *namedLineEdit(const QString &name, QWidget *parent);
 // A picture button showing an icon of the resources (":/icons/browse.svg").
 QToolButton *pictureButton(const QString &name, const QString &icon, const QString &tip, QWidget *parent);
+
+// The whole part of the number a box's text starts with (leadingNumber), as
+// the boxes that size a grid read it: "2.7" gives 2 for the grid and for the
+// markup alike, text that starts with no number 0.
+int wholeNumber(const QString &text);
+
+// " NAME=\"value\"", or nothing when the value is empty.
+QString optionalAttribute(const char *name, const QString &value);
+
+// The dialog's "OK" (default button, cmdOK) and "Cancel" (cmdCancel, closes
+// the dialog) in a row, or in a column beside the fields.
+QBoxLayout *okCancelButtons(QDialog *dialog, QPushButton **ok, QPushButton **cancel,
+                            Qt::Orientation orientation = Qt::Horizontal);

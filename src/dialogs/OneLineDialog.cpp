@@ -1,27 +1,12 @@
 #include "dialogs/OneLineDialog.h"
 
+#include "dialogs/DialogSupport.h"
+
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-QHBoxLayout *okCancelRow(QDialog *dialog, QPushButton **ok, QPushButton **cancel)
-{
-    *ok = new QPushButton(QStringLiteral("OK"), dialog);
-    (*ok)->setObjectName(QStringLiteral("cmdOK"));
-    (*ok)->setDefault(true);
-    *cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
-    (*cancel)->setObjectName(QStringLiteral("cmdCancel"));
-    (*cancel)->setAutoDefault(false);
-    QObject::connect(*cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(*ok);
-    row->addWidget(*cancel);
-    return row;
-}
 
 OneLineDialog::OneLineDialog(const QString &objectName, const QString &caption, const QString &panelCaption,
                              QWidget *parent)
@@ -37,7 +22,7 @@ OneLineDialog::OneLineDialog(const QString &objectName, const QString &caption, 
     auto *panelLayout = new QVBoxLayout(panel);
     panelLayout->addWidget(Text1);
 
-    QHBoxLayout *buttons = okCancelRow(this, &cmdOK, &cmdCancel);
+    QBoxLayout *buttons = okCancelButtons(this, &cmdOK, &cmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
 
     auto *layout = new QVBoxLayout(this);

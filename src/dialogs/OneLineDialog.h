@@ -2,13 +2,8 @@
 
 #include <QDialog>
 
-class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
-
-// "OK" (cmdOK, the default button) and "Cancel" (cmdCancel, closes the
-// dialog) at the right of a row; the caller connects OK.
-QHBoxLayout *okCancelRow(QDialog *dialog, QPushButton **ok, QPushButton **cancel);
 
 // A dialog of one text box in a captioned panel, "OK" (the default button)
 // and "Cancel" (the Escape button). Subclasses handle OK.

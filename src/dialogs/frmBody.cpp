@@ -128,7 +128,7 @@ frmBody::frmBody(QWidget *parent)
     panels->addWidget(colour);
     panels->addWidget(others, 1);
 
-    QHBoxLayout *buttons = okCancelRow(this, &cmdOK, &cmdCancel);
+    QBoxLayout *buttons = okCancelButtons(this, &cmdOK, &cmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, &frmBody::cmdOK_Click);
 
     auto *layout = new QVBoxLayout(this);

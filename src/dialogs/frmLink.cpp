@@ -172,7 +172,8 @@ frmLink::frmLink(MarkupSink sink, QWidget *parent)
                         QStringLiteral("wais"), QStringLiteral("afs")});
     cmbTypes->setCurrentIndex(-1);
     Option1[0]->setChecked(true);
-    if (p.formDialogUp) {
+    m_urlOnly = p.formDialogUp && !p.tableDialogUp;
+    if (m_urlOnly) {
         Text7->setVisible(false);
         labelDescription->setVisible(false);
         SSCommand1->setVisible(false);
@@ -195,6 +196,25 @@ void frmLink::run(MarkupSink sink)
     auto *dlg = new frmLink(std::move(sink), dialogParent());
     showDialog(dlg, true);
     delete dlg;
+}
+
+void frmLink::runForUrl(MarkupSink sink)
+{
+    auto *dlg = new frmLink(std::move(sink), dialogParent());
+    // The opener decides, not the flags: a form definition opened from
+    // inside the table wizard still wants a bare URL.
+    dlg->setUrlOnly(true);
+    showDialog(dlg, true);
+    delete dlg;
+}
+
+void frmLink::setUrlOnly(bool on)
+{
+    m_urlOnly = on;
+    Text7->setVisible(!on);
+    labelDescription->setVisible(!on);
+    SSCommand1->setVisible(!on);
+    SSCommand2->setVisible(!on);
 }
 
 void frmLink::unload()
@@ -264,10 +284,9 @@ void frmLink::cmdOK_Click()
 {
     if (Text6->text().isEmpty())
         return;
-    const Program &p = program();
     const QString anchor = ::composeAnchor({anchorAttribute, Text6->text(), Text7->text()});
     if (m_sink)
-        m_sink(p.formDialogUp && !p.tableDialogUp ? Text6->text() : anchor);
+        m_sink(m_urlOnly ? Text6->text() : anchor);
     else
         insertMarkup(anchor + QStringLiteral("\r\n"));
     accept();

@@ -53,6 +53,8 @@ public:
 
     // Creates the dialog, shows it modally and deletes it when it closes.
     static void run(MarkupSink sink = {});
+    // Opened for the form definition's action: the sink gets the URL alone.
+    static void runForUrl(MarkupSink sink);
 
     QGroupBox *frameProperties = nullptr;   // "Link properties"
     QLineEdit *Text6 = nullptr;              // URL
@@ -86,8 +88,10 @@ public:
 
 private:
     void unload();
+    void setUrlOnly(bool on);
 
     MarkupSink m_sink;
+    bool m_urlOnly = false;
     int m_panelHeight = 0;
     bool m_unloaded = false;
 };

@@ -1,14 +1,334 @@
 #include "editor/Colouring.h"
 
 #include "app/Program.h"
+#include "app/frmMDI.h"
+#include "platform/RichTextBox.h"
+#include "platform/Windows.h"
+#include "platform/WordChars.h"
 #include "site/frmSite.h"
+
+#include <algorithm>
+#include <array>
 
 void initHTMLArray()
 {
+    static const char *const tags[] = {
+        "A", "U", "ADDRESS", "APPLET", "AREA", "B", "BASE", "BASEFONT", "BGSOUND", "BIG", "BLINK",
+        "BLOCKQUOTE", "BODY", "BR", "CAPTION", "CENTER", "CITE", "CODE", "COMMENT", "DD", "DFN", "DIR",
+        "DIV", "DL", "DT", "EM", "FONT", "FORM", "FRAME", "FRAMESET", "H1", "H2", "H3", "H4", "H5", "H6",
+        "HEAD", "HR", "HTML", "I", "IMG", "INPUT", "ISINDEX", "KBD", "LI", "LINK", "LISTING", "MAP",
+        "MARQUEE", "MENU", "META", "NEXTID", "NOBR", "NOFRAME", "OL LI", "OL", "OPTION", "P", "PARAM",
+        "PLAINTEXT", "PRE", "SAMP", "SELECT", "SMALL", "STRIKE", "STRONG", "SUB", "SUP", "TABLE", "TD",
+        "TEXTAREA", "TH", "TITLE", "TR", "TT", "UL", "VAR", "WBR", "XMP", "NOFRAMES", "OBJECT", "SCRIPT",
+        "EMBED",
+    };
+    // NOTE: cell 65 is empty and NAME and HREF stand twice; the table is
+    // kept cell for cell as it has always been.
+    static const char *const attributes[] = {
+        "ACTION", "ALIGN", "ALINK", "ALT", "BACKGROUND", "BEHAVIOR", "BGCOLOR", "BGPROPERTIES", "BORDER",
+        "BORDERCOLOR", "BORDERCOLORDARK", "BORDERCOLORLIGHT", "CELLPADDING", "CELLSPACING", "CHECKED",
+        "CLEAR", "CODE", "CODEBASE", "COLOR", "COLS", "COLSPAN", "COMPACT", "CONTENT", "CONTROLS",
+        "COORDS", "DIRECTION", "DYNSRC", "ENCTYPE", "FACE", "HEIGHT", "HREF", "HSPACE", "HTTP-EQUIV",
+        "ISMAP", "LEFTMARGIN", "LINK", "LOOP", "LOWSRC", "MARGINHEIGHT", "MARGINWIDTH", "MAXLENGTH",
+        "METHOD", "METHODS", "MULTIPLE", "NAME", "NOHREF", "NORESIZE", "NOSHADE", "NOWRAP", "PROMPT",
+        "REL", "REV", "ROWS", "ROWSPAN", "SCROLLAMOUNT", "SCROLLDELAY", "SCROLLING", "SELECTED", "SHAPE",
+        "SIZE", "SRC", "START", "TARGET", "TEXT", "", "TOPMARGIN", "TYPE", "URN", "USEMAP", "VALIGN",
+        "VALUE", "VERSION", "VLINK", "VSPACE", "WIDTH", "WRAP", "ID", "CLASSID", "NAME", "HREF",
+        "LANGUAGE",
+    };
+    static_assert(std::size(tags) == 83 && std::size(attributes) == 81);
+
+    Program &p = program();
+    p.tagNames.fill(QString());
+    p.attributeNames.fill(QString());
+    for (size_t i = 0; i < std::size(tags); ++i)
+        p.tagNames[i + 1] = QString::fromLatin1(tags[i]);
+    for (size_t i = 0; i < std::size(attributes); ++i)
+        p.attributeNames[i + 1] = QString::fromLatin1(attributes[i]);
+}
+
+ColourScheme ColourScheme::fromProgram()
+{
+    const Program &p = program();
+    ColourScheme s;
+    s.tags = p.tagsColor;
+    s.attributes = p.attributesColor;
+    s.values = p.valuesColor;
+    s.comments = p.commentsColor;
+    for (size_t i = 1; i < p.tagNames.size(); ++i)
+        s.tagNames << p.tagNames[i];
+    for (size_t i = 1; i < p.attributeNames.size(); ++i)
+        s.attributeNames << p.attributeNames[i];
+    return s;
+}
+
+quint32 ColourScheme::colourOf(CodeClass c) const
+{
+    switch (c) {
+    case CodeClass::Plain: return plain;
+    case CodeClass::Tag: return tags;
+    case CodeClass::Attribute: return attributes;
+    case CodeClass::Value: return values;
+    case CodeClass::Comment: return comments;
+    }
+    return plain;
+}
+
+namespace {
+
+// The case-insensitive comparison of the searches: simple case folding.
+inline char16_t fold(char16_t u)
+{
+    if (u < 0x80)
+        return (u >= 'A' && u <= 'Z') ? char16_t(u + 32) : u;
+    return QChar::toCaseFolded(u);
+}
+
+constexpr int kMaxWord = 24;
+
+// A name whose first and last characters are word characters and which is
+// plain ASCII is found by looking at the start of every word of the text.
+// Any other name is searched for the slow way.
+struct FastName
+{
+    int cell;             // search order, so each name keeps its own resume point
+    CodeClass cls;
+    int length;
+    QString folded;       // the whole name, folded
+};
+
+class NameMatcher
+{
+public:
+    NameMatcher(const ColourScheme &scheme)
+    {
+        add(scheme.tagNames, CodeClass::Tag);
+        add(scheme.attributeNames, CodeClass::Attribute);
+    }
+
+    // Candidates whose first word is a word of this folded length starting with first.
+    const std::vector<int> &bucket(char16_t first, int length) const
+    {
+        return m_buckets[size_t(first - 'a')][size_t(length)];
+    }
+    const FastName &name(int i) const { return m_fast[size_t(i)]; }
+    int cells() const { return m_cells; }
+    const std::vector<std::pair<QString, CodeClass>> &slowNames() const { return m_slow; }
+
+private:
+    void add(const QStringList &names, CodeClass cls)
+    {
+        for (const QString &n : names) {
+            const int cell = m_cells++;
+            if (n.isEmpty())
+                continue;
+            bool ascii = true;
+            for (QChar c : n)
+                ascii = ascii && c.unicode() < 0x80;
+            const QString f = n.toLower();
+            int firstWord = 0;
+            while (firstWord < f.size() && isWordChar(f.at(firstWord)))
+                ++firstWord;
+            const char16_t first = f.at(0).unicode();
+            if (!ascii || !isWordChar(n.back()) || first < 'a' || first > 'z' || firstWord > kMaxWord
+                || f.left(firstWord).contains(QLatin1Char('_'))) {
+                m_slow.emplace_back(n, cls);
+                continue;
+            }
+            m_buckets[size_t(first - 'a')][size_t(firstWord)].push_back(int(m_fast.size()));
+            m_fast.push_back(FastName {cell, cls, int(n.size()), f});
+        }
+    }
+
+    std::array<std::array<std::vector<int>, kMaxWord + 1>, 26> m_buckets;
+    std::vector<FastName> m_fast;
+    std::vector<std::pair<QString, CodeClass>> m_slow;
+    int m_cells = 0;
+};
+
+inline void mark(std::vector<CodeClass> &out, int from, int to, CodeClass c)
+{
+    for (int k = from; k < to; ++k)
+        if (out[size_t(k)] < c)
+            out[size_t(k)] = c;
+}
+
+// The literal whole-word search loop for one name, for names the scan
+// cannot look up.
+void markSlowName(QStringView text, int B, int E, const QString &name, CodeClass cls,
+                  std::vector<CodeClass> &out)
+{
+    const int len = int(name.size());
+    int from = B;
+    while (from < E) {
+        const int at = int(text.indexOf(name, from, Qt::CaseInsensitive));
+        if (at < 0 || at + len > E)
+            return;
+        const int last = at + len - 1;
+        const bool joinedBefore = at > 0 && isWordChar(text[at - 1]) && isWordChar(text[at]);
+        const bool joinedAfter = last + 1 < text.size() && isWordChar(text[last + 1]) && isWordChar(text[last]);
+        if (joinedBefore || joinedAfter) {
+            from = at + 1;
+            continue;
+        }
+        mark(out, at, at + len, cls);
+        from = at + len;
+    }
+}
+
+} // namespace
+
+std::vector<CodeClass> computeClasses(QStringView text, int B, int E, const ColourScheme &scheme)
+{
+    const int n = int(text.size());
+    std::vector<CodeClass> out(size_t(n), CodeClass::Plain);
+    if (E < 0 || E > n)
+        E = n;
+    B = std::max(0, B);
+    if (B >= E)
+        return out;
+
+    const NameMatcher names(scheme);
+    // Where each name's next search starts, as in a search loop per name.
+    std::vector<int> resume(size_t(names.cells()), B);
+    const char16_t *t = text.utf16();
+
+    enum { SeekEquals, SeekOpenQuote, SeekCloseQuote } value = SeekEquals;
+    int openQuote = -1;
+    int commentStart = -1;   // earliest "<!--" still waiting for its "-->"
+
+    int i = B;
+    // A word that runs into B from before it is not a whole word.
+    if (i > 0 && isWordChar(QChar(t[i - 1])))
+        while (i < E && isWordChar(QChar(t[i])))
+            ++i;
+
+    while (i < E) {
+        const char16_t c = t[i];
+        if (c < 0x80 && !isWordChar(QChar(c))) {
+            switch (c) {
+            case '<':
+                out[size_t(i)] = std::max(out[size_t(i)], CodeClass::Tag);
+                if (commentStart < 0 && i + 4 <= E && t[i + 1] == '!' && t[i + 2] == '-' && t[i + 3] == '-')
+                    commentStart = i;
+                break;
+            case '>':
+                out[size_t(i)] = std::max(out[size_t(i)], CodeClass::Tag);
+                break;
+            case '-':
+                if (commentStart >= 0 && commentStart < i && i + 3 <= E && t[i + 1] == '-' && t[i + 2] == '>') {
+                    mark(out, commentStart, i + 3, CodeClass::Comment);
+                    commentStart = -1;
+                }
+                break;
+            case '=':
+                if (value == SeekEquals)
+                    value = SeekOpenQuote;
+                break;
+            case '"':
+                if (value == SeekOpenQuote) {
+                    openQuote = i;
+                    value = SeekCloseQuote;
+                } else if (value == SeekCloseQuote) {
+                    mark(out, openQuote, i + 1, CodeClass::Value);
+                    value = SeekEquals;
+                }
+                break;
+            default:
+                break;
+            }
+            ++i;
+            continue;
+        }
+        if (!isWordChar(QChar(c))) {
+            ++i;
+            continue;
+        }
+
+        // A word starts at i: fold it and look its first word up.
+        int j = i;
+        char16_t word[kMaxWord];
+        bool lookup = true;
+        while (j < n && isWordChar(QChar(t[j]))) {
+            if (lookup) {
+                const char16_t f = fold(t[j]);
+                if (j - i >= kMaxWord || f >= 0x80 || f == '_')
+                    lookup = false;
+                else
+                    word[j - i] = f;
+            }
+            ++j;
+        }
+        const int w = j - i;
+        if (lookup && word[0] >= 'a' && word[0] <= 'z') {
+            for (int k : names.bucket(word[0], w)) {
+                const FastName &name = names.name(k);
+                const int end = i + name.length;
+                if (end > E || i < resume[size_t(name.cell)])
+                    continue;
+                if (!std::equal(word, word + w, name.folded.utf16()))
+                    continue;
+                bool same = true;
+                for (int m = w; same && m < name.length; ++m)
+                    same = fold(t[i + m]) == name.folded.at(m).unicode();
+                if (!same || (end < n && isWordChar(QChar(t[end]))))
+                    continue;
+                mark(out, i, end, name.cls);
+                resume[size_t(name.cell)] = end;
+            }
+        }
+        i = std::min(j, E);
+    }
+
+    for (const auto &[name, cls] : names.slowNames())
+        markSlowName(text, B, E, name, cls, out);
+    return out;
+}
+
+std::vector<quint32> computeColours(const QString &crlfText, int B, int E, const ColourScheme &scheme)
+{
+    const std::vector<CodeClass> classes = computeClasses(crlfText, B, E, scheme);
+    std::vector<quint32> colours(classes.size());
+    for (size_t k = 0; k < classes.size(); ++k)
+        colours[k] = scheme.colourOf(classes[k]);
+    return colours;
 }
 
 void frmSite::colorCode(int B, int E)
 {
-    Q_UNUSED(B);
-    Q_UNUSED(E);
+    Program &p = program();
+    const WaitCursor wait;
+    p.colouringBusy = true;
+
+    // The pass used to colour a copy in the main window's hidden buffer and
+    // copy it back whole, so the code view takes that buffer's font (with
+    // its own bold flag). The copy is no longer made; its effect on the font
+    // is kept.
+    if (p.mainWindow) {
+        RichTextBox *scratch = p.mainWindow->scratchBuffer();
+        scratch->setFontBold(Text1->fontBold());
+        if (Text1->fontName() != scratch->fontName())
+            Text1->setFontName(scratch->fontName());
+        if (Text1->fontSize() != scratch->fontSize())
+            Text1->setFontSize(scratch->fontSize());
+    }
+
+    const int selStart = Text1->selStart();
+    const int selLength = Text1->selLength();
+
+    const int total = Text1->textLength();
+    if (E < 0 || E > total)
+        E = total;
+    B = std::clamp(B, 0, total);
+    const QString &doc = Text1->plainText();
+    const ColourScheme scheme = ColourScheme::fromProgram();
+    const std::vector<CodeClass> classes = computeClasses(doc, Text1->toDocPos(B), Text1->toDocPos(E), scheme);
+    std::vector<RichTextBox::Colour> colours(classes.size());
+    for (size_t k = 0; k < classes.size(); ++k)
+        colours[k] = scheme.colourOf(classes[k]);
+    Text1->setDocColours(std::move(colours));
+
+    Text1->setSelStart(selStart);
+    Text1->setSelLength(selLength);
+    p.colouringBusy = false;
 }

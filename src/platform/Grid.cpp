@@ -136,7 +136,11 @@ void Grid::keyPressEvent(QKeyEvent *e)
         emit keyPress(8);
         return;
     }
-    if (!t.isEmpty() && t.at(0).isPrint()) {
+    // Control characters typed with Ctrl go into the cell as well; Enter and
+    // Escape stay with the dialog's default and cancel buttons.
+    const bool dialogKey = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape
+        || e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab;
+    if (!t.isEmpty() && !dialogKey && (t.at(0).isPrint() || t.at(0).unicode() < 32)) {
         emit keyPress(t.at(0).unicode());
         return;
     }

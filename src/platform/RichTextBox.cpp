@@ -1,25 +1,25 @@
 #include "platform/RichTextBox.h"
 #include "platform/Files.h"
+#include "platform/WordChars.h"
 
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPrinter>
-#include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+
 namespace {
 
 constexpr QChar kParagraphSeparator(0x2029);
-const QString kRtfMagic = QStringLiteral("PWRTF1|");
-
-bool isWordChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == QLatin1Char('_');
-}
+const QString kRtfMagic = QStringLiteral("PWRTF2|");
 
 QColor toQColor(quint32 c)
 {
@@ -28,37 +28,6 @@ QColor toQColor(quint32 c)
 
 } // namespace
 
-// Draws the owner's colour array through per-block layout formats.
-class ColourHighlighter : public QSyntaxHighlighter
-{
-public:
-    explicit ColourHighlighter(RichTextBox *owner)
-        : QSyntaxHighlighter(owner->document()), m_owner(owner)
-    {
-    }
-
-protected:
-    void highlightBlock(const QString &text) override
-    {
-        const auto &colours = m_owner->m_colours;
-        const int base = currentBlock().position();
-        const int n = std::min<int>(text.size(), int(colours.size()) - base);
-        int i = 0;
-        while (i < n) {
-            const quint32 c = colours[size_t(base + i)];
-            int j = i + 1;
-            while (j < n && colours[size_t(base + j)] == c)
-                ++j;
-            // Always set the foreground so the palette never shows through.
-            setFormat(i, j - i, toQColor(c));
-            i = j;
-        }
-    }
-
-private:
-    RichTextBox *m_owner;
-};
-
 RichTextBox::RichTextBox(QWidget *parent)
     : QPlainTextEdit(parent)
 {
@@ -66,11 +35,15 @@ RichTextBox::RichTextBox(QWidget *parent)
     // cost memory and answer Ctrl+Z behind the program's back.
     setUndoRedoEnabled(false);
     setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Characters in the default colour carry no format of their own, so the
+    // palette must draw them in that colour whatever the desktop's theme.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Text, toQColor(kDefaultColour));
+    pal.setColor(QPalette::Base, Qt::white);
+    setPalette(pal);
     m_colours.assign(1, kDefaultColour);
-    // The mirror must be updated before the highlighter reads the colours,
-    // so this connection comes before the highlighter's own.
+    m_runs.reset(0, kDefaultColour);
     connect(document(), &QTextDocument::contentsChange, this, &RichTextBox::onContentsChange);
-    m_highlighter = new ColourHighlighter(this);
 }
 
 RichTextBox::~RichTextBox() = default;
@@ -98,14 +71,20 @@ void RichTextBox::onContentsChange(int position, int removed, int added)
     Q_UNUSED(added);
     const int oldLen = m_plain.size();
     const int newLen = document()->characterCount() - 1;
-    if (position < 0 || position > oldLen) {
+    if (m_bulkChange || position < 0 || position > oldLen) {
         resyncMirror();
+        if (!m_bulkChange) {
+            m_runs.rebuild(m_colours.data(), m_plain.size());
+            applyFormats(0, m_plain.size(), true);
+        }
         return;
     }
     const int removedChars = std::min(removed, oldLen - position);
     const int addedChars = newLen - (oldLen - removedChars);
     if (addedChars < 0) {
         resyncMirror();
+        m_runs.rebuild(m_colours.data(), m_plain.size());
+        applyFormats(0, m_plain.size(), true);
         return;
     }
     QString inserted;
@@ -117,10 +96,16 @@ void RichTextBox::onContentsChange(int position, int removed, int added)
         inserted.replace(kParagraphSeparator, QLatin1Char('\n'));
         if (inserted.size() != addedChars) {
             resyncMirror();
+            m_runs.rebuild(m_colours.data(), m_plain.size());
+            applyFormats(0, m_plain.size(), true);
             return;
         }
     }
     m_plain.replace(position, removedChars, inserted);
+    if (m_pendingFrom >= 0) {
+        m_pendingFrom = std::min(m_pendingFrom, position);
+        m_pendingTo = std::max(m_pendingTo, position + removedChars) - removedChars + addedChars;
+    }
 
     // Typed or inserted text takes the colour of the character before it.
     const quint32 inherit = position > 0 ? m_colours[size_t(position - 1)]
@@ -131,6 +116,80 @@ void RichTextBox::onContentsChange(int position, int removed, int added)
     at = m_colours.erase(at, at + removedChars);
     m_colours.insert(at, size_t(addedChars), inherit);
     m_colours.resize(size_t(m_plain.size()) + 1, kDefaultColour);
+    m_runs.splice(m_colours.data(), position, removedChars, addedChars);
+    applyFormats(position, position + addedChars, true);
+}
+
+const QTextCharFormat &RichTextBox::formatFor(Colour colour)
+{
+    auto it = m_formats.find(colour);
+    if (it == m_formats.end()) {
+        QTextCharFormat f;
+        f.setForeground(toQColor(colour));
+        it = m_formats.insert(colour, f);
+    }
+    return *it;
+}
+
+void RichTextBox::deferFormats(int from, int to)
+{
+    if (m_pendingFrom < 0) {
+        m_pendingFrom = from;
+        m_pendingTo = to;
+    } else {
+        m_pendingFrom = std::min(m_pendingFrom, from);
+        m_pendingTo = std::max(m_pendingTo, to);
+    }
+    viewport()->update();
+}
+
+void RichTextBox::applyFormats(int from, int to, bool inContentsChange)
+{
+    if (m_pendingFrom >= 0) {
+        from = std::min(from, m_pendingFrom);
+        to = std::max(to, m_pendingTo);
+        m_pendingFrom = m_pendingTo = -1;
+    }
+    QTextDocument *doc = document();
+    const int docEnd = doc->characterCount() - 1;
+    from = std::clamp(from, 0, docEnd);
+    to = std::clamp(to, from, docEnd);
+    QTextBlock b = doc->findBlock(from);
+    const QTextBlock last = doc->findBlock(to);
+    if (!b.isValid())
+        return;
+    const int firstPos = b.position();
+    int endPos = firstPos;
+    QList<QTextLayout::FormatRange> ranges;
+    const Colour *colours = m_colours.data();
+    const int known = int(m_colours.size());
+    while (b.isValid()) {
+        const int base = b.position();
+        const int len = std::min(b.length() - 1, known - base);
+        ranges.clear();
+        int i = 0;
+        while (i < len) {
+            const Colour c = colours[base + i];
+            int j = i + 1;
+            while (j < len && colours[base + j] == c)
+                ++j;
+            if (c != kDefaultColour)
+                ranges.append(QTextLayout::FormatRange {i, j - i, formatFor(c)});
+            i = j;
+        }
+        QTextLayout *layout = b.layout();
+        if (!ranges.isEmpty() || !layout->formats().isEmpty())
+            layout->setFormats(ranges);
+        endPos = base + b.length();
+        if (b == last)
+            break;
+        b = b.next();
+    }
+    // Within a content change the document merges this into the change it
+    // is about to lay out; otherwise the blocks are laid out again now.
+    doc->markContentsDirty(firstPos, endPos - firstPos);
+    if (!inContentsChange)
+        viewport()->update();
 }
 
 QString RichTextBox::text() const
@@ -142,12 +201,14 @@ QString RichTextBox::text() const
 
 void RichTextBox::setText(const QString &text)
 {
-    // The colour array must match the old text while the document reports
-    // the replacement.
-    m_colours.assign(size_t(m_plain.size()) + 1, kDefaultColour);
+    // The document starts anew: fresh blocks carry no formats, so the
+    // uncoloured text needs none handed to it.
+    m_bulkChange = true;
     setPlainText(toDocText(text));
+    m_bulkChange = false;
+    m_pendingFrom = m_pendingTo = -1;
     m_colours.assign(size_t(m_plain.size()) + 1, kDefaultColour);
-    m_highlighter->rehighlight();
+    m_runs.reset(m_plain.size(), kDefaultColour);
 }
 
 int RichTextBox::textLength() const
@@ -228,25 +289,6 @@ void RichTextBox::setSelText(const QString &text)
     setTextCursor(c);
 }
 
-void RichTextBox::rehighlightDocRange(int from, int to)
-{
-    if (to < from)
-        return;
-    QTextDocument *doc = document();
-    QTextBlock b = doc->findBlock(from);
-    const QTextBlock last = doc->findBlock(std::min(to, doc->characterCount() - 1));
-    if (last.blockNumber() - b.blockNumber() > doc->blockCount() / 2) {
-        m_highlighter->rehighlight();
-        return;
-    }
-    while (b.isValid()) {
-        m_highlighter->rehighlightBlock(b);
-        if (b == last)
-            break;
-        b = b.next();
-    }
-}
-
 void RichTextBox::setSelColor(Colour colour)
 {
     const QTextCursor c = textCursor();
@@ -255,7 +297,8 @@ void RichTextBox::setSelColor(Colour colour)
     if (a == b)
         return;
     std::fill(m_colours.begin() + a, m_colours.begin() + b, colour);
-    rehighlightDocRange(a, b);
+    m_runs.recode(m_colours.data(), a, b);
+    deferFormats(a, b);
 }
 
 RichTextBox::Colour RichTextBox::colourAt(int pos) const
@@ -281,7 +324,8 @@ void RichTextBox::setColours(int start, const std::vector<Colour> &colours)
         k += m_plain.at(d) == QLatin1Char('\n') ? 2 : 1;
         ++d;
     }
-    rehighlightDocRange(first, d);
+    m_runs.recode(m_colours.data(), first, d);
+    applyFormats(first, d);
 }
 
 int RichTextBox::find(const QString &needle, int start, int end, int flags)
@@ -330,40 +374,101 @@ int RichTextBox::find(const QString &needle, int start, int end, int flags)
     }
 }
 
+// The rich text form:
+//   PWRTF2|<length>:<font name>|<size>|<bold 0/1>|<text field>|<palette>|<runs>
+// The text has '\n' line breaks. Its field is "<length>:<characters>", or,
+// when every character fits in 8 bits, "<length>b:" followed by the bytes
+// packed two to a string character (low byte first), which halves what a
+// snapshot holds. The palette lists the colours in hexadecimal, separated by
+// commas; each run is a palette index in base 26 (leading digits 'A'-'Z',
+// last digit 'a'-'z') followed by a decimal character count.
+// Snapshots of whole pages are taken on every Space, so the runs are kept
+// encoded beside the colours and writing this string costs little more than
+// a copy.
+namespace {
+
+// Packs n characters into bytes; false (dst partly written) when one needs
+// more than 8 bits.
+bool packLatin1(const char16_t *src, qsizetype n, uchar *dst)
+{
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 64 <= n; i += 64) {
+        __m128i wide = zero;
+        for (int k = 0; k < 64; k += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i + k));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i + k + 8));
+            wide = _mm_or_si128(wide, _mm_or_si128(a, b));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i + k), _mm_packus_epi16(a, b));
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_srli_epi16(wide, 8), zero)) != 0xFFFF)
+            return false;
+    }
+#endif
+    for (; i < n; ++i) {
+        if (src[i] > 0xFF)
+            return false;
+        dst[i] = uchar(src[i]);
+    }
+    return true;
+}
+
+} // namespace
+
 QString RichTextBox::textRTF() const
 {
-    QString out;
+    const qsizetype n = m_plain.size();
     const QString name = fontName();
-    out.reserve(m_plain.size() + 64);
-    out += kRtfMagic;
-    out += QString::number(name.size()) + QLatin1Char(':') + name + QLatin1Char('|');
-    out += QString::number(fontSize()) + QLatin1Char('|');
-    out += QString::number(fontBold() ? 1 : 0) + QLatin1Char('|');
-    out += QString::number(m_plain.size()) + QLatin1Char(':') + m_plain + QLatin1Char('|');
-    // Colour runs over the document characters: "hex*count,".
-    const int n = m_plain.size();
-    int i = 0;
-    while (i < n) {
-        const quint32 c = m_colours[size_t(i)];
-        int j = i + 1;
-        while (j < n && m_colours[size_t(j)] == c)
-            ++j;
-        out += QString::number(c, 16) + QLatin1Char('*') + QString::number(j - i) + QLatin1Char(',');
-        i = j;
+    QString head = kRtfMagic;
+    head += QString::number(name.size()) + QLatin1Char(':') + name + QLatin1Char('|');
+    head += QString::number(fontSize()) + QLatin1Char('|');
+    head += QString::number(fontBold() ? 1 : 0) + QLatin1Char('|');
+    head += QString::number(n);
+    const QString pal = m_runs.paletteText();
+    const qsizetype tail = 1 + pal.size() + 1 + m_runs.codeSize();
+    const char16_t *text = reinterpret_cast<const char16_t *>(m_plain.constData());
+
+    auto put = [](char16_t *w, const QString &part) {
+        return std::copy_n(reinterpret_cast<const char16_t *>(part.constData()), part.size(), w);
+    };
+    auto finish = [&](char16_t *w) {
+        *w++ = u'|';
+        w = put(w, pal);
+        *w++ = u'|';
+        m_runs.writeCode(w);
+    };
+
+    const qsizetype packed = (n + 1) / 2;
+    QString out(head.size() + 2 + packed + tail, Qt::Uninitialized);
+    char16_t *w = put(reinterpret_cast<char16_t *>(out.data()), head);
+    *w++ = u'b';
+    *w++ = u':';
+    if (n % 2)
+        w[packed - 1] = 0;
+    if (packLatin1(text, n, reinterpret_cast<uchar *>(w))) {
+        finish(w + packed);
+        return out;
     }
+
+    out = QString(head.size() + 1 + n + tail, Qt::Uninitialized);
+    w = put(reinterpret_cast<char16_t *>(out.data()), head);
+    *w++ = u':';
+    w = std::copy_n(text, n, w);
+    finish(w);
     return out;
 }
 
 namespace {
 
-// Reads "len:chars" at pos; advances pos past the following '|'.
-bool readCounted(const QString &s, int &pos, QString &out)
+// Reads "len:chars|" at pos and advances pos past the '|'.
+bool readCounted(QStringView s, qsizetype &pos, QStringView &out)
 {
-    const int colon = s.indexOf(QLatin1Char(':'), pos);
+    const qsizetype colon = s.indexOf(QLatin1Char(':'), pos);
     if (colon < 0)
         return false;
     bool ok = false;
-    const int len = QStringView(s).mid(pos, colon - pos).toInt(&ok);
+    const qsizetype len = s.mid(pos, colon - pos).toLongLong(&ok);
     if (!ok || len < 0 || colon + 1 + len >= s.size() || s.at(colon + 1 + len) != QLatin1Char('|'))
         return false;
     out = s.mid(colon + 1, len);
@@ -371,13 +476,50 @@ bool readCounted(const QString &s, int &pos, QString &out)
     return true;
 }
 
-bool readField(const QString &s, int &pos, QString &out)
+bool readField(QStringView s, qsizetype &pos, QStringView &out)
 {
-    const int bar = s.indexOf(QLatin1Char('|'), pos);
+    const qsizetype bar = s.indexOf(QLatin1Char('|'), pos);
     if (bar < 0)
         return false;
     out = s.mid(pos, bar - pos);
     pos = bar + 1;
+    return true;
+}
+
+// The text field, in either of its two forms.
+struct StoredText
+{
+    const char16_t *wide = nullptr;
+    const uchar *bytes = nullptr;
+    qsizetype length = 0;
+
+    char16_t at(qsizetype i) const { return wide ? wide[i] : char16_t(bytes[i]); }
+    QString mid(qsizetype from, qsizetype count) const
+    {
+        return wide ? QString(reinterpret_cast<const QChar *>(wide + from), count)
+                    : QString::fromLatin1(reinterpret_cast<const char *>(bytes + from), count);
+    }
+};
+
+bool readText(QStringView s, qsizetype &pos, StoredText &out)
+{
+    const qsizetype colon = s.indexOf(QLatin1Char(':'), pos);
+    if (colon <= pos)
+        return false;
+    const bool packed = s.at(colon - 1) == QLatin1Char('b');
+    bool ok = false;
+    const qsizetype len = s.mid(pos, colon - pos - (packed ? 1 : 0)).toLongLong(&ok);
+    if (!ok || len < 0)
+        return false;
+    const qsizetype units = packed ? (len + 1) / 2 : len;
+    if (colon + 1 + units >= s.size() || s.at(colon + 1 + units) != QLatin1Char('|'))
+        return false;
+    out.length = len;
+    if (packed)
+        out.bytes = reinterpret_cast<const uchar *>(s.utf16() + colon + 1);
+    else
+        out.wide = s.utf16() + colon + 1;
+    pos = colon + 2 + units;
     return true;
 }
 
@@ -389,61 +531,59 @@ void RichTextBox::setTextRTF(const QString &rtf)
         setText(rtf);
         return;
     }
-    int pos = kRtfMagic.size();
-    QString name, size, bold, plain;
-    if (!readCounted(rtf, pos, name) || !readField(rtf, pos, size) || !readField(rtf, pos, bold)
-        || !readCounted(rtf, pos, plain)) {
+    const QStringView s(rtf);
+    qsizetype pos = kRtfMagic.size();
+    QStringView name, size, bold, pal;
+    StoredText plain;
+    if (!readCounted(s, pos, name) || !readField(s, pos, size) || !readField(s, pos, bold)
+        || !readText(s, pos, plain) || !readField(s, pos, pal)) {
         return;
     }
-    std::vector<Colour> colours;
-    colours.reserve(size_t(plain.size()) + 1);
-    const QStringView runs = QStringView(rtf).mid(pos);
-    for (QStringView run : runs.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const int star = run.indexOf(QLatin1Char('*'));
-        if (star < 0)
-            continue;
-        const quint32 c = run.left(star).toUInt(nullptr, 16);
-        const int count = run.mid(star + 1).toInt();
-        colours.insert(colours.end(), size_t(std::max(0, count)), c);
-    }
-    colours.resize(size_t(plain.size()) + 1, kDefaultColour);
+    std::vector<Colour> colours(size_t(plain.length) + 1, kDefaultColour);
+    ColourRuns::decode(pal, s.mid(pos), colours);
 
     if (name != fontName())
-        setFontName(name);
+        setFontName(name.toString());
     if (size.toDouble() > 0 && size.toDouble() != fontSize())
         setFontSize(size.toDouble());
     if ((bold == QLatin1String("1")) != fontBold())
         setFontBold(bold == QLatin1String("1"));
 
     // Replace only the span between the common prefix and suffix.
-    const int oldLen = m_plain.size();
-    const int newLen = plain.size();
-    int prefix = 0;
-    const int maxPrefix = std::min(oldLen, newLen);
-    while (prefix < maxPrefix && m_plain.at(prefix) == plain.at(prefix))
+    const char16_t *oldText = reinterpret_cast<const char16_t *>(m_plain.constData());
+    const qsizetype oldLen = m_plain.size();
+    const qsizetype newLen = plain.length;
+    const qsizetype common = std::min(oldLen, newLen);
+    qsizetype prefix = 0;
+    while (prefix < common && oldText[prefix] == plain.at(prefix))
         ++prefix;
-    int suffix = 0;
-    while (suffix < maxPrefix - prefix
-           && m_plain.at(oldLen - 1 - suffix) == plain.at(newLen - 1 - suffix))
+    qsizetype suffix = 0;
+    while (suffix < common - prefix && oldText[oldLen - 1 - suffix] == plain.at(newLen - 1 - suffix))
         ++suffix;
     if (prefix != oldLen || prefix != newLen) {
         QTextCursor c(document());
-        c.setPosition(prefix);
-        c.setPosition(oldLen - suffix, QTextCursor::KeepAnchor);
+        c.setPosition(int(prefix));
+        c.setPosition(int(oldLen - suffix), QTextCursor::KeepAnchor);
         c.insertText(plain.mid(prefix, newLen - prefix - suffix));
     }
+    setDocColours(std::move(colours));
+}
 
+void RichTextBox::setDocColours(std::vector<Colour> colours)
+{
+    colours.resize(size_t(m_plain.size()) + 1, kDefaultColour);
     // Redraw only where the colours differ.
-    int first = 0;
-    const int n = int(std::min(colours.size(), m_colours.size()));
-    while (first < n && colours[size_t(first)] == m_colours[size_t(first)])
-        ++first;
-    int last = n - 1;
-    while (last >= first && colours[size_t(last)] == m_colours[size_t(last)])
+    const size_t n = std::min(colours.size(), m_colours.size());
+    const size_t first = size_t(std::mismatch(colours.begin(), colours.begin() + qsizetype(n), m_colours.begin()).first
+                                - colours.begin());
+    if (first == n && colours.size() == m_colours.size())
+        return;
+    size_t last = n;
+    while (last > first && colours[last - 1] == m_colours[last - 1])
         --last;
     m_colours = std::move(colours);
-    if (first <= last)
-        rehighlightDocRange(first, last + 1);
+    m_runs.recode(m_colours.data(), int(first), int(last));
+    applyFormats(int(first), int(last));
 }
 
 QString RichTextBox::fontName() const
@@ -498,6 +638,13 @@ void RichTextBox::printTo(QPrinter *printer) const
     doc.print(printer);
 }
 
+void RichTextBox::paintEvent(QPaintEvent *e)
+{
+    if (m_pendingFrom >= 0)
+        applyFormats(m_pendingFrom, m_pendingTo);
+    QPlainTextEdit::paintEvent(e);
+}
+
 bool RichTextBox::event(QEvent *e)
 {
     // Keys with Ctrl or Alt, and the function keys, belong to the main
@@ -517,11 +664,22 @@ void RichTextBox::keyPressEvent(QKeyEvent *e)
 {
     m_cancelKey = false;
     emit keyDown(e->key(), e->modifiers());
-    if (!m_cancelKey && !e->text().isEmpty())
-        emit keyPress(e->text().at(0).unicode());
+    // Ctrl with a letter gives its control code (Ctrl+B is 2), whatever text
+    // the platform attached to the key.
+    int charCode = e->text().isEmpty() ? 0 : e->text().at(0).unicode();
+    if ((e->modifiers() & Qt::ControlModifier) && e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z)
+        charCode = e->key() - Qt::Key_A + 1;
+    if (!m_cancelKey && charCode != 0)
+        emit keyPress(charCode);
     if (!m_cancelKey)
         QPlainTextEdit::keyPressEvent(e);
     m_cancelKey = false;
+}
+
+void RichTextBox::mousePressEvent(QMouseEvent *e)
+{
+    emit mouseDown(e->button());
+    QPlainTextEdit::mousePressEvent(e);
 }
 
 void RichTextBox::mouseReleaseEvent(QMouseEvent *e)

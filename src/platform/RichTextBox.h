@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/ColourRuns.h"
+
+#include <QHash>
 #include <QPlainTextEdit>
 #include <QString>
+#include <QTextCharFormat>
 #include <vector>
 
 class QPrinter;
-class ColourHighlighter;
 
 // The code view control: a plain text editor with a caret, a selection and a
 // colour per character. Every position and length counts a line break as two
@@ -13,7 +16,8 @@ class ColourHighlighter;
 //
 // The colours are an array of our own beside the document (one entry per
 // document character, line breaks included), drawn through per-block layout
-// formats. A copy of the document's plain text is kept up to date on every
+// formats; characters in the default colour need no format, as the palette
+// draws them. A copy of the document's plain text is kept up to date on every
 // change so that text(), find() and textRTF() never read the document back.
 class RichTextBox : public QPlainTextEdit
 {
@@ -75,6 +79,9 @@ public:
     // Colours of text() positions [start, start + colours.size()), one entry
     // per CR LF position, handed to the view in one step.
     void setColours(int start, const std::vector<Colour> &colours);
+    // Colours of every document character, in the form of docColours(),
+    // handed to the view in one step; only what changed is redrawn.
+    void setDocColours(std::vector<Colour> colours);
 
     // Conversions between CR LF positions and document positions.
     int toDocPos(int crlfPos) const;
@@ -93,23 +100,36 @@ signals:
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
     void keyPress(int charCode);
     void mouseUp(Qt::MouseButton button);
+    void mouseDown(Qt::MouseButton button);
 
 protected:
     bool event(QEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
 
 private:
     void onContentsChange(int position, int removed, int added);
     void resyncMirror();
-    void rehighlightDocRange(int from, int to);
+    // Hands the colours of the blocks that hold document positions [from, to]
+    // to their layouts. Inside a content change the document lays them out
+    // with the change; otherwise they are marked for layout at once.
+    void applyFormats(int from, int to, bool inContentsChange = false);
+    // Colours set piece by piece (setSelColor) reach the layouts at the next
+    // paint, all at once, so a run of small changes lays each line out once.
+    void deferFormats(int from, int to);
+    const QTextCharFormat &formatFor(Colour colour);
     static QString toDocText(const QString &text);
 
     QString m_plain;
     std::vector<Colour> m_colours;
-    ColourHighlighter *m_highlighter = nullptr;
+    QHash<Colour, QTextCharFormat> m_formats;
+    // The colours in their textRTF() form, kept up to date with every change.
+    ColourRuns m_runs;
     bool m_cancelKey = false;
+    int m_pendingFrom = -1;
+    int m_pendingTo = -1;
+    // Set while setText() replaces the whole document with uncoloured text.
     bool m_bulkChange = false;
-
-    friend class ColourHighlighter;
 };

@@ -35,9 +35,29 @@ frmSite::frmSite(QWidget *parent)
     List1->hide();
 
     connect(Tab1, &QTabBar::currentChanged, this, &frmSite::tabChange);
-    connect(Text1, &RichTextBox::keyDown, this, [this](int key, Qt::KeyboardModifiers) { Text1_KeyDown(key); });
+    connect(Text1, &RichTextBox::keyDown, this, [this](int key, Qt::KeyboardModifiers modifiers) {
+        // The editor's own cut and paste keys change the text too: the page
+        // must be restorable by Undo, as with the menu commands.
+        if ((key == Qt::Key_Insert || key == Qt::Key_Delete) && modifiers == Qt::ShiftModifier) {
+            if (program().activeSite)
+                program().activeSite->snapShot();
+        }
+        Text1_KeyDown(key);
+    });
+    connect(Text1, &RichTextBox::mouseDown, this, [this](Qt::MouseButton button) {
+        // A middle click pastes the X selection.
+        if (button == Qt::MiddleButton && program().activeSite)
+            program().activeSite->snapShot();
+    });
     connect(Text1, &RichTextBox::keyPress, this, &frmSite::Text1_KeyPress);
     connect(Text1, &RichTextBox::mouseUp, this, [this](Qt::MouseButton) { Text1_MouseUp(); });
+    // The code view's pop-up menu is the Edit menu, so that cut and paste
+    // there take their undo steps as from the menu bar.
+    Text1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Text1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        if (frmMDI *mdi = program().mainWindow)
+            mdi->mnuEdit->popup(Text1->viewport()->mapToGlobal(pos));
+    });
 
     // Creating the window object makes it the active site.
     program().activeSite = this;

@@ -1,0 +1,239 @@
+// Times the editor's heavy paths on generated pages and on HTML files named
+// on the command line. Prints one "BENCH <name> <value> <unit>" line per
+// figure; each figure is the median of several runs in this process.
+
+#include "LiteralColouring.h"
+#include "PageGenerator.h"
+
+#include "app/Program.h"
+#include "editor/Colouring.h"
+#include "platform/Files.h"
+#include "platform/RichTextBox.h"
+#include "site/frmSite.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double timeMs(const std::function<void()> &f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+void report(const QString &name, double value, const char *unit)
+{
+    std::printf("BENCH %s %.3f %s\n", qPrintable(name), value, unit);
+    std::fflush(stdout);
+}
+
+// A figure measured on work that did not happen is worthless: each timed
+// step is checked, and the program fails when one did not do its work.
+bool g_checksFailed = false;
+
+void check(bool ok, const char *what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "check failed: %s\n", what);
+        g_checksFailed = true;
+    }
+}
+
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// Removes the page's colours (untimed) so the next pass has all to redo.
+void uncolour(RichTextBox *view)
+{
+    view->setDocColours({});
+    view->viewport()->repaint();
+    settle();
+}
+
+// One whole colouring pass into the visible code view, through the repaint
+// that puts the coloured text on screen.
+double colourPassMs(frmSite &site, const QString &page, int runs)
+{
+    RichTextBox *view = site.Text1;
+    view->setText(page);
+    view->setSelStart(0);
+    settle();
+    std::vector<double> times;
+    for (int r = 0; r < runs; ++r) {
+        uncolour(view);
+        times.push_back(timeMs([&] {
+            site.colorCode(0, view->textLength());
+            view->viewport()->repaint();
+        }));
+    }
+    const QStringView head = QStringView(view->plainText()).left(64);
+    const qsizetype bracket = head.indexOf(QLatin1Char('<'));
+    check(bracket < 0 || view->docColours()[size_t(bracket)] == program().tagsColor, "page coloured");
+    return median(times);
+}
+
+void pressSpace(RichTextBox *view)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QCoreApplication::sendEvent(view, &press);
+    QCoreApplication::sendEvent(view, &release);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    Program &p = program();
+    initHTMLArray();
+    p.pageTemplate = buildPageTemplate(p.welcomeUrl);
+
+    frmSite site;
+    site.resize(1000, 700);
+    site.load();
+    site.show();
+    settle();
+    RichTextBox *view = site.Text1;
+    const ColourScheme scheme = ColourScheme::fromProgram();
+
+    const QString page10k = generatePage(10 * 1024, 10);
+    const QString page100k = generatePage(100 * 1024, 100);
+    const QString page1m = generatePage(1024 * 1024, 1000);
+
+    const double colour10k = colourPassMs(site, page10k, 21);
+    report(QStringLiteral("colour_10kb_ms"), colour10k, "ms");
+    const double colour100k = colourPassMs(site, page100k, 11);
+    report(QStringLiteral("colour_100kb_ms"), colour100k, "ms");
+    const double colour1m = colourPassMs(site, page1m, 7);
+    report(QStringLiteral("colour_1mb_ms"), colour1m, "ms");
+
+    {
+        std::vector<double> times;
+        size_t sink = 0;
+        for (int r = 0; r < 7; ++r)
+            times.push_back(timeMs([&] { sink += computeColours(page1m, 0, int(page1m.size()), scheme).size(); }));
+        report(QStringLiteral("colour_scan_1mb_ms"), median(times), "ms");
+        if (sink == 0)
+            std::printf("# empty scan\n");
+    }
+
+    {
+        // The literal passes on the same 100 KB page, into the same view.
+        RichTextBox scratch;
+        view->setText(page100k);
+        settle();
+        std::vector<double> times;
+        for (int r = 0; r < 3; ++r) {
+            uncolour(view);
+            times.push_back(timeMs([&] {
+                literalColorCode(*view, scratch, 0, view->textLength(), scheme);
+                view->viewport()->repaint();
+            }));
+        }
+        const double literal = median(times);
+        report(QStringLiteral("colour_literal_100kb_ms"), literal, "ms");
+        report(QStringLiteral("colour_literal_ratio_100kb"), literal / colour100k, "x");
+    }
+
+    {
+        std::vector<double> times;
+        for (int r = 0; r < 5; ++r) {
+            view->setText(QString());
+            settle();
+            times.push_back(timeMs([&] { view->setText(page1m); }));
+        }
+        report(QStringLiteral("settext_1mb_ms"), median(times), "ms");
+    }
+
+    {
+        // Typing on a coloured 1 MB page: every Space takes a whole-page
+        // snapshot before the character goes in.
+        colourPassMs(site, page1m, 1);
+        view->setSelStart(view->textLength() / 2);
+        view->setFocus();
+        settle();
+        PageRecord &page = site.current();
+        const int lengthBefore = view->textLength();
+        std::vector<double> press;
+        for (int r = 0; r < 11; ++r) {
+            press.push_back(timeMs([&] { pressSpace(view); }));
+            settle();
+        }
+        report(QStringLiteral("keystroke_space_1mb_ms"), median(press), "ms");
+        check(view->textLength() == lengthBefore + 11 && page.undoCount == 12, "spaces typed with snapshots");
+        const QString &snap = page.undoText[page.undoCount - 1];
+        report(QStringLiteral("snapshot_bytes_1mb"), double(snap.capacity()) * sizeof(QChar) + sizeof(QString), "bytes");
+
+        std::vector<double> undo;
+        for (int r = 0; r < 11; ++r) {
+            undo.push_back(timeMs([&] { site.Undo(); }));
+            settle();
+        }
+        report(QStringLiteral("undo_1mb_ms"), median(undo), "ms");
+        check(view->textLength() == lengthBefore, "spaces undone");
+
+        std::vector<double> redo;
+        for (int r = 0; r < 5; ++r) {
+            redo.push_back(timeMs([&] { site.Redo(); }));
+            settle();
+        }
+        report(QStringLiteral("redo_1mb_ms"), median(redo), "ms");
+        check(view->textLength() == lengthBefore + 5, "spaces redone");
+
+        std::vector<double> snaps;
+        for (int r = 0; r < 7; ++r)
+            snaps.push_back(timeMs([&] { site.snapShot(); }));
+        report(QStringLiteral("snapshot_1mb_ms"), median(snaps), "ms");
+
+        // Undo right after a colouring pass brings back the old colours of the whole page.
+        uncolour(view);
+        site.snapShot();
+        site.colorCode(0, view->textLength());
+        settle();
+        report(QStringLiteral("undo_after_colour_1mb_ms"), timeMs([&] {
+                   site.Undo();
+                   view->viewport()->repaint();
+               }),
+               "ms");
+    }
+
+    {
+        // One line of 1 MB: no line break anywhere.
+        QString line = page1m;
+        line.remove(QLatin1Char('\r'));
+        line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        report(QStringLiteral("colour_1mb_one_line_ms"), colourPassMs(site, line, 3), "ms");
+    }
+
+    for (int i = 1; i < argc; ++i) {
+        const TextFileContent file = readTextFile(QString::fromLocal8Bit(argv[i]));
+        if (!file.ok) {
+            std::fprintf(stderr, "cannot read %s: %s\n", argv[i], qPrintable(file.error));
+            continue;
+        }
+        report(QStringLiteral("colour_file_%1_ms").arg(i), colourPassMs(site, file.text, 5), "ms");
+    }
+    return g_checksFailed ? 1 : 0;
+}

@@ -1,0 +1,73 @@
+#include "editor/EditingCommands.h"
+
+#include "editor/InsertMarkup.h"
+#include "platform/RichTextBox.h"
+#include "site/frmSite.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace {
+
+QClipboard *clipboard()
+{
+    return QGuiApplication::clipboard();
+}
+
+} // namespace
+
+QString composeComment(const QString &selected)
+{
+    // NOTE: no line break before "-->" and none after it.
+    return QStringLiteral("<!-- \r\n") + selected + QStringLiteral("-->");
+}
+
+void cutText()
+{
+    frmSite *s = activeSiteWindow();
+    if (!s)
+        return;
+    if (QClipboard *c = clipboard())
+        c->setText(s->Text1->selText());
+    s->snapShot();
+    s->Text1->setSelText(QString());
+}
+
+void copyText()
+{
+    RichTextBox *view = activeCodeView();
+    if (!view)
+        return;
+    QClipboard *c = clipboard();
+    if (!c)
+        return;
+    c->clear();
+    c->setText(view->selText());
+}
+
+void pasteText()
+{
+    frmSite *s = activeSiteWindow();
+    if (!s)
+        return;
+    s->snapShot();
+    const QClipboard *c = clipboard();
+    s->Text1->setSelText(c ? c->text() : QString());
+}
+
+void commentOutRegion()
+{
+    RichTextBox *view = activeCodeView();
+    if (!view)
+        return;
+    insertMarkup(composeComment(view->selText()));
+}
+
+void selectAllText()
+{
+    RichTextBox *view = activeCodeView();
+    if (!view)
+        return;
+    view->setSelStart(0);
+    view->setSelLength(view->textLength());
+}

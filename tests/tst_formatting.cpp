@@ -1,0 +1,273 @@
+#include "TestHarness.h"
+
+#include "app/Program.h"
+#include "app/frmMDI.h"
+#include "editor/FormattingCommands.h"
+#include "platform/RichTextBox.h"
+#include "site/frmSite.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QtTest>
+
+namespace {
+
+const QString kNone = QStringLiteral("<nothing>");
+
+QString orNone(const std::optional<QString> &s)
+{
+    return s ? *s : kNone;
+}
+
+QString wrapped(const std::optional<TagPair> &tags, const QString &selected)
+{
+    return tags ? wrapInTags(*tags, selected) : kNone;
+}
+
+// The page the end-to-end cases work on; "word" is what gets selected.
+const QString kPage = QStringLiteral("<BODY>\r\nSay word here\r\n</BODY>");
+const int kWordAt = 12;
+const QString kWord = QStringLiteral("word");
+
+} // namespace
+
+class TestFormatting : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void formatButtons_data();
+    void formatButtons();
+    void listAndHeadingTags_data();
+    void listAndHeadingTags();
+    void everyCommandOnThePage_data();
+    void everyCommandOnThePage();
+    void listShowsItsTextAgainAfterAChoice();
+    void choiceOutsideTheListOnlySnapshots();
+    void headingLevelOutOfRangeOnlySnapshots();
+    void keyboardChoiceInTheListKeepsFocusThere();
+};
+
+void TestFormatting::formatButtons_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("bold, nothing selected") << 5 << QString() << QStringLiteral("<B></B>");
+    QTest::newRow("bold") << 5 << kWord << QStringLiteral("<B>word</B>");
+    QTest::newRow("italic") << 6 << kWord << QStringLiteral("<I>word</I>");
+    QTest::newRow("underline") << 7 << kWord << QStringLiteral("<U>word</U>");
+    QTest::newRow("align left") << 13 << kWord << QStringLiteral("<P ALIGN=\"LEFT\">word</P>");
+    QTest::newRow("align center") << 14 << kWord << QStringLiteral("<P ALIGN=\"CENTER\">word</P>");
+    QTest::newRow("align right") << 15 << kWord << QStringLiteral("<P ALIGN=\"RIGHT\">word</P>");
+    QTest::newRow("align right, nothing selected") << 15 << QString() << QStringLiteral("<P ALIGN=\"RIGHT\"></P>");
+    QTest::newRow("align top: attribute glued to the word") << 17 << kWord << QStringLiteral(" VALIGN=\"TOP\"word");
+    QTest::newRow("align middle") << 18 << kWord << QStringLiteral(" VALIGN=\"MIDDLE\"word");
+    QTest::newRow("align bottom, nothing selected") << 19 << QString() << QStringLiteral(" VALIGN=\"BOTTOM\"");
+    QTest::newRow("line break replaces the word") << 25 << kWord << QStringLiteral("<BR>\r\n");
+    QTest::newRow("line break, nothing selected") << 25 << QString() << QStringLiteral("<BR>\r\n");
+    QTest::newRow("two lines selected, bold") << 5 << QStringLiteral("a\r\nb") << QStringLiteral("<B>a\r\nb</B>");
+    QTest::newRow("cut is no format button") << 9 << kWord << kNone;
+    QTest::newRow("separator") << 4 << kWord << kNone;
+    QTest::newRow("past the last button") << 26 << kWord << kNone;
+}
+
+void TestFormatting::formatButtons()
+{
+    QFETCH(int, button);
+    QFETCH(QString, selected);
+    QFETCH(QString, expected);
+    QCOMPARE(orNone(composeFormatButton(button, selected)), expected);
+}
+
+void TestFormatting::listAndHeadingTags_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("expected");
+
+    const QStringList formats = {"BIG", "SMALL", "STRIKE", "SUP", "SUB", "CITE", "CODE", "DFN",
+                                 "EM", "KBD", "SAMP", "STRONG", "VAR", "ADDRESS", "BLINK"};
+    const QStringList formatEntries = {"Big", "Small", "Strikethrough", "Superscript", "Subscript",
+                                       "Citation", "Code", "Definition", "Emphasized", "Keyboard",
+                                       "Sample", "Strong", "Variable", "Address", "Blink"};
+    for (int i = 0; i < formats.size(); ++i)
+        QTest::addRow("text format %d %s", i, qPrintable(formatEntries.at(i)))
+            << "text" << i << QStringLiteral("<%1>x</%1>").arg(formats.at(i));
+    QTest::newRow("text format -1") << "text" << -1 << kNone;
+    QTest::newRow("text format 15") << "text" << 15 << kNone;
+
+    for (int i = 0; i < 15; ++i)
+        QTest::addRow("font size %d: Size %d", i, 7 - i)
+            << "size" << i << QStringLiteral("<FONT SIZE=\"%1\">x</FONT>").arg(7 - i);
+    QTest::newRow("font size -1") << "size" << -1 << kNone;
+    QTest::newRow("font size 15") << "size" << 15 << kNone;
+
+    for (int level = 1; level <= 6; ++level)
+        QTest::addRow("heading %d", level) << "heading" << level << QStringLiteral("<H%1>x</H%1>").arg(level);
+    QTest::newRow("heading 0") << "heading" << 0 << kNone;
+    QTest::newRow("heading 7") << "heading" << 7 << kNone;
+}
+
+void TestFormatting::listAndHeadingTags()
+{
+    QFETCH(QString, list);
+    QFETCH(int, position);
+    QFETCH(QString, expected);
+    const std::optional<TagPair> tags = list == QLatin1String("text") ? textFormatTags(position)
+                                        : list == QLatin1String("size") ? fontSizeTags(position)
+                                                                         : headingTags(position);
+    QCOMPARE(wrapped(tags, QStringLiteral("x")), expected);
+}
+
+// Every format command through its real control, with and without a
+// selection: the page text, the caret after the insertion, one snapshot,
+// and one Undo bringing the page back.
+void TestFormatting::everyCommandOnThePage_data()
+{
+    QTest::addColumn<QString>("control");   // "button", "text", "size", "headings", "menu"
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("select");
+    QTest::addColumn<QString>("inserted");
+
+    struct Row { const char *name; const char *control; int index; const char *withWord; const char *empty; };
+    const Row rows[] = {
+        {"Bold", "button", 5, "<B>word</B>", "<B></B>"},
+        {"Italic", "button", 6, "<I>word</I>", "<I></I>"},
+        {"Underline", "button", 7, "<U>word</U>", "<U></U>"},
+        {"Align Left", "button", 13, "<P ALIGN=\"LEFT\">word</P>", "<P ALIGN=\"LEFT\"></P>"},
+        {"Align Center", "button", 14, "<P ALIGN=\"CENTER\">word</P>", "<P ALIGN=\"CENTER\"></P>"},
+        {"Align Right", "button", 15, "<P ALIGN=\"RIGHT\">word</P>", "<P ALIGN=\"RIGHT\"></P>"},
+        {"Align Top", "button", 17, " VALIGN=\"TOP\"word", " VALIGN=\"TOP\""},
+        {"Align Middle", "button", 18, " VALIGN=\"MIDDLE\"word", " VALIGN=\"MIDDLE\""},
+        {"Align Bottom", "button", 19, " VALIGN=\"BOTTOM\"word", " VALIGN=\"BOTTOM\""},
+        {"Insert Line Break", "button", 25, "<BR>\r\n", "<BR>\r\n"},
+        {"Text format Big", "text", 0, "<BIG>word</BIG>", "<BIG></BIG>"},
+        {"Text format Blink", "text", 14, "<BLINK>word</BLINK>", "<BLINK></BLINK>"},
+        {"Font size Size 7", "size", 0, "<FONT SIZE=\"7\">word</FONT>", "<FONT SIZE=\"7\"></FONT>"},
+        {"Font size Size -2", "size", 9, "<FONT SIZE=\"-2\">word</FONT>", "<FONT SIZE=\"-2\"></FONT>"},
+        {"Headings Heading 1", "headings", 0, "<H1>word</H1>", "<H1></H1>"},
+        {"Headings Heading 6", "headings", 5, "<H6>word</H6>", "<H6></H6>"},
+        {"H&1 menu entry", "menu", 1, "<H1>word</H1>", "<H1></H1>"},
+        {"H&4 menu entry", "menu", 4, "<H4>word</H4>", "<H4></H4>"},
+        {"H&6 menu entry", "menu", 6, "<H6>word</H6>", "<H6></H6>"},
+    };
+    for (const Row &r : rows) {
+        QTest::addRow("%s, word selected", r.name) << r.control << r.index << true << QString::fromLatin1(r.withWord);
+        QTest::addRow("%s, nothing selected", r.name) << r.control << r.index << false << QString::fromLatin1(r.empty);
+    }
+}
+
+void TestFormatting::everyCommandOnThePage()
+{
+    QFETCH(QString, control);
+    QFETCH(int, index);
+    QFETCH(bool, select);
+    QFETCH(QString, inserted);
+
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    frmSite *site = program().activeSite;
+    RichTextBox *view = site->Text1;
+    view->setText(kPage);
+    view->setSelStart(kWordAt);
+    view->setSelLength(select ? kWord.size() : 0);
+    const int countBefore = site->current().undoCount;
+
+    if (control == QLatin1String("button")) {
+        mdi->toolbar1Button(index)->trigger();
+    } else if (control == QLatin1String("menu")) {
+        mdi->findChild<QAction *>(QStringLiteral("mnuInsertHeadingH%1").arg(index))->trigger();
+    } else {
+        QComboBox *box = control == QLatin1String("text") ? mdi->cmbTextFormat
+                         : control == QLatin1String("size") ? mdi->cmbFontSize
+                                                             : mdi->cmbHeadings;
+        emit box->activated(index);
+    }
+
+    const QString expected = kPage.left(kWordAt) + inserted + kPage.mid(kWordAt + (select ? kWord.size() : 0));
+    QCOMPARE(view->text(), expected);
+    QCOMPARE(view->selStart(), kWordAt + int(inserted.size()));
+    QCOMPARE(view->selLength(), 0);
+    QCOMPARE(site->current().undoCount, countBefore + 1);
+
+    site->Undo();
+    QCOMPARE(view->text(), kPage);
+    QCOMPARE(view->selStart(), kWordAt);
+    site->Undo();
+    QCOMPARE(view->text(), kPage);
+}
+
+void TestFormatting::listShowsItsTextAgainAfterAChoice()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    struct Case { QComboBox *box; const char *atStart; const char *afterChoice; };
+    const Case cases[] = {{mdi->cmbTextFormat, "Text Format", "Text format"},
+                          {mdi->cmbFontSize, "Font Size", "Font size"},
+                          {mdi->cmbHeadings, "Headings", "Headings"}};
+    for (const Case &c : cases) {
+        QCOMPARE(c.box->currentIndex(), -1);
+        QCOMPARE(c.box->placeholderText(), QString::fromLatin1(c.atStart));
+        emit c.box->activated(2);
+        QCOMPARE(c.box->currentIndex(), -1);
+        QCOMPARE(c.box->currentText(), QString());
+        QCOMPARE(c.box->placeholderText(), QString::fromLatin1(c.afterChoice));
+    }
+}
+
+void TestFormatting::choiceOutsideTheListOnlySnapshots()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    frmSite *site = program().activeSite;
+    site->Text1->setText(kPage);
+    site->Text1->setSelStart(kWordAt);
+    site->Text1->setSelLength(4);
+    const int countBefore = site->current().undoCount;
+
+    mdi->textFormatChosen(15);
+    mdi->fontSizeChosen(-1);
+    mdi->headingChosen(6);
+
+    QCOMPARE(site->Text1->text(), kPage);
+    QCOMPARE(site->current().undoCount, countBefore + 3);
+    QCOMPARE(mdi->cmbTextFormat->placeholderText(), QStringLiteral("Text format"));
+    QCOMPARE(mdi->cmbFontSize->placeholderText(), QStringLiteral("Font size"));
+}
+
+void TestFormatting::headingLevelOutOfRangeOnlySnapshots()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    frmSite *site = program().activeSite;
+    site->Text1->setText(kPage);
+    const int countBefore = site->current().undoCount;
+    mdi->insertHeading(0);
+    mdi->insertHeading(7);
+    QCOMPARE(site->Text1->text(), kPage);
+    QCOMPARE(site->current().undoCount, countBefore + 2);
+}
+
+void TestFormatting::keyboardChoiceInTheListKeepsFocusThere()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    QVERIFY(QTest::qWaitForWindowActive(mdi));
+    frmSite *site = program().activeSite;
+    site->Text1->setText(kPage);
+    site->Text1->setSelStart(kWordAt);
+    site->Text1->setSelLength(4);
+
+    mdi->cmbFontSize->setFocus();
+    QTest::keyClick(mdi->cmbFontSize, Qt::Key_Down);
+
+    QCOMPARE(site->Text1->text(), QStringLiteral("<BODY>\r\nSay <FONT SIZE=\"7\">word</FONT> here\r\n</BODY>"));
+    QCOMPARE(mdi->cmbFontSize->currentIndex(), -1);
+    QCOMPARE(mdi->cmbFontSize->placeholderText(), QStringLiteral("Font size"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(mdi->cmbFontSize));
+}
+
+QTEST_MAIN(TestFormatting)
+#include "tst_formatting.moc"

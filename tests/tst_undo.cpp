@@ -1,0 +1,450 @@
+#include "TestHarness.h"
+
+#include "app/Program.h"
+#include "app/frmMDI.h"
+#include "editor/InsertMarkup.h"
+#include "platform/RichTextBox.h"
+#include "site/frmSite.h"
+
+#include <QMdiSubWindow>
+#include <QTabBar>
+#include <QtTest>
+
+namespace {
+
+// What a snapshot holds: text, every character's colour, caret.
+struct ViewState
+{
+    QString text;
+    std::vector<quint32> colours;
+    int caret = 0;
+};
+
+ViewState stateOf(RichTextBox *v)
+{
+    return {v->text(), v->docColours(), v->selStart()};
+}
+
+bool sameState(const ViewState &a, const ViewState &b)
+{
+    return a.text == b.text && a.colours == b.colours && a.caret == b.caret;
+}
+
+// A started program and its untitled site window.
+struct Started
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    frmSite *s = program().activeSite;
+    RichTextBox *v = s->Text1;
+};
+
+// A change the way commands make one: snapshot, then the markup at the caret.
+void change(const QString &markup)
+{
+    QVERIFY(insertMarkup(markup));
+}
+
+} // namespace
+
+class TestUndo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void freshWindowUndoAndRedoDoNothing();
+    void oneChangeUndoneBringsBackTextColoursAndCaret();
+    void twoChangesUndoneRedoBringsBackOnlyTheFirst();
+    void sixteenChangesKeepFifteenSnapshots();
+    void newSnapshotAfterUndoKeepsTheCellsAbove();
+    void eachPageKeepsItsOwnHistory();
+    void undoAfterColouringRestoresTheOldColours();
+    void undoLeavesStoredPageAndColouringAlone();
+    void caretBeyond32767IsRestored();
+    void snapshotsHoldEveryCharacter_data();
+    void snapshotsHoldEveryCharacter();
+    void menuAndToolbarUndoAndRedoTheActiveSite();
+
+    void insertMarkupSnapshotsThenReplacesTheSelection();
+    void insertWrappedWrapsTheSelection_data();
+    void insertWrappedWrapsTheSelection();
+    void insertMarkupCaretBackMovesIntoTheElement();
+    void insertionColoursNothingAndLeavesTheStoredPage();
+    void deliveringIntoAFieldTakesNoSnapshot();
+    void withoutASiteWindowNothingIsInserted();
+};
+
+void TestUndo::freshWindowUndoAndRedoDoNothing()
+{
+    Started w;
+    frmSite *s = w.s;
+    for (int i = 1; i <= kMaxPages; ++i) {
+        const PageRecord &page = s->site.page(i);
+        QCOMPARE(page.undoCount, qint16(1));
+        for (int c = 0; c < kUndoCells; ++c)
+            QVERIFY(page.undoText[size_t(c)].isEmpty());
+    }
+    const ViewState before = stateOf(s->Text1);
+    s->Undo();
+    QVERIFY(sameState(stateOf(s->Text1), before));
+    s->Redo();
+    QVERIFY(sameState(stateOf(s->Text1), before));
+    QCOMPARE(s->current().undoCount, qint16(1));
+}
+
+void TestUndo::oneChangeUndoneBringsBackTextColoursAndCaret()
+{
+    Started w;
+    frmSite *s = w.s;
+    RichTextBox *v = w.v;
+    QCOMPARE(v->selStart(), kNewPageCaret);
+    const ViewState before = stateOf(v);
+    QCOMPARE(v->colourAt(0), program().tagsColor);
+
+    change(QStringLiteral("<HR>\r\n"));
+    QVERIFY(v->text() != before.text);
+    QCOMPARE(v->selStart(), kNewPageCaret + 6);
+    QCOMPARE(s->current().undoCount, qint16(2));
+
+    s->Undo();
+    QVERIFY(sameState(stateOf(v), before));
+    QCOMPARE(s->current().undoCount, qint16(1));
+    s->Undo();
+    QVERIFY(sameState(stateOf(v), before));
+    s->Redo();
+    QVERIFY(sameState(stateOf(v), before));
+    QCOMPARE(s->current().undoCount, qint16(1));
+}
+
+void TestUndo::twoChangesUndoneRedoBringsBackOnlyTheFirst()
+{
+    Started w;
+    frmSite *s = w.s;
+    RichTextBox *v = w.v;
+    const ViewState initial = stateOf(v);
+    change(QStringLiteral("<P>"));
+    const ViewState afterFirst = stateOf(v);
+    change(QStringLiteral("<BR>"));
+
+    s->Undo();
+    QVERIFY(sameState(stateOf(v), afterFirst));
+    s->Undo();
+    QVERIFY(sameState(stateOf(v), initial));
+    s->Redo();
+    QVERIFY(sameState(stateOf(v), afterFirst));
+    s->Redo();
+    QVERIFY(sameState(stateOf(v), afterFirst));
+    QCOMPARE(s->current().undoCount, qint16(2));
+}
+
+void TestUndo::sixteenChangesKeepFifteenSnapshots()
+{
+    Started w;
+    frmSite *s = w.s;
+    RichTextBox *v = w.v;
+    const QString initial = v->text();
+    QStringList after;   // after[i]: the text after change i + 1
+    for (int i = 1; i <= 16; ++i) {
+        change(QStringLiteral("<P>%1").arg(i, 2, 10, QLatin1Char('0')));
+        after << v->text();
+        QCOMPARE(s->current().undoCount, qint16(std::min(i + 1, 16)));
+    }
+    QVERIFY(s->current().undoText[16].isEmpty());
+    QVERIFY(s->current().undoText[0].isEmpty());
+    for (int i = 0; i < 15; ++i) {
+        s->Undo();
+        QCOMPARE(v->text(), after.at(14 - i));
+    }
+    // Back at the state before the second change; the one before the first is gone.
+    QCOMPARE(v->text(), after.at(0));
+    s->Undo();
+    QCOMPARE(v->text(), after.at(0));
+    QVERIFY(v->text() != initial);
+    QCOMPARE(s->current().undoCount, qint16(1));
+}
+
+void TestUndo::newSnapshotAfterUndoKeepsTheCellsAbove()
+{
+    Started w;
+    frmSite *s = w.s;
+    RichTextBox *v = w.v;
+    change(QStringLiteral("A"));
+    const QString afterA = v->text();
+    change(QStringLiteral("B"));
+    const QString afterB = v->text();
+    change(QStringLiteral("C"));
+    s->Undo();
+    s->Undo();
+    QCOMPARE(v->text(), afterA);
+
+    change(QStringLiteral("D"));   // overwrites cell 2 only
+    const QString afterD = v->text();
+    s->Redo();                      // cell 4 was never written
+    QCOMPARE(v->text(), afterD);
+    s->Undo();
+    QCOMPARE(v->text(), afterA);
+    s->Redo();                      // cell 3 still holds the state after B
+    QCOMPARE(v->text(), afterB);
+}
+
+void TestUndo::eachPageKeepsItsOwnHistory()
+{
+    Started w;
+    frmSite *s = w.s;
+    RichTextBox *v = w.v;
+    addTestPage(s, 2, QStringLiteral("<P>two</P>"));
+    const QString pageOne = v->text();
+    change(QStringLiteral("<HR>"));
+    const QString pageOneChanged = v->text();
+    const QString pageOneSnapshot = s->site.page(1).undoText[1];
+
+    s->Tab1->setCurrentIndex(1);
+    QCOMPARE(s->currentPage, 2);
+    QCOMPARE(v->text(), QStringLiteral("<P>two</P>"));
+    s->Undo();
+    QCOMPARE(v->text(), QStringLiteral("<P>two</P>"));
+    v->setSelStart(3);
+    change(QStringLiteral("<B>"));
+    QCOMPARE(v->text(), QStringLiteral("<P><B>two</P>"));
+    s->Undo();
+    QCOMPARE(v->text(), QStringLiteral("<P>two</P>"));
+    QCOMPARE(s->site.page(1).undoCount, qint16(2));
+    QCOMPARE(s->site.page(1).undoText[1], pageOneSnapshot);
+
+    s->Tab1->setCurrentIndex(0);
+    QCOMPARE(v->text(), pageOneChanged);
+    s->Undo();
+    QCOMPARE(v->text(), pageOne);
+    QCOMPARE(s->site.page(2).undoCount, qint16(1));
+    QVERIFY(!s->site.page(2).undoText[1].isEmpty());
+}
+
+void TestUndo::undoAfterColouringRestoresTheOldColours()
+{
+    Started w;
+    frmSite *s = w.s;
+    RichTextBox *v = w.v;
+    v->setText(QStringLiteral("<B>x</B> <!-- note -->"));
+    v->setSelStart(4);
+    const ViewState uncoloured = stateOf(v);
+    s->snapShot();
+    s->colorCode(0, v->textLength());
+    QCOMPARE(v->colourAt(0), program().tagsColor);
+    QCOMPARE(v->colourAt(12), program().commentsColor);
+
+    s->Undo();
+    QVERIFY(sameState(stateOf(v), uncoloured));
+    s->Redo();   // nothing above: the coloured state was never a snapshot
+    QVERIFY(sameState(stateOf(v), uncoloured));
+}
+
+void TestUndo::undoLeavesStoredPageAndColouringAlone()
+{
+    Started w;
+    frmSite *s = w.s;
+    RichTextBox *v = w.v;
+    // A snapshot of the page uncoloured, then colours that Undo must not redo.
+    v->setText(QStringLiteral("<B>x</B>"));
+    s->snapShot();
+    change(QStringLiteral("<I>"));
+    const QString stored = s->current().pageText;
+    const qint16 modified = s->current().modified;
+    s->Undo();
+    s->Undo();
+    QCOMPARE(v->text(), QStringLiteral("<B>x</B>"));
+    QCOMPARE(v->colourAt(0), RichTextBox::kDefaultColour);
+    s->Redo();
+    QCOMPARE(v->colourAt(0), RichTextBox::kDefaultColour);
+    QCOMPARE(s->current().pageText, stored);
+    QCOMPARE(s->current().modified, modified);
+}
+
+void TestUndo::caretBeyond32767IsRestored()
+{
+    Started w;
+    frmSite *s = w.s;
+    RichTextBox *v = w.v;
+    v->setText(QStringLiteral("<P>long line of words</P>\r\n").repeated(2000));
+    v->setSelStart(40000);
+    change(QStringLiteral("<HR>"));
+    v->setSelStart(0);
+    s->Undo();
+    QCOMPARE(v->selStart(), 40000);
+    QCOMPARE(v->textLength(), 2000 * 27);
+}
+
+void TestUndo::snapshotsHoldEveryCharacter_data()
+{
+    QTest::addColumn<QString>("page");
+    const QString line = QStringLiteral("<P ALIGN=\"left\">text</P>\r\n");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("odd length") << QStringLiteral("<B>x</B>!");
+    QTest::newRow("8-bit letters") << QStringLiteral("<P>caf\u00E9 \u00FF\u00A0</P>");
+    QTest::newRow("wide character early") << QStringLiteral("<P>\u20AC 5</P>") + line.repeated(20);
+    QTest::newRow("wide character late") << line.repeated(20) + QStringLiteral("<P>\u2014</P>");
+    QTest::newRow("wide character in the last few") << line.repeated(9) + QStringLiteral("ab\u0100");
+    QTest::newRow("surrogate pair") << QStringLiteral("<P>\U0001F600</P>") + line;
+}
+
+void TestUndo::snapshotsHoldEveryCharacter()
+{
+    QFETCH(QString, page);
+    Started w;
+    w.v->setText(page);
+    w.s->colorCode(0, w.v->textLength());
+    const ViewState before = stateOf(w.v);
+    change(QStringLiteral("<HR>"));
+    w.s->Undo();
+    QVERIFY(sameState(stateOf(w.v), before));
+
+    // The same string restores text and colours in another control.
+    RichTextBox other;
+    other.setTextRTF(w.s->current().undoText[1]);
+    QCOMPARE(other.text(), before.text);
+    QVERIFY(other.docColours() == before.colours);
+}
+
+void TestUndo::menuAndToolbarUndoAndRedoTheActiveSite()
+{
+    Started w;
+    frmMDI *mdi = w.mdi;
+    RichTextBox *v = w.v;
+    QCOMPARE(mdi->mnuEditUndo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QCOMPARE(mdi->mnuEditRedo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
+    QAction *undoButton = nullptr;
+    QAction *redoButton = nullptr;
+    for (QAction *a : mdi->findChildren<QAction *>()) {
+        if (a->objectName().startsWith(QLatin1String("Toolbar1_")) && a->toolTip() == QLatin1String("Undo"))
+            undoButton = a;
+        if (a->objectName().startsWith(QLatin1String("Toolbar1_")) && a->toolTip() == QLatin1String("Redo"))
+            redoButton = a;
+    }
+    QVERIFY(undoButton && redoButton);
+
+    const QString initial = v->text();
+    change(QStringLiteral("<P>"));
+    const QString afterFirst = v->text();
+    change(QStringLiteral("<BR>"));
+    mdi->mnuEditUndo->trigger();
+    QCOMPARE(v->text(), afterFirst);
+    undoButton->trigger();
+    QCOMPARE(v->text(), initial);
+    mdi->mnuEditRedo->trigger();
+    QCOMPARE(v->text(), afterFirst);
+    undoButton->trigger();
+    redoButton->trigger();
+    QCOMPARE(v->text(), afterFirst);
+}
+
+void TestUndo::insertMarkupSnapshotsThenReplacesTheSelection()
+{
+    Started w;
+    frmSite *s = w.s;
+    RichTextBox *v = w.v;
+    v->setText(QStringLiteral("one two three"));
+    v->setSelStart(4);
+    v->setSelLength(3);
+    QVERIFY(insertMarkup(QStringLiteral("<IMG SRC=\"2.gif\">\r\n")));
+    QCOMPARE(v->text(), QStringLiteral("one <IMG SRC=\"2.gif\">\r\n three"));
+    QCOMPARE(v->selStart(), 4 + 19);
+    QCOMPARE(v->selLength(), 0);
+    s->Undo();
+    QCOMPARE(v->text(), QStringLiteral("one two three"));
+    QCOMPARE(v->selStart(), 4);
+}
+
+void TestUndo::insertWrappedWrapsTheSelection_data()
+{
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret");
+    QTest::newRow("selected word") << 4 << 3 << "one <B>two</B> three" << 14;
+    QTest::newRow("nothing selected") << 4 << 0 << "one <B></B>two three" << 11;
+    QTest::newRow("selection over a line break") << 2 << 5 << "on<B>e\r\ntw</B>o three" << 14;
+}
+
+void TestUndo::insertWrappedWrapsTheSelection()
+{
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    Started w;
+    frmSite *s = w.s;
+    RichTextBox *v = w.v;
+    v->setText(selStart == 2 ? QStringLiteral("one\r\ntwo three") : QStringLiteral("one two three"));
+    const QString before = v->text();
+    v->setSelStart(selStart);
+    v->setSelLength(selLength);
+    QVERIFY(insertWrapped(QStringLiteral("<B>"), QStringLiteral("</B>")));
+    QCOMPARE(v->text(), text);
+    QCOMPARE(v->selStart(), caret);
+    s->Undo();
+    QCOMPARE(v->text(), before);
+}
+
+void TestUndo::insertMarkupCaretBackMovesIntoTheElement()
+{
+    Started w;
+    RichTextBox *v = w.v;
+    v->setText(QStringLiteral("ab"));
+    v->setSelStart(1);
+    QVERIFY(insertMarkupCaretBack(QStringLiteral("<TD></TD>"), 5));
+    QCOMPARE(v->text(), QStringLiteral("a<TD></TD>b"));
+    QCOMPARE(v->selStart(), 5);
+}
+
+void TestUndo::insertionColoursNothingAndLeavesTheStoredPage()
+{
+    Started w;
+    frmSite *s = w.s;
+    RichTextBox *v = w.v;
+    const std::vector<quint32> before = v->docColours();
+    const QString stored = s->current().pageText;
+    QCOMPARE(v->selStart(), kNewPageCaret);
+    const int at = v->toDocPos(kNewPageCaret);
+
+    QVERIFY(insertMarkup(QStringLiteral("<B>table</B>")));
+    // The new text takes the colour of the plain line break before it,
+    // and no other character changes colour.
+    const std::vector<quint32> &after = v->docColours();
+    for (int i = 0; i < 12; ++i)
+        QCOMPARE(after[size_t(at + i)], RichTextBox::kDefaultColour);
+    QVERIFY(std::equal(before.begin(), before.begin() + at, after.begin()));
+    QVERIFY(std::equal(before.begin() + at, before.end(), after.begin() + at + 12));
+    QCOMPARE(s->current().pageText, stored);
+    QCOMPARE(s->current().modified, qint16(0));
+}
+
+void TestUndo::deliveringIntoAFieldTakesNoSnapshot()
+{
+    Started w;
+    frmSite *s = w.s;
+    const QString text = s->Text1->text();
+    QString field;
+    QVERIFY(deliverMarkup([&field](const QString &m) { field += m; }, QStringLiteral("<IMG SRC=\"a.gif\">")));
+    QCOMPARE(field, QStringLiteral("<IMG SRC=\"a.gif\">"));
+    QCOMPARE(s->Text1->text(), text);
+    QCOMPARE(s->current().undoCount, qint16(1));
+
+    QVERIFY(deliverMarkup({}, QStringLiteral("<HR>")));
+    QCOMPARE(s->current().undoCount, qint16(2));
+    QVERIFY(s->Text1->text().contains(QLatin1String("<HR>")));
+}
+
+void TestUndo::withoutASiteWindowNothingIsInserted()
+{
+    Started w;
+    frmSite *s = w.s;
+    auto *sub = qobject_cast<QMdiSubWindow *>(s->parentWidget());
+    QVERIFY(sub);
+    sub->close();
+    QCOMPARE(program().siteCount, 0);
+    QVERIFY(!insertMarkup(QStringLiteral("<HR>")));
+    QVERIFY(!insertWrapped(QStringLiteral("<B>"), QStringLiteral("</B>")));
+    QCOMPARE(activeCodeView(), nullptr);
+}
+
+QTEST_MAIN(TestUndo)
+#include "tst_undo.moc"
