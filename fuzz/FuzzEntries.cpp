@@ -1,6 +1,8 @@
 #include "FuzzEntries.h"
 
+#include "app/Program.h"
 #include "dialogs/frmActiveX.h"
+#include "editor/Colouring.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"
 #include "site/SiteFile.h"
@@ -79,12 +81,43 @@ void fuzzRegistry(const QByteArray &bytes)
     (void)walkControls(registry);
 }
 
+void fuzzColouring(const QByteArray &bytes)
+{
+    static const ColourScheme scheme = [] {
+        initHTMLArray();
+        return ColourScheme::fromProgram();
+    }();
+    QString text;
+    if (!bytes.isEmpty() && (bytes.at(0) & 1))
+        text = QString(reinterpret_cast<const QChar *>(bytes.constData() + 1), (bytes.size() - 1) / 2);
+    else
+        text = decodeTextFile(bytes).text;
+    const int n = int(text.size());
+    const QList<quint32> allowed {scheme.plain, scheme.tags, scheme.attributes, scheme.values, scheme.comments};
+
+    const std::vector<quint32> whole = computeColours(text, 0, n, scheme);
+    check(whole.size() == size_t(n), "one colour per character");
+    for (const quint32 c : whole)
+        check(allowed.contains(c), "only the scheme's colours");
+
+    // A part of the text: nothing outside it is coloured.
+    const int b = n / 4;
+    const int e = n - n / 4;
+    const std::vector<quint32> part = computeColours(text, b, e, scheme);
+    check(part.size() == size_t(n), "one colour per character of a part");
+    for (int k = 0; k < n; ++k)
+        if (k < b || k >= e)
+            check(part[size_t(k)] == scheme.plain, "nothing outside the part is coloured");
+}
+
 bool runFuzzEntry(const QString &name, const QByteArray &bytes)
 {
     if (name == QLatin1String("site_file"))
         fuzzSiteFile(bytes);
     else if (name == QLatin1String("registry"))
         fuzzRegistry(bytes);
+    else if (name == QLatin1String("colouring"))
+        fuzzColouring(bytes);
     else
         return false;
     return true;
