@@ -103,6 +103,17 @@ void typeAtEnd(frmSite *s, const QString &text)
     QTest::keyClicks(s->Text1, text);
 }
 
+// piece over and over, to at least megabytes MB.
+QByteArray repeatedTo(const QByteArray &piece, int megabytes)
+{
+    const qsizetype size = qsizetype(megabytes) * 1024 * 1024;
+    QByteArray out;
+    out.reserve(size + piece.size());
+    while (out.size() < size)
+        out += piece;
+    return out;
+}
+
 bool isFifo(const QString &path)
 {
     struct stat st {};
@@ -134,18 +145,9 @@ private slots:
 void TestHostile::largePage_data()
 {
     QTest::addColumn<QByteArray>("page");
-    const QByteArray line = "<TR><TD ALIGN=\"LEFT\"><A HREF=\"page.html\">A link</A></TD><!-- cell --></TR>\r\n";
-    QByteArray many;
-    many.reserve(20 * 1024 * 1024 + line.size());
-    while (many.size() < 20 * 1024 * 1024)
-        many += line;
-    QTest::newRow("20 MB of lines") << many;
-    const QByteArray piece = "<B>bold</B> <I CLASS=\"x\">it</I> ";
-    QByteArray one;
-    one.reserve(5 * 1024 * 1024 + piece.size());
-    while (one.size() < 5 * 1024 * 1024)
-        one += piece;
-    QTest::newRow("one line of 5 MB") << one;
+    QTest::newRow("20 MB of lines")
+        << repeatedTo("<TR><TD ALIGN=\"LEFT\"><A HREF=\"page.html\">A link</A></TD><!-- cell --></TR>\r\n", 20);
+    QTest::newRow("one line of 5 MB") << repeatedTo("<B>bold</B> <I CLASS=\"x\">it</I> ", 5);
 }
 
 void TestHostile::largePage()
