@@ -15,6 +15,8 @@
 #include <QTabBar>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -136,6 +138,7 @@ private slots:
     void samePageListed128Times();
     void chosenFileVanished_data();
     void chosenFileVanished();
+    void pickedFileThatIsADevice();
     void privateDirectoryCannotBeWritten_data();
     void privateDirectoryCannotBeWritten();
     void brokenRegistryFile_data();
@@ -366,6 +369,36 @@ void TestHostile::chosenFileVanished()
     if (command == QLatin1String("mnuFileSaveSiteAs"))
         written = QStringList {QStringLiteral("HTML/Gone"), QStringLiteral("HTML/Gone/Private")};
     QCOMPARE(changedFiles(before, filesUnder(env.appDir())), written);
+}
+
+void TestHostile::pickedFileThatIsADevice()
+{
+    // A device is not copied: taken for a file it would give an empty copy,
+    // or, read to its end, fill the disk; a limit on file sizes keeps any
+    // such copy here under 1 MB.
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    frmSite *s = active();
+    const auto before = filesUnder(env.appDir());
+    env.dialogs().pushFile(QStringLiteral("/dev/zero"));
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old {};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 1 << 20;
+        setrlimit(RLIMIT_FSIZE, &small);
+        mdi->mnuInsertMulitediaObjectsAudio->trigger();
+        setrlimit(RLIMIT_FSIZE, &old);
+    }
+    const QStringList messages = env.dialogs().messages();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.constFirst().contains(QStringLiteral("/dev/zero"))
+                 && messages.constFirst().contains(QStringLiteral("not a regular file")),
+             qPrintable(messages.constFirst()));
+    QVERIFY(s->Text1->text().contains(QStringLiteral("Private/zero")));
+    QVERIFY(s->pendingCopies().isEmpty());
+    QCOMPARE(changedFiles(before, filesUnder(env.appDir())), QStringList());
 }
 
 void TestHostile::privateDirectoryCannotBeWritten_data()
