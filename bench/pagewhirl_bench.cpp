@@ -4,6 +4,7 @@
 
 #include "LiteralColouring.h"
 #include "PageGenerator.h"
+#include "SiteMemory.h"
 
 #include "app/Program.h"
 #include "editor/Colouring.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QProcess>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -104,7 +106,12 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bool siteMemoryOnly = argc > 1 && qstrcmp(argv[1], kSiteMemorySwitch) == 0;
+    if (siteMemoryOnly)
+        prepareSiteMemoryRun();
     QApplication app(argc, argv);
+    if (siteMemoryOnly)
+        return runSiteMemory() ? 0 : 1;
 
     Program &p = program();
     initHTMLArray();
@@ -225,6 +232,27 @@ int main(int argc, char **argv)
         line.remove(QLatin1Char('\r'));
         line.replace(QLatin1Char('\n'), QLatin1Char(' '));
         report(QStringLiteral("colour_1mb_one_line_ms"), colourPassMs(site, line, 3), "ms");
+    }
+
+    {
+        // A 20 MB page: the cost of a pass must grow with the page, not faster.
+        const QString page20m = generatePage(20 * 1024 * 1024, 20000);
+        const double colour20m = colourPassMs(site, page20m, 3);
+        report(QStringLiteral("colour_20mb_ms"), colour20m, "ms");
+        report(QStringLiteral("colour_20mb_ratio_to_1mb"), colour20m / colour1m, "x");
+        view->setText(QString());
+    }
+
+    {
+        // Peak memory is the whole process's, so the full site is measured in
+        // a fresh process of its own.
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kSiteMemorySwitch)});
+        const bool finished = child.waitForFinished(600000);
+        std::fputs(child.readAllStandardOutput().constData(), stdout);
+        std::fflush(stdout);
+        check(finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, "full site measured");
     }
 
     for (int i = 1; i < argc; ++i) {

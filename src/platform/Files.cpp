@@ -10,6 +10,12 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <array>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -58,24 +64,108 @@ QByteArray encodeWindows1252(const QString &text)
     return out;
 }
 
-TextFileContent readTextFile(const QString &path)
+namespace {
+
+// Opens path for reading when it is a regular file. O_NONBLOCK keeps a pipe
+// from blocking the open; fstat then judges what was really opened.
+int openRegularFile(const QString &path, QString &error, struct stat &st)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = name.isEmpty() ? -1 : ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = QString::fromLocal8Bit(std::strerror(name.isEmpty() ? ENOENT : errno));
+        return -1;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = S_ISDIR(st.st_mode) ? QStringLiteral("It is a directory.")
+                                    : QStringLiteral("It is not a regular file.");
+        ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// QSaveFile would rename its new file over a device or a pipe (as the
+// superuser even over /dev/zero): only a regular file, or none, is replaced.
+bool replaceable(const QString &path, QString *error)
+{
+    struct stat st {};
+    const QByteArray name = QFile::encodeName(path);
+    if (name.isEmpty() || ::stat(name.constData(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
+        return true;
+    if (error)
+        *error = QStringLiteral("It is not a regular file.");
+    return false;
+}
+
+QString tooLarge(qint64 limit)
+{
+    return QStringLiteral("It is larger than %1 MB.").arg(limit / (1024 * 1024));
+}
+
+} // namespace
+
+FileBytes readFileBytes(const QString &path, qint64 limit)
+{
+    FileBytes r;
+    struct stat st {};
+    const int fd = openRegularFile(path, r.error, st);
+    if (fd < 0)
+        return r;
+    if (st.st_size > limit) {
+        ::close(fd);
+        r.error = tooLarge(limit);
+        return r;
+    }
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        r.error = f.errorString();
+        return r;
+    }
+    // The size is only a hint: files of /proc report 0, and a file may grow
+    // while it is read.
+    r.bytes.reserve(qsizetype(st.st_size));
+    constexpr qint64 kChunk = 1 << 20;
+    while (true) {
+        const QByteArray chunk = f.read(kChunk);
+        if (f.error() != QFileDevice::NoError) {
+            r.error = f.errorString();
+            r.bytes.clear();
+            return r;
+        }
+        if (chunk.isEmpty())
+            break;
+        if (r.bytes.size() + chunk.size() > limit) {
+            r.error = tooLarge(limit);
+            r.bytes.clear();
+            return r;
+        }
+        r.bytes += chunk;
+    }
+    r.ok = true;
+    return r;
+}
+
+bool regularFileReadable(const QString &path)
+{
+    QString error;
+    struct stat st {};
+    const int fd = openRegularFile(path, error, st);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+TextFileContent decodeTextFile(const QByteArray &bytes)
 {
     TextFileContent r;
-    QFile f(path);
-    if (QFileInfo(path).isDir()) {
-        r.error = QStringLiteral("It is a directory.");
-        return r;
-    }
-    if (!f.open(QIODevice::ReadOnly)) {
-        r.error = f.errorString();
-        return r;
-    }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        r.error = f.errorString();
-        return r;
-    }
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    // Stateless: a character cut off at the end of the file is an error too,
+    // not a byte quietly held back (and lost at the next save).
+    QStringDecoder utf8(QStringConverter::Utf8,
+                        QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError()) {
         r.text = decodeWindows1252(bytes);
@@ -88,6 +178,17 @@ TextFileContent readTextFile(const QString &path)
     return r;
 }
 
+TextFileContent readTextFile(const QString &path)
+{
+    const FileBytes file = readFileBytes(path);
+    if (!file.ok) {
+        TextFileContent r;
+        r.error = file.error;
+        return r;
+    }
+    return decodeTextFile(file.bytes);
+}
+
 bool writeTextFile(const QString &path, const QString &text, bool utf8, QString *error)
 {
     QByteArray bytes;
@@ -97,6 +198,8 @@ bool writeTextFile(const QString &path, const QString &text, bool utf8, QString 
     } else {
         bytes = encodeWindows1252(text);
     }
+    if (!replaceable(path, error))
+        return false;
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
         if (error)
@@ -185,12 +288,20 @@ bool copyFileReplacing(const QString &from, const QString &to, QString *error)
 {
     if (QFileInfo(from).absoluteFilePath() == QFileInfo(to).absoluteFilePath())
         return true;
-    QFile src(from);
-    if (!src.open(QIODevice::ReadOnly)) {
+    // Only a regular file is copied: a device would fill the disk.
+    QString why;
+    struct stat st {};
+    const int fd = openRegularFile(from, why, st);
+    QFile src;
+    if (fd < 0 || !src.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         if (error)
-            *error = src.errorString();
+            *error = fd < 0 ? why : src.errorString();
         return false;
     }
+    if (!replaceable(to, error))
+        return false;
     QSaveFile dst(to);
     if (!dst.open(QIODevice::WriteOnly)) {
         if (error)

@@ -12,7 +12,26 @@ struct TextFileContent
     QString error;   // the system's reason when ok is false
 };
 
+// Files read whole are held to this size, and only regular files are read:
+// a device such as /dev/zero or a pipe would never end or never open.
+constexpr qint64 kMaxReadBytes = 64 * 1024 * 1024;
+
+struct FileBytes
+{
+    QByteArray bytes;
+    bool ok = false;
+    QString error;   // the reason when ok is false
+};
+
+// The whole content of the regular file at path, up to limit bytes; a larger
+// file is refused.
+FileBytes readFileBytes(const QString &path, qint64 limit = kMaxReadBytes);
+// True when path names a regular file that can be opened for reading.
+bool regularFileReadable(const QString &path);
+
 TextFileContent readTextFile(const QString &path);
+// The text of a file's bytes, decoded as readTextFile decodes them.
+TextFileContent decodeTextFile(const QByteArray &bytes);
 
 // Writes to a temporary file beside path and renames it over path, so a
 // failed write leaves the old file whole. Characters that Windows-1252 cannot

@@ -1,9 +1,9 @@
 #include "platform/Registry.h"
 
+#include "platform/Files.h"
 #include "platform/SettingsStore.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStringDecoder>
 
 namespace {
@@ -112,9 +112,10 @@ void skipBlanks(const QString &line, int &pos)
         ++pos;
 }
 
-// True when the line ends in a backslash outside any quoted text: its data
-// goes on in the next line.
-bool continues(const QString &line)
+// Where a line's data goes on in the next line: the position of a final
+// backslash outside any quoted text, or -1. Quoted text never goes on, so a
+// line that continues leaves no quote open for the next one.
+int continuationAt(QStringView line)
 {
     bool quoted = false;
     int lastOutside = -1;
@@ -131,7 +132,7 @@ bool continues(const QString &line)
             lastOutside = i;
         }
     }
-    return !quoted && lastOutside >= 0 && line.at(lastOutside) == QLatin1Char('\\');
+    return !quoted && lastOutside >= 0 && line.at(lastOutside) == QLatin1Char('\\') ? lastOutside : -1;
 }
 
 // "4d,00,65,00" (blanks allowed) to bytes; nothing when a byte is malformed.
@@ -178,11 +179,6 @@ QStringList machinePath(QStringList names)
     return names;
 }
 
-QString keyId(const QStringList &names)
-{
-    return names.join(QLatin1Char('\\')).toLower();
-}
-
 } // namespace
 
 QString Registry::defaultFile()
@@ -198,16 +194,13 @@ QString Registry::defaultFile()
 
 Registry Registry::load(const QString &path)
 {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return Registry();
-    return parse(file.readAll());
+    const FileBytes file = readFileBytes(path);
+    return file.ok ? parse(file.bytes) : Registry();
 }
 
 Registry Registry::parse(const QByteArray &bytes)
 {
     Registry reg;
-    reg.m_keys.insert(QString(), Key());
     const QStringList lines = decodeFile(bytes).split(QLatin1Char('\n'));
 
     int i = 0;
@@ -230,7 +223,7 @@ Registry Registry::parse(const QByteArray &bytes)
     if (!format)
         return Registry();
 
-    Key *current = nullptr;
+    int current = -1;
     while (i < lines.size()) {
         QString line = nextLine();
         int pos = 0;
@@ -243,7 +236,7 @@ Registry Registry::parse(const QByteArray &bytes)
 
         if (first == QLatin1Char('[')) {
             ++pos;
-            current = nullptr;
+            current = -1;
             std::optional<QString> path;
             if (*format == Format::Wine) {
                 path = readEscaped(line, pos, QLatin1Char(']'));
@@ -261,14 +254,17 @@ Registry Registry::parse(const QByteArray &bytes)
             continue;
         }
 
-        // Only the end is trimmed: pos already counts the line's leading blanks.
-        while (continues(line) && i < lines.size()) {
-            while (!line.isEmpty() && line.back().isSpace())
-                line.chop(1);
-            line.chop(1);
-            line += nextLine().trimmed();
+        // Each part is scanned once and appended once, so a value spread
+        // over many lines costs no more than one long line.
+        for (int at = continuationAt(line); at >= 0 && i < lines.size();) {
+            line.truncate(at);
+            const QString part = nextLine().trimmed();
+            at = continuationAt(part);
+            line += part;
+            if (at >= 0)
+                at += int(line.size() - part.size());
         }
-        if (!current)
+        if (current < 0)
             continue;
 
         QString name;
@@ -337,35 +333,50 @@ Registry Registry::parse(const QByteArray &bytes)
                 continue;
             value.type = DWord;
         } else if (data == u"-") {
-            current->values.remove(name.toLower());
+            reg.m_keys[size_t(current)].values.remove(name.toLower());
             continue;
         } else {
             continue;
         }
-        current->values.insert(name.toLower(), value);
+        reg.m_keys[size_t(current)].values.insert(name.toLower(), value);
     }
     return reg;
 }
 
-Registry::Key *Registry::ensureKey(const QStringList &names)
+QString Registry::childId(int parent, const QString &name)
 {
-    QStringList path;
+    return QString::number(parent) + QLatin1Char('\\') + name.toLower();
+}
+
+int Registry::ensureKey(const QStringList &names)
+{
+    int key = 0;
     for (const QString &name : names) {
-        const QString parentId = keyId(path);
-        path << name;
-        const QString id = keyId(path);
-        if (!m_keys.contains(id)) {
-            m_keys.insert(id, Key());
-            m_keys[parentId].subKeys << name;
+        const QString id = childId(key, name);
+        const auto it = m_children.constFind(id);
+        if (it != m_children.constEnd()) {
+            key = it.value();
+            continue;
         }
+        const int child = int(m_keys.size());
+        m_keys.emplace_back();
+        m_children.insert(id, child);
+        m_keys[size_t(key)].subKeys << name;
+        key = child;
     }
-    return &m_keys[keyId(path)];
+    return key;
 }
 
 const Registry::Key *Registry::findKey(const QString &path) const
 {
-    const auto it = m_keys.constFind(keyId(splitPath(path)));
-    return it == m_keys.constEnd() ? nullptr : &it.value();
+    int key = 0;
+    for (const QString &name : splitPath(path)) {
+        const auto it = m_children.constFind(childId(key, name));
+        if (it == m_children.constEnd())
+            return nullptr;
+        key = it.value();
+    }
+    return &m_keys[size_t(key)];
 }
 
 bool Registry::hasKey(const QString &path) const

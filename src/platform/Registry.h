@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 // Read access to a registry kept as a .reg text file: Wine's own files
 // ("WINE REGISTRY Version 2", keys relative to the machine root, as in
@@ -46,8 +47,14 @@ private:
         QHash<QString, Value> values;   // by lower-case name
     };
 
-    Key *ensureKey(const QStringList &names);
+    // Index of the key at names under the root, made with its parents as needed.
+    int ensureKey(const QStringList &names);
     const Key *findKey(const QString &path) const;
+    static QString childId(int parent, const QString &name);
 
-    QHash<QString, Key> m_keys;   // by lower-case path; "" is the root
+    // NOTE: a tree, not a table of whole paths, and one table of all its
+    // branches: a hostile file of deep keys would otherwise make memory grow
+    // with the square of its length, or by a table per key.
+    std::vector<Key> m_keys = std::vector<Key>(1);   // 0 is the root
+    QHash<QString, int> m_children;                   // by childId()
 };

@@ -24,22 +24,28 @@ frmSite::SaveScope::SaveScope(frmSite &site)
 {
     if (m_site.m_saveDepth++ == 0) {
         m_site.m_pagesWritten.clear();
-        m_site.m_failuresShown.clear();
+        m_site.m_saveFailures.clear();
         m_site.storeCurrentPage();
     }
 }
 
 frmSite::SaveScope::~SaveScope()
 {
-    --m_site.m_saveDepth;
+    if (--m_site.m_saveDepth > 0 || m_site.m_saveFailures.isEmpty())
+        return;
+    // Everything that failed in one command is told at once, so a full disk
+    // does not answer a site of many pages with as many messages.
+    const QString text = m_site.m_saveFailures.size() == 1
+                             ? m_site.m_saveFailures.constFirst()
+                             : listForUser(QStringLiteral("Parts of the site could not be saved:"), m_site.m_saveFailures);
+    m_site.m_saveFailures.clear();
+    messageBox(text, MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Pagewhirl"));
 }
 
 void frmSite::reportSaveFailure(const QString &text)
 {
-    if (m_failuresShown.contains(text))
-        return;
-    m_failuresShown << text;
-    messageBox(text, MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Pagewhirl"));
+    if (!m_saveFailures.contains(text))
+        m_saveFailures << text;
 }
 
 bool frmSite::writePage(int index, const QString &path)

@@ -9,7 +9,6 @@
 #include "platform/Windows.h"
 #include "site/frmSite.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QTabBar>
 
@@ -89,12 +88,20 @@ SiteFileContent parseSiteFile(const QString &text)
     return c;
 }
 
+QString listForUser(const QString &heading, const QStringList &items)
+{
+    constexpr int kListed = 10;
+    QString text = heading;
+    for (const QString &item : items.mid(0, kListed))
+        text += kCrLf + item;
+    if (items.size() > kListed)
+        text += kCrLf + QStringLiteral("... and %1 more.").arg(items.size() - kListed);
+    return text;
+}
+
 bool siteFileReadable(const QString &path)
 {
-    if (path.isEmpty() || QFileInfo(path).isDir())
-        return false;
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly);
+    return regularFileReadable(path);
 }
 
 frmSite *readSiteFile(const QString &path)
@@ -123,6 +130,7 @@ frmSite *readSiteFile(const QString &path)
     }
 
     frmSite *s = nullptr;
+    QStringList unread;
     {
         WaitCursor wait;
         s = p.mainWindow->createSiteWindow();
@@ -139,6 +147,10 @@ frmSite *readSiteFile(const QString &path)
         for (int i = 1; i <= int(content.pages.size()); ++i) {
             const SiteFilePage &entry = content.pages.at(i - 1);
             const TextFileContent pageFile = readTextFile(entry.pageFile);
+            // A missing page simply comes up empty; one that is there but
+            // cannot be read is named to the user.
+            if (!pageFile.ok && QFileInfo::exists(entry.pageFile))
+                unread << entry.pageFile + QStringLiteral(": ") + pageFile.error;
             if (i > 1)
                 s->Tab1->addTab(QString());
             PageRecord &page = w.page(i);
@@ -156,11 +168,18 @@ frmSite *readSiteFile(const QString &path)
         // The preview and the current directory follow the opened site.
         s->activate();
     }
+    // One message for all the user must know: a page shown empty in place of
+    // a file that is there would replace that file when saved.
+    QStringList notes;
+    if (!unread.isEmpty())
+        notes << listForUser(QStringLiteral("These pages could not be read and are shown empty:"), unread);
     if (content.pagesLeftOut > 0)
-        tellUser(QStringLiteral("The site file \"") + path + QStringLiteral("\" lists %1 pages. Only the first %2 were opened;")
+        notes << QStringLiteral("The site file \"") + path + QStringLiteral("\" lists %1 pages. Only the first %2 were opened;")
                      .arg(content.pages.size() + content.pagesLeftOut)
                      .arg(kMaxPages)
-                 + kCrLf + QStringLiteral("saving the site will list only these."));
+                 + kCrLf + QStringLiteral("saving the site will list only these.");
+    if (!notes.isEmpty())
+        tellUser(notes.join(kCrLf + kCrLf));
     return s;
 }
 

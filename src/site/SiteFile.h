@@ -45,5 +45,8 @@ frmSite *readSiteFile(const QString &path);
 // empty name, as one starting with "." does.
 bool acceptableTitle(const QString &title);
 
+// A message of a heading and one line per item, the first ten items listed.
+QString listForUser(const QString &heading, const QStringList &items);
+
 // True when path names a file that can be opened for reading.
 bool siteFileReadable(const QString &path);

@@ -98,7 +98,7 @@ protected:
 private:
     // Opened by every save command. Only the outermost one stores the code
     // view's text first and starts a fresh record of written pages and of
-    // failures already reported.
+    // failures, and tells the user of those failures when it ends.
     class SaveScope
     {
     public:
@@ -118,6 +118,7 @@ private:
     // Writes a page in the page file format to path; false (after telling
     // the user) when it failed.
     bool writePage(int index, const QString &path);
+    // Keeps a failure for the message at the end of the save command.
     void reportSaveFailure(const QString &text);
     // An untitled site is saved first, after the notice; false when it
     // stays untitled.
@@ -127,5 +128,5 @@ private:
     int m_saveDepth = 0;
     bool m_batchSaving = false;   // saveModifiedPages: the caller writes the site file
     QList<int> m_pagesWritten;
-    QStringList m_failuresShown;
+    QStringList m_saveFailures;
 };

@@ -1,0 +1,124 @@
+#include "FuzzEntries.h"
+
+#include "app/Program.h"
+#include "dialogs/frmActiveX.h"
+#include "editor/Colouring.h"
+#include "platform/Files.h"
+#include "platform/Registry.h"
+#include "site/SiteFile.h"
+
+#include <QStringEncoder>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void check(bool condition, const char *what)
+{
+    if (condition)
+        return;
+    std::fprintf(stderr, "fuzz invariant broken: %s\n", what);
+    std::abort();
+}
+
+bool sameContent(const SiteFileContent &a, const SiteFileContent &b)
+{
+    return a.ok == b.ok && a.siteDir == b.siteDir && a.sitePrivateDir == b.sitePrivateDir
+        && a.siteFile == b.siteFile && a.siteName == b.siteName && a.pages == b.pages;
+}
+
+} // namespace
+
+void fuzzSiteFile(const QByteArray &bytes)
+{
+    const SiteFileContent c = parseSiteFile(decodeTextFile(bytes).text);
+    if (!c.ok)
+        return;
+    check(c.pages.size() <= kMaxPages, "no more than 128 pages");
+    for (const SiteFilePage &p : c.pages)
+        check(!p.pageFile.isEmpty(), "every page has a file");
+
+    // What a save writes must read back as the same site.
+    SiteRecord site;
+    site.siteDir = c.siteDir;
+    site.sitePrivateDir = c.sitePrivateDir;
+    site.siteFile = c.siteFile;
+    site.siteName = c.siteName;
+    for (int i = 1; i <= int(c.pages.size()); ++i) {
+        PageRecord &p = site.page(i);
+        p.pageFile = c.pages.at(i - 1).pageFile;
+        p.pageCaption = c.pages.at(i - 1).pageCaption;
+        p.freeSlot = 0;
+    }
+    QStringEncoder utf8(QStringConverter::Utf8);
+    const QByteArray written = utf8.encode(composeSiteFile(site));
+    // A byte order mark at the start of the first field is taken for the
+    // file's own when read back; nothing else may change.
+    if (c.siteDir.startsWith(QChar(0xFEFF)))
+        return;
+    check(sameContent(parseSiteFile(decodeTextFile(written).text), c), "a written site file reads back the same");
+}
+
+void fuzzRegistry(const QByteArray &bytes)
+{
+    const Registry registry = Registry::parse(bytes);
+    // Every key a walk from the root is shown can be looked up again. The
+    // walk stops at a depth real registries never reach: looking up each
+    // key of a very deep chain by its whole path would itself be quadratic.
+    constexpr int kWalkDepth = 32;
+    QList<QPair<QString, int>> queue {{QString(), 0}};
+    for (qsizetype i = 0; i < queue.size(); ++i) {
+        const auto [parent, depth] = queue.at(i);
+        if (depth == kWalkDepth)
+            continue;
+        for (const QString &name : registry.subKeys(parent)) {
+            const QString path = parent.isEmpty() ? name : parent + QLatin1Char('\\') + name;
+            check(registry.hasKey(path), "a listed subkey exists");
+            queue.append({path, depth + 1});
+        }
+    }
+    // What the ActiveX dialog lists from it.
+    (void)walkControls(registry);
+}
+
+void fuzzColouring(const QByteArray &bytes)
+{
+    static const ColourScheme scheme = [] {
+        initHTMLArray();
+        return ColourScheme::fromProgram();
+    }();
+    QString text;
+    if (!bytes.isEmpty() && (bytes.at(0) & 1))
+        text = QString(reinterpret_cast<const QChar *>(bytes.constData() + 1), (bytes.size() - 1) / 2);
+    else
+        text = decodeTextFile(bytes).text;
+    const int n = int(text.size());
+    const QList<quint32> allowed {scheme.plain, scheme.tags, scheme.attributes, scheme.values, scheme.comments};
+
+    const std::vector<quint32> whole = computeColours(text, 0, n, scheme);
+    check(whole.size() == size_t(n), "one colour per character");
+    for (const quint32 c : whole)
+        check(allowed.contains(c), "only the scheme's colours");
+
+    // A part of the text: nothing outside it is coloured.
+    const int b = n / 4;
+    const int e = n - n / 4;
+    const std::vector<quint32> part = computeColours(text, b, e, scheme);
+    check(part.size() == size_t(n), "one colour per character of a part");
+    for (int k = 0; k < n; ++k)
+        if (k < b || k >= e)
+            check(part[size_t(k)] == scheme.plain, "nothing outside the part is coloured");
+}
+
+bool runFuzzEntry(const QString &name, const QByteArray &bytes)
+{
+    if (name == QLatin1String("site_file"))
+        fuzzSiteFile(bytes);
+    else if (name == QLatin1String("registry"))
+        fuzzRegistry(bytes);
+    else if (name == QLatin1String("colouring"))
+        fuzzColouring(bytes);
+    else
+        return false;
+    return true;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The readers of files the user did not write, each given raw bytes as a
+// file would hold them. The fuzz targets call these, and the regression test
+// replays the inputs that once broke them. A broken invariant aborts.
+void fuzzSiteFile(const QByteArray &bytes);
+void fuzzRegistry(const QByteArray &bytes);
+// The colouring scan. An input whose first byte is odd is the rest taken as
+// UTF-16 code units (any text at all, lone surrogates and NULs included);
+// any other is decoded as a page file is.
+void fuzzColouring(const QByteArray &bytes);
+
+// Names of the targets, as used for their fixture directories.
+inline const char *const kFuzzTargets[] = {"site_file", "registry", "colouring"};
+// Runs the entry of the target called name; false for an unknown name.
+bool runFuzzEntry(const QString &name, const QByteArray &bytes);

@@ -1,0 +1,488 @@
+#include "TestHarness.h"
+
+#include "app/Program.h"
+#include "app/frmMDI.h"
+#include "dialogs/frmActiveX.h"
+#include "platform/Files.h"
+#include "platform/RichTextBox.h"
+#include "platform/SettingsStore.h"
+#include "site/frmSite.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Files and answers no user meant to give the program: it must stay up, say
+// at most one clear thing per command and write only what it was asked to.
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+frmSite *active()
+{
+    return program().activeSite.data();
+}
+
+// Everything under dir by relative path: directories and special files by
+// their kind, regular files by a digest of their bytes. The preview file is
+// left out, as every activation of a site window writes it.
+QMap<QString, QByteArray> filesUnder(const QString &dir)
+{
+    QMap<QString, QByteArray> out;
+    const QDir root(dir);
+    QDirIterator it(dir, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.fileName() == QLatin1String("PWtmp.html"))
+            continue;
+        QByteArray what;
+        if (info.isDir()) {
+            what = "directory";
+        } else if (!info.isFile()) {
+            what = "special";
+        } else {
+            QFile f(path);
+            QCryptographicHash hash(QCryptographicHash::Sha1);
+            if (f.open(QIODevice::ReadOnly))
+                hash.addData(&f);
+            what = hash.result().toHex();
+        }
+        out.insert(root.relativeFilePath(path), what);
+    }
+    return out;
+}
+
+// The entries of after that are new or differ from before.
+QStringList changedFiles(const QMap<QString, QByteArray> &before, const QMap<QString, QByteArray> &after)
+{
+    QStringList out;
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (before.value(it.key()) != it.value())
+            out << it.key();
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (!after.contains(it.key()))
+            out << it.key() + QStringLiteral(" (gone)");
+    return out;
+}
+
+// A site named name in the usual places listing the given page paths, each
+// captioned by its position.
+QString writeSite(TestEnv &env, const QString &name, const QStringList &pagePaths)
+{
+    const QString siteDir = env.appDir() + QStringLiteral("/HTML/") + name;
+    const QString siteFile = env.appDir() + QStringLiteral("/WebSites/") + name + QStringLiteral(".sit");
+    QString text = siteDir + QLatin1Char(',') + siteDir + QStringLiteral("/Private/,") + siteFile + QLatin1Char(',')
+                   + name + kCrLf;
+    for (int i = 0; i < pagePaths.size(); ++i)
+        text += pagePaths.at(i) + QStringLiteral(",p%1").arg(i + 1) + kCrLf;
+    QDir().mkpath(siteDir);
+    return env.writeFile(siteFile, text.toUtf8());
+}
+
+frmSite *openViaDialog(TestEnv &env, const QString &path)
+{
+    env.dialogs().pushFile(path);
+    env.mdi()->mnuFileOpenSite->trigger();
+    return active();
+}
+
+// Types text at the end of the code view, as a user would.
+void typeAtEnd(frmSite *s, const QString &text)
+{
+    s->Text1->setSelStart(s->Text1->textLength());
+    s->Text1->setFocus();
+    QTest::keyClicks(s->Text1, text);
+}
+
+// piece over and over, to at least megabytes MB.
+QByteArray repeatedTo(const QByteArray &piece, int megabytes)
+{
+    const qsizetype size = qsizetype(megabytes) * 1024 * 1024;
+    QByteArray out;
+    out.reserve(size + piece.size());
+    while (out.size() < size)
+        out += piece;
+    return out;
+}
+
+bool isFifo(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+} // namespace
+
+class TestHostile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void largePage_data();
+    void largePage();
+    void pageBytesKept_data();
+    void pageBytesKept();
+    void pagePathsThatAreNotFiles_data();
+    void pagePathsThatAreNotFiles();
+    void samePageListed128Times();
+    void chosenFileVanished_data();
+    void chosenFileVanished();
+    void pickedFileThatIsADevice();
+    void privateDirectoryCannotBeWritten_data();
+    void privateDirectoryCannotBeWritten();
+    void brokenRegistryFile_data();
+    void brokenRegistryFile();
+};
+
+void TestHostile::largePage_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::newRow("20 MB of lines")
+        << repeatedTo("<TR><TD ALIGN=\"LEFT\"><A HREF=\"page.html\">A link</A></TD><!-- cell --></TR>\r\n", 20);
+    QTest::newRow("one line of 5 MB") << repeatedTo("<B>bold</B> <I CLASS=\"x\">it</I> ", 5);
+}
+
+void TestHostile::largePage()
+{
+    QFETCH(QByteArray, page);
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    // NOTE: auto refresh off: the plain fallback viewer the tests get takes
+    // some twenty seconds to lay out 20 MB of markup, a cost of that viewer
+    // and not of the editor under test here.
+    mdi->mnuWindowAutoRefresh->trigger();
+    QVERIFY(!program().autoRefresh);
+    const QString pageFile = env.writeFile(QStringLiteral("HTML/Big/big.html"), page);
+    const QString siteFile = writeSite(env, QStringLiteral("Big"), {pageFile});
+    const auto before = filesUnder(env.appDir());
+
+    frmSite *s = openViaDialog(env, siteFile);
+    QCOMPARE(mdi->siteWindows().size(), 2);
+    QVERIFY(env.dialogs().messages().isEmpty());
+    QCOMPARE(s->Text1->textLength(), int(page.size()));
+    QVERIFY(s->Text1->text() == QString::fromLatin1(page));
+    QVERIFY(!s->isSiteModified());
+    QCOMPARE(changedFiles(before, filesUnder(env.appDir())), QStringList());
+
+    // An edit at the end, then Save Site writes the page back whole.
+    typeAtEnd(s, QStringLiteral("X"));
+    mdi->mnuFileSaveSite->trigger();
+    QVERIFY(env.dialogs().messages().isEmpty());
+    QVERIFY(TestEnv::readFile(pageFile) == page + "X\r\n");
+    // The site file is written again, to the same bytes.
+    QCOMPARE(changedFiles(before, filesUnder(env.appDir())), QStringList {QStringLiteral("HTML/Big/big.html")});
+}
+
+void TestHostile::pageBytesKept_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("utf8");
+    QTest::newRow("NUL bytes in UTF-8") << QByteArray("<P>a\0b\0</P>\r\n<P>caf\xc3\xa9</P>", 24) << true;
+    QTest::newRow("invalid UTF-8 with NUL bytes")
+        << QByteArray("<P>\xff\xfe\0\x80\x81\x8d\x9d caf\xc3(</P>\r\n\0", 24) << false;
+    QTest::newRow("UTF-8 cut inside a character") << QByteArray("<P>caf\xc3") << false;
+    QTest::newRow("encoded surrogate") << QByteArray("<P>\xed\xa0\x80</P>") << false;
+}
+
+void TestHostile::pageBytesKept()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, utf8);
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    const QString plain = env.writeFile(QStringLiteral("HTML/Odd/index.html"), "<P>home</P>");
+    openViaDialog(env, writeSite(env, QStringLiteral("Odd"), {plain}));
+    const QString odd = env.writeFile(QStringLiteral("HTML/Odd/odd.html"), bytes);
+    const auto before = filesUnder(env.appDir());
+
+    env.dialogs().pushFile(odd);
+    mdi->mnuFileAddPage->trigger();
+    frmSite *s = active();
+    QCOMPARE(s->Tab1->count(), 2);
+    QCOMPARE(s->site.page(2).utf8, utf8);
+    QCOMPARE(s->Text1->text(), utf8 ? QString::fromUtf8(bytes) : decodeWindows1252(bytes));
+
+    // Added pages count as modified: Save Site writes it back byte for byte.
+    mdi->mnuFileSaveSite->trigger();
+    QVERIFY(env.dialogs().messages().isEmpty());
+    QCOMPARE(TestEnv::readFile(odd), bytes + "\r\n");
+    QCOMPARE(changedFiles(before, filesUnder(env.appDir())),
+             (QStringList {QStringLiteral("HTML/Odd/odd.html"), QStringLiteral("WebSites/Odd.sit")}));
+}
+
+void TestHostile::pagePathsThatAreNotFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("named");        // the opening message names the page
+    QTest::addColumn<bool>("saveRefused");  // an edit saved to it is refused
+    QTest::newRow("a directory") << QStringLiteral("directory") << true << true;
+    QTest::newRow("the device /dev/zero") << QStringLiteral("device") << true << false;
+    QTest::newRow("a named pipe") << QStringLiteral("fifo") << true << true;
+    QTest::newRow("a file over the size limit") << QStringLiteral("large") << true << false;
+    QTest::newRow("a path under a regular file") << QStringLiteral("under file") << false << true;
+}
+
+void TestHostile::pagePathsThatAreNotFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, named);
+    QFETCH(bool, saveRefused);
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    const QString good = env.writeFile(QStringLiteral("HTML/S/index.html"), "<P>home</P>");
+    QString odd = env.path(QStringLiteral("HTML/S/odd.html"));
+    if (kind == QLatin1String("directory")) {
+        QDir().mkpath(odd);
+    } else if (kind == QLatin1String("device")) {
+        odd = QStringLiteral("/dev/zero");
+    } else if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(odd).constData(), 0644), 0);
+    } else if (kind == QLatin1String("large")) {
+        // Sparse: no disk is used for it.
+        QFile f(odd);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(kMaxReadBytes + 1));
+    } else {
+        odd = good + QStringLiteral("/odd.html");
+    }
+    const QString siteFile = writeSite(env, QStringLiteral("S"), {good, odd});
+    const auto before = filesUnder(env.appDir());
+
+    frmSite *s = openViaDialog(env, siteFile);
+    QCOMPARE(mdi->siteWindows().size(), 2);
+    QCOMPARE(s->Tab1->count(), 2);
+    QCOMPARE(s->Text1->text(), QStringLiteral("<P>home</P>"));
+    QVERIFY(s->site.page(2).pageText.isEmpty());
+    QCOMPARE(s->site.page(2).pageFile, odd);
+    const QStringList messages = env.dialogs().messages();
+    QCOMPARE(messages.size(), named ? 1 : 0);
+    if (named)
+        QVERIFY2(messages.constFirst().contains(odd), qPrintable(messages.constFirst()));
+    QCOMPARE(changedFiles(before, filesUnder(env.appDir())), QStringList());
+    if (!saveRefused)
+        return;
+
+    s->Tab1->setCurrentIndex(1);
+    typeAtEnd(s, QStringLiteral("<P>new</P>"));
+    mdi->mnuFileSaveSite->trigger();
+    QCOMPARE(env.dialogs().messages().size(), messages.size() + 1);
+    QVERIFY(env.dialogs().messages().constLast().contains(odd));
+    QVERIFY(s->site.page(2).modified);
+    if (kind == QLatin1String("fifo"))
+        QVERIFY(isFifo(odd));
+    if (kind == QLatin1String("directory"))
+        QVERIFY(QFileInfo(odd).isDir());
+    // The site file is written again as it was, listing the page still.
+    QCOMPARE(changedFiles(before, filesUnder(env.appDir())), QStringList());
+    QVERIFY(TestEnv::readFile(siteFile).contains(QFile::encodeName(odd)));
+}
+
+void TestHostile::samePageListed128Times()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    const QString page = env.writeFile(QStringLiteral("HTML/Same/index.html"), "<P>one</P>");
+    QStringList paths;
+    for (int i = 0; i < kMaxPages; ++i)
+        paths << page;
+    const QString siteFile = writeSite(env, QStringLiteral("Same"), paths);
+    const auto before = filesUnder(env.appDir());
+
+    frmSite *s = openViaDialog(env, siteFile);
+    QCOMPARE(s->Tab1->count(), kMaxPages);
+    QVERIFY(env.dialogs().messages().isEmpty());
+    s->Tab1->setCurrentIndex(kMaxPages - 1);
+    QCOMPARE(s->currentPage, kMaxPages);
+    QCOMPARE(s->Text1->text(), QStringLiteral("<P>one</P>"));
+    mdi->mnuFileNewPage->trigger();
+    QCOMPARE(s->Tab1->count(), kMaxPages);
+    QVERIFY(!s->isSiteModified());
+    QCOMPARE(changedFiles(before, filesUnder(env.appDir())), QStringList());
+
+    // Each tab is a page of its own; the one edited is the one saved.
+    typeAtEnd(s, QStringLiteral("<P>last</P>"));
+    mdi->mnuFileSaveSite->trigger();
+    QVERIFY(env.dialogs().messages().isEmpty());
+    QCOMPARE(TestEnv::readFile(page), QByteArray("<P>one</P><P>last</P>\r\n"));
+    QCOMPARE(TestEnv::readFile(siteFile).count("index.html"), kMaxPages);
+    QCOMPARE(s->site.page(1).pageText, QStringLiteral("<P>one</P>"));
+}
+
+void TestHostile::chosenFileVanished_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("title");   // of the file that is gone
+    QTest::addColumn<bool>("told");
+    QTest::newRow("Open Site") << QStringLiteral("mnuFileOpenSite") << QStringLiteral("gone.sit") << true;
+    QTest::newRow("Add Page") << QStringLiteral("mnuFileAddPage") << QStringLiteral("gone.html") << true;
+    QTest::newRow("Audio, copied to the private directory")
+        << QStringLiteral("mnuInsertMulitediaObjectsAudio") << QStringLiteral("gone.wav") << true;
+    QTest::newRow("Import Text File") << QStringLiteral("mnuInsertImportTextFile") << QStringLiteral("gone.txt")
+                                      << false;
+    QTest::newRow("Save Site As, into a folder that is gone")
+        << QStringLiteral("mnuFileSaveSiteAs") << QStringLiteral("folder/Gone.sit") << true;
+}
+
+void TestHostile::chosenFileVanished()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, title);
+    QFETCH(bool, told);
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    frmSite *s = active();
+    const QString gone = env.path(QStringLiteral("gone/") + title);
+    const QString textBefore = s->Text1->text();
+    const auto before = filesUnder(env.appDir());
+
+    env.dialogs().pushFile(gone);
+    auto *action = mdi->findChild<QAction *>(command);
+    QVERIFY(action);
+    action->trigger();
+    QCOMPARE(mdi->siteWindows().size(), 1);
+    QCOMPARE(active(), s);
+    QCOMPARE(s->Tab1->count(), 1);
+    const QStringList messages = env.dialogs().messages();
+    QCOMPARE(messages.size(), told ? 1 : 0);
+    if (told)
+        QVERIFY2(messages.constFirst().contains(gone), qPrintable(messages.constFirst()));
+
+    QStringList written;
+    if (command == QLatin1String("mnuInsertMulitediaObjectsAudio")) {
+        // The reference goes in all the same, as the user was told.
+        QVERIFY(s->Text1->text().contains(QStringLiteral("Private/gone.wav")));
+        QVERIFY(s->pendingCopies().isEmpty());
+    } else {
+        QCOMPARE(s->Text1->text(), textBefore);
+    }
+    if (command == QLatin1String("mnuFileSaveSiteAs"))
+        written = QStringList {QStringLiteral("HTML/Gone"), QStringLiteral("HTML/Gone/Private")};
+    QCOMPARE(changedFiles(before, filesUnder(env.appDir())), written);
+}
+
+void TestHostile::pickedFileThatIsADevice()
+{
+    // A device is not copied: taken for a file it would give an empty copy,
+    // or, read to its end, fill the disk; a limit on file sizes keeps any
+    // such copy here under 1 MB.
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    frmSite *s = active();
+    const auto before = filesUnder(env.appDir());
+    env.dialogs().pushFile(QStringLiteral("/dev/zero"));
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old {};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 1 << 20;
+        setrlimit(RLIMIT_FSIZE, &small);
+        mdi->mnuInsertMulitediaObjectsAudio->trigger();
+        setrlimit(RLIMIT_FSIZE, &old);
+    }
+    const QStringList messages = env.dialogs().messages();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.constFirst().contains(QStringLiteral("/dev/zero"))
+                 && messages.constFirst().contains(QStringLiteral("not a regular file")),
+             qPrintable(messages.constFirst()));
+    QVERIFY(s->Text1->text().contains(QStringLiteral("Private/zero")));
+    QVERIFY(s->pendingCopies().isEmpty());
+    QCOMPARE(changedFiles(before, filesUnder(env.appDir())), QStringList());
+}
+
+void TestHostile::privateDirectoryCannotBeWritten_data()
+{
+    QTest::addColumn<bool>("savedSite");
+    QTest::newRow("untitled site, the program's private directory") << false;
+    QTest::newRow("saved site, the site's private directory") << true;
+}
+
+void TestHostile::privateDirectoryCannotBeWritten()
+{
+    // NOTE: a private "directory" that is a regular file fails to take files
+    // even for the superuser the tests may run as, where permissions do not.
+    QFETCH(bool, savedSite);
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    const QString picked = env.writeFile(QStringLiteral("media/tune.wav"), "RIFF....WAVE");
+    QString privateDir = program().privateDir;
+    if (savedSite) {
+        const QString page = env.writeFile(QStringLiteral("HTML/Shop/index.html"), "<P>home</P>");
+        openViaDialog(env, writeSite(env, QStringLiteral("Shop"), {page}));
+        privateDir = active()->site.sitePrivateDir;
+    }
+    QDir(privateDir).removeRecursively();
+    const QString blocker = privateDir.chopped(1);
+    env.writeFile(blocker, "not a directory");
+    frmSite *s = active();
+    const auto before = filesUnder(env.appDir());
+
+    env.dialogs().pushFile(picked);
+    mdi->mnuInsertMulitediaObjectsAudio->trigger();
+    const QStringList messages = env.dialogs().messages();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.constFirst().contains(privateDir + QStringLiteral("tune.wav")), qPrintable(messages.constFirst()));
+    QVERIFY(s->Text1->text().contains(QStringLiteral("Private/tune.wav")));
+    QVERIFY(s->pendingCopies().isEmpty());
+    QCOMPARE(TestEnv::readFile(blocker), QByteArray("not a directory"));
+    QCOMPARE(changedFiles(before, filesUnder(env.appDir())), QStringList());
+}
+
+void TestHostile::brokenRegistryFile_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("listed");
+    const QString fixtures = QStringLiteral(PAGEWHIRL_FIXTURES);
+    QTest::newRow("broken lines") << fixtures + QStringLiteral("/broken_lines.reg")
+                                  << QStringList {QStringLiteral("Alpha"), QString(), QString(), QStringLiteral("Tab\there")};
+    QTest::newRow("keys nested 20000 deep") << fixtures + QStringLiteral("/fuzz/registry/deep-keys.reg")
+                                            << QStringList();
+    QTest::newRow("a value over 8000 lines")
+        << fixtures + QStringLiteral("/fuzz/registry/continuation-lines.reg") << QStringList();
+    QTest::newRow("the device /dev/zero") << QStringLiteral("/dev/zero") << QStringList();
+    QTest::newRow("a directory") << fixtures << QStringList();
+    QTest::newRow("a file that is not there") << fixtures + QStringLiteral("/none.reg") << QStringList();
+}
+
+void TestHostile::brokenRegistryFile()
+{
+    QFETCH(QString, path);
+    QFETCH(QStringList, listed);
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    SettingsStore::saveSetting(QStringLiteral("Options"), QStringLiteral("Registry File"), path);
+    const auto before = filesUnder(env.appDir());
+
+    bool shown = false;
+    QStringList names;
+    whenModalShown([&](QWidget *w) {
+        auto *dlg = qobject_cast<frmActiveX *>(w);
+        shown = dlg != nullptr;
+        if (!dlg) {
+            w->close();
+            return;
+        }
+        for (int i = 0; i < dlg->lstActiveX->count(); ++i)
+            names << dlg->lstActiveX->item(i)->text();
+        QTest::mouseClick(dlg->cmdClose, Qt::LeftButton);
+    });
+    mdi->mnuInsertActiveXControl->trigger();
+    QVERIFY(shown);
+    QCOMPARE(names, listed);
+    QVERIFY(env.dialogs().messages().isEmpty());
+    QCOMPARE(changedFiles(before, filesUnder(env.appDir())), QStringList());
+}
+
+QTEST_MAIN(TestHostile)
+#include "tst_hostile.moc"
