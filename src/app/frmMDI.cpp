@@ -431,6 +431,10 @@ void frmMDI::createMenus()
 
 void frmMDI::updateWindowMenu()
 {
+    // The list entries go first: clear() deletes the actions the menu owns,
+    // which would leave the list pointing at freed entries.
+    qDeleteAll(m_windowListActions);
+    m_windowListActions.clear();
     mnuWindow->clear();
     mnuWindow->addAction(mnuWindowCascade);
     mnuWindow->addAction(mnuWindowTileV);
@@ -440,8 +444,6 @@ void frmMDI::updateWindowMenu()
     mnuWindowFirstSeparator->setObjectName(QStringLiteral("mnuWindowFirstSeparator"));
     mnuWindowFirstSeparator->setVisible(false);
     mnuWindow->addAction(mnuWindowCloseAll);
-    qDeleteAll(m_windowListActions);
-    m_windowListActions.clear();
     const QList<QMdiSubWindow *> windows = m_mdiArea->subWindowList();
     int n = 0;
     for (QMdiSubWindow *sub : windows) {
@@ -719,6 +721,9 @@ void frmMDI::initApplication(const QString &commandLine)
     m_viewerSub->setObjectName(QStringLiteral("viewerSubWindow"));
     m_viewerSub->setWindowIcon(QIcon(QStringLiteral(":/icons/refresh.svg")));
     m_viewerSub->resize(480, 560);
+    // NOTE: closing the viewer only hides it: the one viewer of the run is
+    // shown again with the next site window and every preview goes to it.
+    m_viewerSub->setAttribute(Qt::WA_DeleteOnClose, false);
     m_viewerSub->show();
 
     p.commandLine = commandLine;

@@ -5,6 +5,17 @@
 E2E_TMP=""
 APP_PID=""
 XVFB_PID=""
+MAIN_WIN=""
+DIALOG_WIN=""
+
+# Where things land on the screen: without a window manager the main window
+# fills the 1280x900 screen, the viewer tiled on the left half and the site
+# window with its code view on the right half. Window > Tile Vertically puts
+# the newest window in the rightmost column, which takes in CODE_X for up to
+# five windows.
+CODE_X=1120
+CODE_Y=700
+VIEWER_AREA="620x760+10+110"
 
 e2e_setup() {
   E2E_TMP=$(mktemp -d /tmp/pagewhirl-e2e.XXXXXX)
@@ -18,19 +29,15 @@ e2e_setup() {
     export QTWEBENGINE_DISABLE_SANDBOX=1
   fi
   export QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu"
-  local n
-  for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-      DISPLAY_NUM=$n
-      break
-    fi
-  done
-  Xvfb ":$DISPLAY_NUM" -screen 0 1280x900x24 -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
+  # Xvfb picks a free display itself and writes its number to the file, so
+  # runs side by side never share a display.
+  Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
   XVFB_PID=$!
-  export DISPLAY=":$DISPLAY_NUM"
-  for _ in $(seq 1 50); do
-    xdpyinfo >/dev/null 2>&1 && return 0
-    xdotool getmouselocation >/dev/null 2>&1 && return 0
+  for _ in $(seq 1 100); do
+    if [ -s "$E2E_TMP/display" ]; then
+      export DISPLAY=":$(head -n 1 "$E2E_TMP/display")"
+      xdpyinfo >/dev/null 2>&1 && return 0
+    fi
     sleep 0.1
   done
   echo "Xvfb did not start" >&2
@@ -49,7 +56,10 @@ app_start() {
   "$APP" "$@" >>"$E2E_TMP/app.log" 2>&1 &
   APP_PID=$!
   wait_window "^Pagewhirl$" 60 || { echo "main window did not appear" >&2; return 1; }
+  MAIN_WIN=$(xdotool search --onlyvisible --name "^Pagewhirl$" 2>/dev/null | head -n 1)
+  # The viewer's browser engine settles before the first keys go in.
   sleep 1.5
+  focus_main
 }
 
 app_kill() {
@@ -58,14 +68,22 @@ app_kill() {
     wait "$APP_PID" 2>/dev/null
   fi
   APP_PID=""
+  MAIN_WIN=""
 }
 
-# app_wait_exit SECONDS: true when the program ended by itself in time.
+# app_wait_exit SECONDS: true when the program ended by itself in time, with
+# status 0 (a crash is no exit).
 app_wait_exit() {
-  local limit=${1:-20}
+  local limit=${1:-20} rc
   [ -n "$APP_PID" ] || return 1
   for _ in $(seq 1 $((limit * 10))); do
-    kill -0 "$APP_PID" 2>/dev/null || { wait "$APP_PID" 2>/dev/null; APP_PID=""; return 0; }
+    if ! kill -0 "$APP_PID" 2>/dev/null; then
+      wait "$APP_PID" 2>/dev/null
+      rc=$?
+      APP_PID=""
+      [ "$rc" -eq 0 ] || echo "  (program ended with status $rc)" >&2
+      return "$rc"
+    fi
     sleep 0.1
   done
   return 1
@@ -90,8 +108,64 @@ focus_window() {
   local id
   id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1)
   [ -n "$id" ] || return 1
-  xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
+  focus_id "$id"
+}
+
+focus_id() {
+  xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null
   sleep 0.3
+}
+
+# With no window manager nobody hands the focus back when a dialog closes,
+# so every step that works the main window gives it the focus first.
+focus_main() {
+  [ -n "$MAIN_WIN" ] && focus_id "$MAIN_WIN"
+}
+
+window_visible() {
+  xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1"
+}
+
+# find_dialog NAME-REGEX: the newest visible window of that name other than
+# the main window (a message box carries the main window's caption). Open
+# menus are not found by name.
+find_dialog() {
+  xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -vx "${MAIN_WIN:-none}" | sort -n | tail -n 1
+}
+
+# wait_dialog NAME-REGEX [SECONDS]: waits for such a window, keeps its id in
+# DIALOG_WIN and gives it the focus.
+wait_dialog() {
+  local name=$1 limit=${2:-20} id
+  for _ in $(seq 1 $((limit * 10))); do
+    id=$(find_dialog "$name")
+    if [ -n "$id" ]; then
+      DIALOG_WIN=$id
+      sleep 0.4
+      focus_id "$id"
+      return 0
+    fi
+    sleep 0.1
+  done
+  DIALOG_WIN=""
+  return 1
+}
+
+# wait_closed [WINDOW-ID] [SECONDS]: waits until that window (by default the
+# last dialog found) is no longer shown.
+wait_closed() {
+  local id=${1:-$DIALOG_WIN} limit=${2:-20}
+  [ -n "$id" ] || return 1
+  for _ in $(seq 1 $((limit * 10))); do
+    window_visible "$id" || { sleep 0.3; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# shown_windows: every window shown on the display, one id a line.
+shown_windows() {
+  xdotool search --onlyvisible --classname '.' 2>/dev/null | sort
 }
 
 keys() {
@@ -102,32 +176,83 @@ keys() {
   done
 }
 
+# type_text TEXT: types the text; each line break is a press of Return.
 type_text() {
-  xdotool type --delay 30 --clearmodifiers "$1"
+  local first=1 line
+  while IFS= read -r line || [ -n "$line" ]; do
+    [ "$first" -eq 1 ] || keys Return
+    first=0
+    [ -n "$line" ] && xdotool type --delay 30 --clearmodifiers "$line"
+  done <<<"$1"
   sleep 0.3
 }
 
-# menu LETTER... : opens a menu with Alt+LETTER, then presses the entries'
-# mnemonic letters.
-menu() {
-  local first=$1
-  shift
-  xdotool key --clearmodifiers "alt+$first"
+# click_code: a click (press and release) in the code view of the active
+# site window, below its text.
+click_code() {
+  focus_main
+  xdotool mousemove "$CODE_X" "$CODE_Y" click 1
   sleep 0.5
-  local k
+}
+
+# tile_windows: Window > Tile Vertically, after which the newest site window
+# is the one click_code reaches.
+tile_windows() {
+  menu w v
+  sleep 0.5
+}
+
+# replace_page_text TEXT: the whole page text typed anew in the code view,
+# then the mouse released there so that the page takes it.
+replace_page_text() {
+  click_code
+  keys ctrl+a
+  type_text "$1"
+  click_code
+}
+
+# menu LETTER... : opens a menu of the main window with Alt+LETTER, then
+# presses the entries' mnemonic letters (or keys such as Up and Return).
+# Keys go in only once the menu shows (a new window on the display), or they
+# would land in the code view.
+menu() {
+  local first=$1 try k before
+  shift
+  for try in 1 2 3; do
+    focus_main
+    before=$(shown_windows)
+    xdotool key --clearmodifiers "alt+$first"
+    for _ in $(seq 1 30); do
+      sleep 0.1
+      [ -n "$(comm -13 <(echo "$before") <(shown_windows))" ] && break 2
+    done
+    # Leave the menu bar's keyboard mode before trying again.
+    xdotool key Escape
+    [ "$try" -eq 3 ] && { echo "  (menu $first did not open)" >&2; return 1; }
+  done
+  sleep 0.2
   for k in "$@"; do
     xdotool key --clearmodifiers "$k"
     sleep 0.4
   done
 }
 
-# answer_file_dialog PATH: types a path into Qt's own file dialog and accepts.
+# answer_file_dialog TITLE-REGEX PATH: waits for Qt's own file dialog of that
+# title, types a path (or a name in its folder) and accepts it.
 answer_file_dialog() {
-  sleep 0.8
-  xdotool key --clearmodifiers ctrl+a
-  type_text "$1"
+  wait_dialog "$1" 20 || { echo "  (no dialog \"$1\")" >&2; return 1; }
+  keys ctrl+a
+  type_text "$2"
   keys Return
-  sleep 0.8
+  wait_closed "$DIALOG_WIN" 20
+}
+
+# answer_message NAME-REGEX KEY: waits for a message box and presses a key
+# (alt+y, alt+n, Escape...) in it.
+answer_message() {
+  wait_dialog "$1" 20 || { echo "  (no message box \"$1\")" >&2; return 1; }
+  keys "$2"
+  wait_closed "$DIALOG_WIN" 20
 }
 
 screenshot() {
@@ -145,6 +270,64 @@ not_blank() {
     colours=$(convert "$file" -format %k info: 2>/dev/null)
   fi
   [ "${colours:-0}" -gt 1 ]
+}
+
+# differ FILE1 FILE2 [GEOMETRY]: the two pictures (or the same part of both)
+# are not the same pixel for pixel.
+differ() {
+  local a=$1 b=$2 part=${3:-} pixels
+  if [ -n "$part" ]; then
+    convert "$a" -crop "$part" +repage "$E2E_TMP/differ-a.png" || return 1
+    convert "$b" -crop "$part" +repage "$E2E_TMP/differ-b.png" || return 1
+    a=$E2E_TMP/differ-a.png
+    b=$E2E_TMP/differ-b.png
+  fi
+  pixels=$(compare -metric AE "$a" "$b" null: 2>&1)
+  pixels=${pixels%% *}
+  [[ $pixels =~ ^[0-9] ]] && [ "$pixels" != "0" ]
+}
+
+# colour_pixels FILE GEOMETRY COLOUR: how many pixels of that part of the
+# picture have exactly that colour.
+colour_pixels() {
+  convert "$1" -crop "$2" +repage -fill black +opaque "$3" -fill white -opaque "$3" \
+    -format '%[fx:round(mean*w*h)]' info: 2>/dev/null
+}
+
+# wait_screen SECONDS FILE COMMAND...: takes screenshots into FILE until the
+# command (given the file as its last argument) succeeds.
+wait_screen() {
+  local limit=$1 file=$2
+  shift 2
+  for _ in $(seq 1 "$limit"); do
+    screenshot "$file"
+    "$@" "$file" && return 0
+    sleep 1
+  done
+  return 1
+}
+
+# tabs N: presses Tab N times.
+tabs() {
+  local i
+  for i in $(seq 1 "$1"); do
+    keys Tab
+  done
+}
+
+# crlf_lines LINE...: the lines, each followed by CR LF.
+crlf_lines() {
+  printf '%s\r\n' "$@"
+}
+
+# same_bytes FILE EXPECTED-FILE: byte for byte the same; shows the first
+# difference when not.
+same_bytes() {
+  if cmp "$1" "$2"; then
+    return 0
+  fi
+  [ -f "$1" ] && od -c "$1" | head -n 20 >&2
+  return 1
 }
 
 PASSED=0

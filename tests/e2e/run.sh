@@ -16,7 +16,8 @@ fi
 
 total_passed=0
 total_failed=0
-for journey in journeys/*.sh; do
+# E2E_ONLY=20 runs only the journeys whose names start with that.
+for journey in journeys/"${E2E_ONLY:-}"*.sh; do
   echo "journey: $(basename "$journey" .sh)"
   e2e_setup || { total_failed=$((total_failed + 1)); continue; }
   PASSED=0
