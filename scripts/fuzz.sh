@@ -44,8 +44,8 @@ for t in "${targets[@]}"; do
   echo "== fuzz_$t for ${seconds}s"
   start=$(date +%s)
   status=0
-  "$build/fuzz/fuzz_$t" "${args[@]}" "$corpus" "${seeds[@]}" 2>&1 | tee "$build/fuzz_$t.log" | grep -E '^(#[0-9]+[[:space:]]+(INITED|DONE)|==[0-9]+==ERROR|SUMMARY|stat::|.*runtime error)' || true
-  status=${PIPESTATUS[0]}
+  "$build/fuzz/fuzz_$t" "${args[@]}" "$corpus" "${seeds[@]}" >"$build/fuzz_$t.log" 2>&1 || status=$?
+  grep -E '^(#[0-9]+[[:space:]]+(INITED|DONE)|==[0-9]+==ERROR|SUMMARY|stat::|.*runtime error)' "$build/fuzz_$t.log" || true
   echo "== fuzz_$t ran $(( $(date +%s) - start ))s, exit $status (log: $build/fuzz_$t.log)"
   shopt -s nullglob
   for a in "$artifacts"/crash-* "$artifacts"/timeout-* "$artifacts"/oom-* "$artifacts"/leak-* "$artifacts"/slow-unit-*; do
