@@ -44,7 +44,7 @@ frmSite::frmSite(QWidget *parent)
         }
         Text1_KeyDown(key);
     });
-    connect(Text1, &RichTextBox::mouseDown, this, [this](Qt::MouseButton button) {
+    connect(Text1, &RichTextBox::mouseDown, this, [](Qt::MouseButton button) {
         // A middle click pastes the X selection.
         if (button == Qt::MiddleButton && program().activeSite)
             program().activeSite->snapShot();
