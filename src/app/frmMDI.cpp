@@ -746,8 +746,6 @@ frmSite *frmMDI::createSiteWindow()
     connect(s, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
     sub->show();
     m_mdiArea->setActiveSubWindow(sub);
-    if (program().activeSite != s)
-        s->activate();
     return s;
 }
 
