@@ -37,6 +37,7 @@ e2e_setup() {
     if [ -s "$E2E_TMP/display" ]; then
       export DISPLAY=":$(head -n 1 "$E2E_TMP/display")"
       xdpyinfo >/dev/null 2>&1 && return 0
+      xdotool getmouselocation >/dev/null 2>&1 && return 0
     fi
     sleep 0.1
   done
