@@ -300,14 +300,9 @@ void frmFormObjects::applyItemCount()
 
 void frmFormObjects::SSCommand1_Click()
 {
-    CommonDialog &cd = commonDialog();
-    cd.cancelError = true;
-    cd.fileName.clear();
-    cd.filter = QStringLiteral("All Image FIles (*.gif;  *.jpg)|*.gif; *.jpg");
-    cd.flags = kOpenFlags;
-    cd.dialogTitle = QStringLiteral("Inset an Image File ...");
-    if (!cd.showOpen())
+    if (!showOpenFile(QStringLiteral("Inset an Image File ..."), QStringLiteral("All Image FIles (*.gif;  *.jpg)|*.gif; *.jpg")))
         return;
+    const CommonDialog &cd = commonDialog();
     WaitCursor wait;
     Text5->setText(objectReference(cd.fileName, cd.fileTitle));
 }

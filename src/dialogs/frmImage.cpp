@@ -174,14 +174,9 @@ void frmImage::run(MarkupSink sink)
 void frmImage::pickImage(const QString &filter, const QString &title, QString &path, QString &fileTitle,
                          QLineEdit *box)
 {
-    CommonDialog &cd = commonDialog();
-    cd.cancelError = true;
-    cd.fileName.clear();
-    cd.filter = filter;
-    cd.flags = kOpenFlags;
-    cd.dialogTitle = title;
-    if (!cd.showOpen())
+    if (!showOpenFile(title, filter))
         return;
+    const CommonDialog &cd = commonDialog();
     WaitCursor wait;
     path = cd.fileName;
     fileTitle = cd.fileTitle;

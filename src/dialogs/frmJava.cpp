@@ -93,14 +93,9 @@ JavaFields frmJava::fields() const
 
 void frmJava::pickClass()
 {
-    CommonDialog &cd = commonDialog();
-    cd.cancelError = true;
-    cd.fileName.clear();
-    cd.filter = QStringLiteral("JAVA Classes (*.class; *.cla)|*.class;*.cla");
-    cd.flags = kOpenFlags;
-    cd.dialogTitle = QStringLiteral("Insert a JAVA Class ...");
-    if (!cd.showOpen())
+    if (!showOpenFile(QStringLiteral("Insert a JAVA Class ..."), QStringLiteral("JAVA Classes (*.class; *.cla)|*.class;*.cla")))
         return;
+    const CommonDialog &cd = commonDialog();
     WaitCursor wait;
     Text1->setText(objectReference(cd.fileName, cd.fileTitle));
 }

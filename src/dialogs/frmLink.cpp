@@ -264,14 +264,9 @@ void frmLink::cmdHide_Click()
 
 void frmLink::SSCommand1_Click()
 {
-    CommonDialog &cd = commonDialog();
-    cd.cancelError = true;
-    cd.fileName.clear();
-    cd.filter = QStringLiteral("HTML Files (*.html; *.htm)|*.html;*.htm");
-    cd.flags = kOpenFlags;
-    cd.dialogTitle = QStringLiteral("Add an HTML Page ...");
-    if (!cd.showOpen())
+    if (!showOpenFile(QStringLiteral("Add an HTML Page ..."), QStringLiteral("HTML Files (*.html; *.htm)|*.html;*.htm")))
         return;
+    const CommonDialog &cd = commonDialog();
     Text6->setText(pageReference(cd.fileName, cd.fileTitle));
 }
 

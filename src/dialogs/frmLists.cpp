@@ -163,14 +163,9 @@ void frmLists::Option1_MouseUp(int index)
     listType = kTypes[size_t(index)];
     if (index != 2)
         return;
-    CommonDialog &cd = commonDialog();
-    cd.cancelError = true;
-    cd.fileName.clear();
-    cd.filter = QStringLiteral("All Image Files (*.gif;  *.jpg)|*.gif; *.jpg");
-    cd.flags = kOpenFlags;
-    cd.dialogTitle = QStringLiteral("Select an Image File ...");
-    if (!cd.showOpen())
+    if (!showOpenFile(QStringLiteral("Select an Image File ..."), QStringLiteral("All Image Files (*.gif;  *.jpg)|*.gif; *.jpg")))
         return;
+    const CommonDialog &cd = commonDialog();
     WaitCursor wait;
     Program &p = program();
     p.bulletImagePath = cd.fileName;

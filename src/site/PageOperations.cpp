@@ -104,14 +104,9 @@ void frmSite::addPage()
     const int i = firstFreeSlot();
     if (i > kMaxPages)
         return;
-    CommonDialog &d = commonDialog();
-    d.cancelError = true;
-    d.fileName.clear();
-    d.filter = QStringLiteral("HTML Files (*.html; *.htm)|*.html;*.htm");
-    d.flags = kOpenFlags;
-    d.dialogTitle = QStringLiteral("Add an HTML Page ...");
-    if (!d.showOpen())
+    if (!showOpenFile(QStringLiteral("Add an HTML Page ..."), QStringLiteral("HTML Files (*.html; *.htm)|*.html;*.htm")))
         return;
+    const CommonDialog &d = commonDialog();
     const QString path = d.fileName;
     const QString title = d.fileTitle;
     TextFileContent file;
