@@ -24,7 +24,6 @@ struct Program
     QString previewFile;
     QString systemDir;
     QString pageTemplate;
-    QString commandLine;
 
     // Switches set at start-up.
     bool useWebBrowser = true;

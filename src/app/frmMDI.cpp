@@ -726,7 +726,6 @@ void frmMDI::initApplication(const QString &commandLine)
     m_viewerSub->setAttribute(Qt::WA_DeleteOnClose, false);
     m_viewerSub->show();
 
-    p.commandLine = commandLine;
     if (!commandLine.isEmpty()) {
         openCommandLineSite(commandLine);
         return;
