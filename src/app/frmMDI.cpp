@@ -1,5 +1,6 @@
 #include "app/frmMDI.h"
 
+#include "app/EditCommandStates.h"
 #include "app/HelpWindow.h"
 #include "app/Program.h"
 #include "app/RecentSites.h"
@@ -87,17 +88,20 @@ frmMDI::frmMDI(QWidget *parent)
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(m_mdiArea);
-    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow *sub) {
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
         if (!sub)
             return;
-        if (auto *s = qobject_cast<frmSite *>(sub->widget()))
+        if (auto *s = qobject_cast<frmSite *>(sub->widget())) {
             s->activate();
+            m_editStates->update();
+        }
     });
 
     createActions();
     createMenus();
     createToolBars();
     createStatusBar();
+    m_editStates = new EditCommandStates(this);
     resize(1024, 720);
 }
 
@@ -737,6 +741,7 @@ void frmMDI::initApplication(const QString &commandLine)
 frmSite *frmMDI::createSiteWindow()
 {
     auto *s = new frmSite;
+    m_editStates->watch(s);
     s->load();
     QMdiSubWindow *sub = m_mdiArea->addSubWindow(s);
     sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -810,6 +815,7 @@ void frmMDI::enableSiteCommands()
     for (QComboBox *box : {cmbTextFormat, cmbFontSize, cmbHeadings})
         box->setEnabled(true);
     setReferenceListsEnabled(true);
+    m_editStates->update();
 }
 
 void frmMDI::closeLastSite()
@@ -828,11 +834,17 @@ void frmMDI::closeLastSite()
     for (QComboBox *box : {cmbTextFormat, cmbFontSize, cmbHeadings})
         box->setEnabled(false);
     setReferenceListsEnabled(false);
+    m_editStates->update();
 }
 
 void frmMDI::applyExperienceLevel()
 {
     frmOptions::applyExperienceLevel(this);
+}
+
+QLabel *frmMDI::modifiedPanel() const
+{
+    return m_editStates->modifiedPanel();
 }
 
 void frmMDI::setColorCodingShown(bool on)

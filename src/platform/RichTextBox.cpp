@@ -71,20 +71,24 @@ void RichTextBox::onContentsChange(int position, int removed, int added)
     Q_UNUSED(added);
     const int oldLen = m_plain.size();
     const int newLen = document()->characterCount() - 1;
-    if (m_bulkChange || position < 0 || position > oldLen) {
+    // A change the mirror cannot follow piece by piece reads the text anew
+    // and reports it as the whole text replaced.
+    auto resyncAll = [&] {
         resyncMirror();
         if (!m_bulkChange) {
             m_runs.rebuild(m_colours.data(), m_plain.size());
             applyFormats(0, m_plain.size(), true);
+            reportEdit(0, oldLen, m_plain.size());
         }
+    };
+    if (m_bulkChange || position < 0 || position > oldLen) {
+        resyncAll();
         return;
     }
     const int removedChars = std::min(removed, oldLen - position);
     const int addedChars = newLen - (oldLen - removedChars);
     if (addedChars < 0) {
-        resyncMirror();
-        m_runs.rebuild(m_colours.data(), m_plain.size());
-        applyFormats(0, m_plain.size(), true);
+        resyncAll();
         return;
     }
     QString inserted;
@@ -95,9 +99,7 @@ void RichTextBox::onContentsChange(int position, int removed, int added)
         inserted = c.selectedText();
         inserted.replace(kParagraphSeparator, QLatin1Char('\n'));
         if (inserted.size() != addedChars) {
-            resyncMirror();
-            m_runs.rebuild(m_colours.data(), m_plain.size());
-            applyFormats(0, m_plain.size(), true);
+            resyncAll();
             return;
         }
     }
@@ -118,6 +120,14 @@ void RichTextBox::onContentsChange(int position, int removed, int added)
     m_colours.resize(size_t(m_plain.size()) + 1, kDefaultColour);
     m_runs.splice(m_colours.data(), position, removedChars, addedChars);
     applyFormats(position, position + addedChars, true);
+    if (removedChars > 0 || addedChars > 0)
+        reportEdit(position, removedChars, addedChars);
+}
+
+void RichTextBox::reportEdit(int position, int removed, int added)
+{
+    ++m_changeCount;
+    emit edited(position, removed, added);
 }
 
 const QTextCharFormat &RichTextBox::formatFor(Colour colour)
@@ -203,12 +213,14 @@ void RichTextBox::setText(const QString &text)
 {
     // The document starts anew: fresh blocks carry no formats, so the
     // uncoloured text needs none handed to it.
+    const int oldLen = m_plain.size();
     m_bulkChange = true;
     setPlainText(toDocText(text));
     m_bulkChange = false;
     m_pendingFrom = m_pendingTo = -1;
     m_colours.assign(size_t(m_plain.size()) + 1, kDefaultColour);
     m_runs.reset(m_plain.size(), kDefaultColour);
+    reportEdit(0, oldLen, m_plain.size());
 }
 
 int RichTextBox::textLength() const
@@ -326,6 +338,17 @@ void RichTextBox::setColours(int start, const std::vector<Colour> &colours)
     }
     m_runs.recode(m_colours.data(), first, d);
     applyFormats(first, d);
+}
+
+void RichTextBox::setDocColourSpan(int from, const Colour *colours, int count)
+{
+    from = std::clamp(from, 0, int(m_plain.size()));
+    count = std::clamp(count, 0, int(m_plain.size()) - from);
+    if (count == 0)
+        return;
+    std::copy_n(colours, count, m_colours.begin() + from);
+    m_runs.recode(m_colours.data(), from, from + count);
+    applyFormats(from, from + count);
 }
 
 int RichTextBox::find(const QString &needle, int start, int end, int flags)

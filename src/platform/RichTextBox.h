@@ -94,6 +94,11 @@ public:
     // Document text with '\n' line breaks, kept in step with every change.
     const QString &plainText() const { return m_plain; }
     const std::vector<Colour> &docColours() const { return m_colours; }
+    // Counts the changes of the text; equal counts mean the same text.
+    quint64 changeCount() const { return m_changeCount; }
+    // Colours of document positions [from, from + count), handed to the
+    // view in one step.
+    void setDocColourSpan(int from, const Colour *colours, int count);
 
 signals:
     // Sent before the key changes the text.
@@ -101,6 +106,10 @@ signals:
     void keyPress(int charCode);
     void mouseUp(Qt::MouseButton button);
     void mouseDown(Qt::MouseButton button);
+    // Sent after every change of the text, once the mirror and the colours
+    // follow it: removed document characters at position were replaced by
+    // added ones (a new text reports all of it replaced).
+    void edited(int position, int removed, int added);
 
 protected:
     bool event(QEvent *e) override;
@@ -112,6 +121,7 @@ protected:
 private:
     void onContentsChange(int position, int removed, int added);
     void resyncMirror();
+    void reportEdit(int position, int removed, int added);
     // Hands the colours of the blocks that hold document positions [from, to]
     // to their layouts. Inside a content change the document lays them out
     // with the change; otherwise they are marked for layout at once.
@@ -132,4 +142,5 @@ private:
     int m_pendingTo = -1;
     // Set while setText() replaces the whole document with uncoloured text.
     bool m_bulkChange = false;
+    quint64 m_changeCount = 0;
 };

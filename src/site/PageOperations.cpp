@@ -31,7 +31,10 @@ frmSite::SaveScope::SaveScope(frmSite &site)
 
 frmSite::SaveScope::~SaveScope()
 {
-    if (--m_site.m_saveDepth > 0 || m_site.m_saveFailures.isEmpty())
+    if (--m_site.m_saveDepth > 0)
+        return;
+    m_site.updateChangeMarkers();
+    if (m_site.m_saveFailures.isEmpty())
         return;
     // Everything that failed in one command is told at once, so a full disk
     // does not answer a site of many pages with as many messages.

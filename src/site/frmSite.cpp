@@ -50,6 +50,8 @@ frmSite::frmSite(QWidget *parent)
             program().activeSite->snapShot();
     });
     connect(Text1, &RichTextBox::keyPress, this, &frmSite::Text1_KeyPress);
+    connect(Text1, &RichTextBox::edited, this, &frmSite::codeViewEdited);
+    connect(Text1, &QPlainTextEdit::selectionChanged, this, &frmSite::editStateChanged);
     connect(Text1, &RichTextBox::mouseUp, this, [this](Qt::MouseButton) { Text1_MouseUp(); });
     // The code view's pop-up menu is the Edit menu, so that cut and paste
     // there take their undo steps as from the menu bar.
@@ -82,7 +84,7 @@ void frmSite::load()
     }
     Text1->setFontName(p.codeFontName);
     Text1->setFontSize(p.codeFontSize);
-    Text1->setText(p.pageTemplate);
+    showPageText(p.pageTemplate);
     const int before = p.siteCount++;
     if (before == 0 && p.mainWindow)
         p.mainWindow->enableSiteCommands();
@@ -125,8 +127,9 @@ void frmSite::initOpenedSite()
     Program &p = program();
     site = p.workingSite;
     Text1->setText(QString());
-    Text1->setText(site.page(1).pageText);
+    showPageText(site.page(1).pageText);
     site.page(1).modified = 0;
+    updateChangeMarkers();
 }
 
 void frmSite::tabChange(int index)
@@ -145,12 +148,21 @@ void frmSite::tabChange(int index)
         currentPage = next;
     tabSwitching = true;
     Text1->setText(QString());
-    Text1->setText(current().pageText);
+    showPageText(current().pageText);
     if (p.colorCoding)
         colorCode(0, Text1->textLength());
     Text1->setSelStart(current().caretPos);
     Text1->setFocus();
     tabSwitching = false;
+    updateChangeMarkers();
+}
+
+void frmSite::showPageText(const QString &text)
+{
+    m_showingPage = true;
+    Text1->setText(text);
+    m_showingPage = false;
+    m_viewEdited = false;
 }
 
 namespace {
@@ -173,6 +185,7 @@ bool frmSite::storeText()
     const QString text = Text1->text();
     // A page read with LF or CR line ends keeps its own bytes until its text
     // really changes.
+    m_viewEdited = false;
     if (text == page.pageText || text == withCrLf(page.pageText))
         return false;
     page.pageText = text;
@@ -202,6 +215,7 @@ void frmSite::snapShot()
         page.undoText[n] = Text1->textRTF();
         page.undoCount = qint16(n + 1);
     }
+    emit editStateChanged();
 }
 
 void frmSite::Undo()
@@ -212,6 +226,7 @@ void frmSite::Undo()
     --page.undoCount;
     Text1->setTextRTF(page.undoText[page.undoCount]);
     Text1->setSelStart(page.undoCaret[page.undoCount]);
+    emit editStateChanged();
 }
 
 void frmSite::Redo()
@@ -224,6 +239,7 @@ void frmSite::Redo()
     ++page.undoCount;
     Text1->setTextRTF(page.undoText[page.undoCount]);
     Text1->setSelStart(page.undoCaret[page.undoCount]);
+    emit editStateChanged();
 }
 
 QStringList frmSite::pendingCopies() const
@@ -274,6 +290,7 @@ void frmSite::Text1_MouseUp()
     storeText();
     if (!tabSwitching && !p.siteLoading && !p.colouringBusy)
         current().modified = -1;
+    updateChangeMarkers();
     writePreviewFile();
     if (p.autoRefresh && p.mainWindow)
         p.mainWindow->updatePreview();

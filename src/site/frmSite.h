@@ -3,6 +3,7 @@
 #include <QList>
 #include <QStringList>
 #include <QWidget>
+#include <vector>
 
 #include "site/SiteRecord.h"
 
@@ -83,6 +84,12 @@ public:
     void Text1_KeyPress(int charCode);
     void Text1_MouseUp();
 
+    // Whether a page holds changes a save would write: it is marked
+    // modified, or it is the page in the code view and was edited there.
+    bool pageChanged(int index) const;
+    // Marks the tabs of changed pages.
+    void updateChangeMarkers();
+
     // The close prompt; true when the window may close.
     bool queryUnload();
     // Set by the main window once it has asked every site window itself.
@@ -90,6 +97,9 @@ public:
 
 signals:
     void unloaded(frmSite *site);
+    // The page's changed state, its undo history or the selection may have
+    // changed.
+    void editStateChanged();
 
 protected:
     void closeEvent(QCloseEvent *e) override;
@@ -112,6 +122,9 @@ private:
     };
 
     void unload();
+    void codeViewEdited();
+    // Shows a page's text in the code view without counting it as an edit.
+    void showPageText(const QString &text);
     // Copies the code view's text into the current page unless it shows
     // that text already; true when the text changed.
     bool storeText();
@@ -125,6 +138,11 @@ private:
     bool siteSavedFirst(const QString &notice);
 
     bool m_unloaded = false;
+    // Set while the code view is given a page to show, which changes no page.
+    bool m_showingPage = false;
+    // The code view was edited since its text was last stored.
+    bool m_viewEdited = false;
+    std::vector<bool> m_marked;
     int m_saveDepth = 0;
     bool m_batchSaving = false;   // saveModifiedPages: the caller writes the site file
     QList<int> m_pagesWritten;

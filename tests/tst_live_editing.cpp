@@ -1,0 +1,176 @@
+#include "TestHarness.h"
+
+#include "app/Program.h"
+#include "app/frmMDI.h"
+#include "platform/RichTextBox.h"
+#include "site/frmSite.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QTabBar>
+#include <QtTest>
+
+class TestLiveEditing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void editCommandsEnabledWhenTheyCanAct();
+    void editCommandsFollowTheActiveSite();
+    void changedPagesAreMarked();
+};
+
+namespace {
+
+frmSite *active()
+{
+    return program().activeSite;
+}
+
+struct EditStates
+{
+    bool undo, redo, cut, copy, paste;
+    // Every menu entry in the state of its toolbar button.
+    bool buttonsAgree = true;
+    bool operator==(const EditStates &) const = default;
+};
+
+EditStates editStates(frmMDI *mdi)
+{
+    const std::pair<QAction *, int> pairs[] = {{mdi->mnuEditUndo, 21}, {mdi->mnuEditRedo, 22}, {mdi->mnuEditCut, 9},
+                                               {mdi->mnuEditCopy, 10}, {mdi->mnuEditPaste, 11}};
+    bool agree = true;
+    for (const auto &[entry, button] : pairs)
+        agree = agree && entry->isEnabled() == mdi->toolbar1Button(button)->isEnabled();
+    return {mdi->mnuEditUndo->isEnabled(), mdi->mnuEditRedo->isEnabled(), mdi->mnuEditCut->isEnabled(),
+            mdi->mnuEditCopy->isEnabled(), mdi->mnuEditPaste->isEnabled(), agree};
+}
+
+char *toString(const EditStates &s)
+{
+    return QTest::toString(QStringLiteral("undo %1 redo %2 cut %3 copy %4 paste %5 buttons agree %6")
+                               .arg(s.undo).arg(s.redo).arg(s.cut).arg(s.copy).arg(s.paste).arg(s.buttonsAgree));
+}
+
+// A change as the insertion protocol makes it.
+void change(frmSite *s, const QString &text)
+{
+    s->snapShot();
+    s->Text1->setSelText(text);
+}
+
+} // namespace
+
+void TestLiveEditing::editCommandsEnabledWhenTheyCanAct()
+{
+    TestEnv env;
+    QGuiApplication::clipboard()->setText(QString());
+    frmMDI *mdi = env.start();
+    frmSite *s = active();
+    QCOMPARE(editStates(mdi), (EditStates {false, false, false, false, false}));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
+    QCOMPARE(editStates(mdi), (EditStates {false, false, false, false, true}));
+    QGuiApplication::clipboard()->setText(QString());
+    QCOMPARE(editStates(mdi).paste, false);
+
+    s->Text1->setSelStart(0);
+    s->Text1->setSelLength(6);
+    QCOMPARE(editStates(mdi), (EditStates {false, false, true, true, false}));
+    s->Text1->setSelStart(3);
+    QCOMPARE(editStates(mdi), (EditStates {false, false, false, false, false}));
+
+    change(s, QStringLiteral("<P>"));
+    change(s, QStringLiteral("<BR>"));
+    QCOMPARE(editStates(mdi), (EditStates {true, false, false, false, false}));
+    mdi->mnuEditUndo->trigger();
+    // The state the first Undo started from was never recorded.
+    QCOMPARE(editStates(mdi), (EditStates {true, false, false, false, false}));
+    mdi->mnuEditUndo->trigger();
+    QCOMPARE(editStates(mdi), (EditStates {false, true, false, false, false}));
+    mdi->mnuEditRedo->trigger();
+    QCOMPARE(editStates(mdi), (EditStates {true, false, false, false, false}));
+
+    // Another page has a history of its own.
+    mdi->mnuFileNewPage->trigger();
+    QCOMPARE(s->currentPage, 2);
+    QCOMPARE(editStates(mdi), (EditStates {false, false, false, false, false}));
+    s->Tab1->setCurrentIndex(0);
+    QCOMPARE(editStates(mdi), (EditStates {true, false, false, false, false}));
+
+    // Typing a Space takes a snapshot: Undo can act at once.
+    s->Tab1->setCurrentIndex(1);
+    QTest::keyClick(s->Text1, Qt::Key_Space);
+    QCOMPARE(editStates(mdi).undo, true);
+}
+
+void TestLiveEditing::editCommandsFollowTheActiveSite()
+{
+    TestEnv env;
+    QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
+    frmMDI *mdi = env.start();
+    frmSite *first = active();
+    change(first, QStringLiteral("<P>"));
+    QCOMPARE(editStates(mdi).undo, true);
+    mdi->newSite();
+    frmSite *second = active();
+    QVERIFY(second != first);
+    QCOMPARE(editStates(mdi), (EditStates {false, false, false, false, true}));
+    second->parentWidget()->close();
+    env.dialogs().pushMessage(MsgResult::No);
+    first->parentWidget()->close();
+    QTRY_COMPARE(program().siteCount, 0);
+    QCOMPARE(editStates(mdi), (EditStates {false, false, false, false, false}));
+}
+
+void TestLiveEditing::changedPagesAreMarked()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    frmSite *s = active();
+    QLabel *panel = mdi->modifiedPanel();
+    QVERIFY(panel);
+    QVERIFY(s->Tab1->tabIcon(0).isNull());
+    QCOMPARE(panel->text(), QString());
+
+    // Typing marks the page at once; its caption stays as it was.
+    QTest::keyClicks(s->Text1, QStringLiteral("abc"));
+    QVERIFY(!s->Tab1->tabIcon(0).isNull());
+    QCOMPARE(s->Tab1->tabText(0), QStringLiteral("Page 1"));
+    QCOMPARE(panel->text(), QStringLiteral("Modified"));
+
+    // A new page is not changed; the first one keeps its marker.
+    mdi->mnuFileNewPage->trigger();
+    QVERIFY(s->Tab1->tabIcon(1).isNull());
+    QVERIFY(!s->Tab1->tabIcon(0).isNull());
+    QCOMPARE(panel->text(), QString());
+    s->Tab1->setCurrentIndex(0);
+    QCOMPARE(panel->text(), QStringLiteral("Modified"));
+
+    // An insertion marks the page too.
+    s->Tab1->setCurrentIndex(1);
+    change(s, QStringLiteral("<HR>"));
+    QVERIFY(!s->Tab1->tabIcon(1).isNull());
+
+    // Saving the site saves both pages: the markers go.
+    env.dialogs().pushFile(program().sitesDir + QStringLiteral("Marks.sit"));
+    env.dialogs().pushFile(program().htmlDir + QStringLiteral("Marks/one.html"));
+    env.dialogs().pushFile(program().htmlDir + QStringLiteral("Marks/two.html"));
+    mdi->mnuFileSaveSite->trigger();
+    QVERIFY(!s->isSiteModified());
+    QVERIFY(s->Tab1->tabIcon(0).isNull());
+    QVERIFY(s->Tab1->tabIcon(1).isNull());
+    QCOMPARE(panel->text(), QString());
+
+    // Typing then saving the page alone.
+    QTest::keyClicks(s->Text1, QStringLiteral("x"));
+    QCOMPARE(panel->text(), QStringLiteral("Modified"));
+    mdi->mnuFileSavePage->trigger();
+    QVERIFY(s->Tab1->tabIcon(1).isNull());
+    QCOMPARE(panel->text(), QString());
+}
+
+QTEST_MAIN(TestLiveEditing)
+#include "tst_live_editing.moc"
