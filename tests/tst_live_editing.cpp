@@ -2,14 +2,23 @@
 
 #include "app/Program.h"
 #include "app/frmMDI.h"
+#include "editor/InsertMarkup.h"
 #include "platform/RichTextBox.h"
+#include "preview/LivePreview.h"
+#include "preview/frmHTML.h"
+#include "preview/frmHTMLWebster.h"
 #include "site/frmSite.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QFile>
+#include <QScrollBar>
 #include <QTabBar>
+#include <QTextBrowser>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <QtTest>
 
 class TestLiveEditing : public QObject
@@ -20,6 +29,11 @@ private slots:
     void editCommandsEnabledWhenTheyCanAct();
     void editCommandsFollowTheActiveSite();
     void changedPagesAreMarked();
+    void livePreviewFollowsEveryChange();
+    void livePreviewWritesNothingUnchanged();
+    void livePreviewNeedsAutoRefresh();
+    void textViewerKeepsItsScrollPosition();
+    void engineViewerKeepsItsScrollPosition();
 };
 
 namespace {
@@ -170,6 +184,136 @@ void TestLiveEditing::changedPagesAreMarked()
     mdi->mnuFileSavePage->trigger();
     QVERIFY(s->Tab1->tabIcon(1).isNull());
     QCOMPARE(panel->text(), QString());
+}
+
+namespace {
+
+QString previewText()
+{
+    return QString::fromUtf8(TestEnv::readFile(program().previewFile));
+}
+
+QString viewerText(frmMDI *mdi)
+{
+    auto *viewer = qobject_cast<frmHTMLWebster *>(mdi->viewerWindow());
+    return viewer ? viewer->Webster1->toPlainText() : QString();
+}
+
+} // namespace
+
+void TestLiveEditing::livePreviewFollowsEveryChange()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    program().livePreview = true;
+    frmSite *s = active();
+    s->Text1->setFocus();
+    s->Text1->setSelStart(kNewPageCaret);
+
+    QTest::keyClicks(s->Text1, QStringLiteral("<P>Typed live</P>"));
+    // Not at once: the preview waits for a pause in the typing.
+    QVERIFY(!previewText().contains(QStringLiteral("Typed live")));
+    QVERIFY(s->livePreview()->isPending());
+    QTRY_VERIFY(previewText().contains(QStringLiteral("Typed live")));
+    QTRY_VERIFY(viewerText(mdi).contains(QStringLiteral("Typed live")));
+
+    QVERIFY(insertMarkup(QStringLiteral("<P>Inserted live</P>")));
+    QTRY_VERIFY(viewerText(mdi).contains(QStringLiteral("Inserted live")));
+    mdi->mnuEditUndo->trigger();
+    QTRY_VERIFY(!viewerText(mdi).contains(QStringLiteral("Inserted live")));
+    QVERIFY(previewText().contains(QStringLiteral("Typed live")));
+    // Typing marked nothing as stored: the page record follows its own rules.
+    QVERIFY(!s->current().pageText.contains(QStringLiteral("Typed live")));
+}
+
+void TestLiveEditing::livePreviewWritesNothingUnchanged()
+{
+    TestEnv env;
+    env.start();
+    program().livePreview = true;
+    frmSite *s = active();
+    s->Text1->setSelStart(0);
+    QTest::keyClicks(s->Text1, QStringLiteral("x"));
+    QVERIFY(s->livePreview()->isPending());
+    // A mouse-up writes the same text before the pause ends.
+    QTest::mouseClick(s->Text1->viewport(), Qt::LeftButton);
+    QVERIFY(previewText().startsWith(QLatin1Char('x')));
+    QVERIFY(QFile::remove(program().previewFile));
+    QTRY_VERIFY(!s->livePreview()->isPending());
+    QVERIFY(!QFile::exists(program().previewFile));
+}
+
+void TestLiveEditing::livePreviewNeedsAutoRefresh()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    program().livePreview = true;
+    mdi->mnuWindowAutoRefresh->trigger();
+    QVERIFY(!program().autoRefresh);
+    frmSite *s = active();
+    QTest::keyClicks(s->Text1, QStringLiteral("Quiet"));
+    QVERIFY(!s->livePreview()->isPending());
+    // And with the option off, typing leaves the preview alone (as always).
+    program().livePreview = false;
+    mdi->mnuWindowAutoRefresh->trigger();
+    QTest::keyClicks(s->Text1, QStringLiteral("Still"));
+    QVERIFY(!s->livePreview()->isPending());
+    QVERIFY(!previewText().contains(QStringLiteral("Still")));
+}
+
+namespace {
+
+// A page long enough to scroll, with a marker line at its end.
+QString longPage()
+{
+    QString page = QStringLiteral("<HTML><HEAD><TITLE>Long page</TITLE></HEAD><BODY>\r\n");
+    for (int i = 0; i < 300; ++i)
+        page += QStringLiteral("<P>Line %1</P>\r\n").arg(i);
+    return page + QStringLiteral("<P>End</P></BODY></HTML>");
+}
+
+} // namespace
+
+void TestLiveEditing::textViewerKeepsItsScrollPosition()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    program().livePreview = true;
+    auto *viewer = qobject_cast<frmHTMLWebster *>(mdi->viewerWindow());
+    QVERIFY(viewer);
+    frmSite *s = active();
+    s->Text1->setText(longPage());
+    QTRY_VERIFY(viewer->Webster1->toPlainText().contains(QStringLiteral("Line 299")));
+    QScrollBar *bar = viewer->Webster1->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 200);
+    bar->setValue(bar->maximum() / 2);
+    const int at = bar->value();
+    s->Text1->setSelStart(0);
+    s->Text1->setSelText(QStringLiteral("<!-- edited -->"));
+    QTRY_VERIFY(previewText().startsWith(QStringLiteral("<!-- edited -->")));
+    QTRY_VERIFY(!s->livePreview()->isPending());
+    QCOMPARE(bar->value(), at);
+}
+
+void TestLiveEditing::engineViewerKeepsItsScrollPosition()
+{
+    TestEnv env(true);
+    frmMDI *mdi = env.start();
+    program().livePreview = true;
+    auto *viewer = qobject_cast<frmHTML *>(mdi->viewerWindow());
+    QVERIFY(viewer);
+    QSignalSpy loaded(viewer->WebBrowser1, &QWebEngineView::loadFinished);
+    frmSite *s = active();
+    s->Text1->setText(longPage());
+    QTRY_COMPARE_WITH_TIMEOUT(viewer->windowTitle(), QStringLiteral("Long page"), 30000);
+    QWebEnginePage *page = viewer->WebBrowser1->page();
+    page->runJavaScript(QStringLiteral("window.scrollTo(0, 600);"));
+    QTRY_COMPARE_WITH_TIMEOUT(page->scrollPosition().y(), 600.0, 10000);
+    loaded.clear();
+    s->Text1->setSelStart(0);
+    s->Text1->setSelText(QStringLiteral("<!-- edited -->"));
+    QTRY_VERIFY_WITH_TIMEOUT(loaded.count() >= 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(page->scrollPosition().y(), 600.0, 10000);
 }
 
 QTEST_MAIN(TestLiveEditing)

@@ -6,7 +6,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QAbstractTextDocumentLayout>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include "platform/Files.h"
 #include <QTextBrowser>
 #include <QUrl>
@@ -35,9 +37,20 @@ void frmHTMLWebster::updateHTMLControl(const QString &tmpFile, bool utf8)
         const QString html = utf8 ? QString::fromUtf8(bytes) : decodeWindows1252(bytes);
         const QString dir = QFileInfo(tmpFile).absolutePath();
         // Relative references ("Private/a.gif") resolve from the file's directory.
+        // The same file shown again stays where the user had scrolled it.
+        const bool same = tmpFile == m_loadedFile;
+        const int x = Webster1->horizontalScrollBar()->value();
+        const int y = Webster1->verticalScrollBar()->value();
         Webster1->setSearchPaths({dir});
         Webster1->document()->setBaseUrl(QUrl::fromLocalFile(dir + QLatin1Char('/')));
         Webster1->setHtml(html);
+        m_loadedFile = tmpFile;
+        if (same) {
+            // The scroll range follows the layout, so lay the page out first.
+            Webster1->document()->documentLayout()->documentSize();
+            Webster1->horizontalScrollBar()->setValue(x);
+            Webster1->verticalScrollBar()->setValue(y);
+        }
     }
     if (Program &p = program(); p.activeSite && p.activeSite->Text1)
         p.activeSite->Text1->setFocus();

@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "platform/RichTextBox.h"
 #include "platform/Windows.h"
+#include "preview/LivePreview.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -51,6 +52,7 @@ frmSite::frmSite(QWidget *parent)
     });
     connect(Text1, &RichTextBox::keyPress, this, &frmSite::Text1_KeyPress);
     connect(Text1, &RichTextBox::edited, this, &frmSite::codeViewEdited);
+    m_livePreview = new LivePreview(this);
     connect(Text1, &QPlainTextEdit::selectionChanged, this, &frmSite::editStateChanged);
     connect(Text1, &RichTextBox::mouseUp, this, [this](Qt::MouseButton) { Text1_MouseUp(); });
     // The code view's pop-up menu is the Edit menu, so that cut and paste
@@ -103,6 +105,7 @@ QString frmSite::previewFilePath() const
 void frmSite::writePreviewFile()
 {
     Text1->saveFile(program().previewFile, current().utf8);
+    m_livePreview->written();
 }
 
 void frmSite::activate()

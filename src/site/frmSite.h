@@ -7,6 +7,7 @@
 
 #include "site/SiteRecord.h"
 
+class LivePreview;
 class QListWidget;
 class QTabBar;
 class RichTextBox;
@@ -89,6 +90,7 @@ public:
     bool pageChanged(int index) const;
     // Marks the tabs of changed pages.
     void updateChangeMarkers();
+    LivePreview *livePreview() const { return m_livePreview; }
 
     // The close prompt; true when the window may close.
     bool queryUnload();
@@ -143,6 +145,7 @@ private:
     // The code view was edited since its text was last stored.
     bool m_viewEdited = false;
     std::vector<bool> m_marked;
+    LivePreview *m_livePreview = nullptr;
     int m_saveDepth = 0;
     bool m_batchSaving = false;   // saveModifiedPages: the caller writes the site file
     QList<int> m_pagesWritten;
