@@ -12,7 +12,7 @@ LivePreview::LivePreview(frmSite *site)
     m_timer.setSingleShot(true);
     m_timer.setInterval(kDelayMs);
     connect(&m_timer, &QTimer::timeout, this, &LivePreview::follow);
-    connect(site->Text1, &RichTextBox::edited, this, &LivePreview::textChanged);
+    connect(site->Text1, &RichTextBox::plainTextChanged, this, &LivePreview::textChanged);
 }
 
 void LivePreview::written()

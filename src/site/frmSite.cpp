@@ -51,7 +51,7 @@ frmSite::frmSite(QWidget *parent)
             program().activeSite->snapShot();
     });
     connect(Text1, &RichTextBox::keyPress, this, &frmSite::Text1_KeyPress);
-    connect(Text1, &RichTextBox::edited, this, &frmSite::codeViewEdited);
+    connect(Text1, &RichTextBox::plainTextChanged, this, &frmSite::codeViewEdited);
     m_livePreview = new LivePreview(this);
     connect(Text1, &QPlainTextEdit::selectionChanged, this, &frmSite::editStateChanged);
     connect(Text1, &RichTextBox::mouseUp, this, [this](Qt::MouseButton) { Text1_MouseUp(); });
