@@ -2,6 +2,8 @@
 
 #include "app/Program.h"
 #include "app/frmMDI.h"
+#include "editor/Colouring.h"
+#include "editor/IncrementalColouring.h"
 #include "editor/InsertMarkup.h"
 #include "platform/RichTextBox.h"
 #include "preview/LivePreview.h"
@@ -19,6 +21,7 @@
 #include <QTextBrowser>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QRandomGenerator>
 #include <QtTest>
 
 class TestLiveEditing : public QObject
@@ -34,6 +37,8 @@ private slots:
     void livePreviewNeedsAutoRefresh();
     void textViewerKeepsItsScrollPosition();
     void engineViewerKeepsItsScrollPosition();
+    void incrementalColouringMatchesAFullPass_data();
+    void incrementalColouringMatchesAFullPass();
 };
 
 namespace {
@@ -314,6 +319,162 @@ void TestLiveEditing::engineViewerKeepsItsScrollPosition()
     s->Text1->setSelText(QStringLiteral("<!-- edited -->"));
     QTRY_VERIFY_WITH_TIMEOUT(loaded.count() >= 1, 30000);
     QTRY_COMPARE_WITH_TIMEOUT(page->scrollPosition().y(), 600.0, 10000);
+}
+
+namespace {
+
+QString fixture(const QString &name)
+{
+    QFile f(QStringLiteral(PAGEWHIRL_FIXTURES "/colouring/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    QString text = QString::fromUtf8(f.readAll());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+// Markup of every kind, in pieces that open and close tags, values and
+// comments on their own as much as together.
+QString generatedPage(QRandomGenerator &rng, int pieces)
+{
+    static const char *const parts[] = {
+        "<P>", "</P>", "<B>bold</B>", "<A HREF=\"page.html\">link</A>", "<IMG SRC=\"a.gif\" ALT=\"B\">",
+        "<!-- note -->", "<!-- <B>x</B> -->", "text ", "TABLE and BODY words ", "WIDTH=50 ", "\"", "=",
+        "<", ">", "<!--", "-->", "\n", "<FONT COLOR=\"red\" SIZE=2>", "<OL LI>", "HTTP-EQUIV", "caf\u00e9 ",
+        "under_score ", "<TD NOWRAP>", "--", "!", "<SCRIPT LANGUAGE=\"JavaScript\">if (a<b) x=\"y\";</SCRIPT>",
+    };
+    QString out;
+    for (int i = 0; i < pieces; ++i) {
+        // Now and then a comment or a value longer than the scan's steps.
+        const int pick = int(rng.bounded(int(std::size(parts)) + 2));
+        if (pick == int(std::size(parts)))
+            out += QStringLiteral("<!-- ") + QString(1500, QLatin1Char('c')) + QStringLiteral(" -->");
+        else if (pick > int(std::size(parts)))
+            out += QStringLiteral("<IMG ALT=\"") + QString(1500, QLatin1Char('v')) + QStringLiteral("\">");
+        else
+            out += QString::fromUtf8(parts[pick]);
+    }
+    return out;
+}
+
+QString randomSnippet(QRandomGenerator &rng)
+{
+    static const char *const snippets[] = {
+        "a", "x", " ", "<", ">", "\"", "=", "-", "!", "<!--", "-->", "<B>", "</B>", "HREF=\"x\"", "\n",
+        "<IMG SRC=\"pic.gif\">", "<!-- pasted <P> -->", "TABLE", "OL LI", "\"quoted\"", "B", "_",
+    };
+    return QString::fromUtf8(snippets[rng.bounded(int(std::size(snippets)))]);
+}
+
+} // namespace
+
+// Random edits on generated and real pages: after each, the kept classes
+// equal a whole pass over the new text, character by character.
+void TestLiveEditing::incrementalColouringMatchesAFullPass_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("sequences");
+    QTest::addColumn<int>("edits");
+
+    QRandomGenerator rng(7);
+    QTest::newRow("empty page") << QString() << 40 << 30;
+    QTest::newRow("generated, short") << generatedPage(rng, 60) << 120 << 40;
+    QTest::newRow("generated, several checkpoints") << generatedPage(rng, 600) << 60 << 40;
+    QTest::newRow("generated, long") << generatedPage(rng, 4000) << 10 << 30;
+    for (const char *name : {"page.html", "script.html", "tricky.html"}) {
+        const QString text = fixture(QString::fromLatin1(name));
+        QVERIFY2(!text.isEmpty(), name);
+        QTest::newRow(name) << text << 40 << 40;
+    }
+}
+
+void TestLiveEditing::incrementalColouringMatchesAFullPass()
+{
+    QFETCH(QString, page);
+    QFETCH(int, sequences);
+    QFETCH(int, edits);
+    TestEnv env;
+    initHTMLArray();
+    const ColourScheme scheme = ColourScheme::fromProgram();
+
+    for (int seq = 0; seq < sequences; ++seq) {
+        QRandomGenerator rng(quint32(1000 + seq));
+        QString text = page;
+        QStringList history {text};
+        IncrementalColouring scan(scheme);
+        const TextSpans spans = [&text](int from, int to) { return QStringView(text).mid(from, to - from); };
+        scan.reset(int(text.size()), spans);
+        for (int step = 0; step < edits; ++step) {
+            const int n = int(text.size());
+            int pos = n ? int(rng.bounded(n + 1)) : 0;
+            int removed = 0;
+            QString inserted;
+            switch (rng.bounded(7)) {
+            case 0: case 1:   // typing
+                inserted = randomSnippet(rng);
+                break;
+            case 2:   // deleting a span, often across tags
+                removed = std::min(n - pos, int(rng.bounded(40)) + 1);
+                break;
+            case 3:   // pasting markup over a selection
+                removed = std::min(n - pos, int(rng.bounded(12)));
+                inserted = generatedPage(rng, 1 + int(rng.bounded(4)));
+                break;
+            case 4: {   // undo to an older text: only the span that differs changes
+                const QString &older = history.at(int(rng.bounded(int(history.size()))));
+                int prefix = 0;
+                const int common = int(std::min(text.size(), older.size()));
+                while (prefix < common && text.at(prefix) == older.at(prefix))
+                    ++prefix;
+                int suffix = 0;
+                while (suffix < common - prefix && text.at(n - 1 - suffix) == older.at(older.size() - 1 - suffix))
+                    ++suffix;
+                pos = prefix;
+                removed = n - prefix - suffix;
+                inserted = older.mid(prefix, older.size() - prefix - suffix);
+                break;
+            }
+            case 5: {   // deleting the end of a comment or a quote
+                const QString closer = rng.bounded(2) ? QStringLiteral("-->") : QStringLiteral("\"");
+                QList<int> found;
+                for (qsizetype at = text.indexOf(closer); at >= 0; at = text.indexOf(closer, at + 1))
+                    found << int(at);
+                if (!found.isEmpty()) {
+                    pos = found.at(int(rng.bounded(int(found.size()))));
+                    removed = int(closer.size());
+                }
+                break;
+            }
+            default:   // Backspace
+                if (pos > 0) {
+                    --pos;
+                    removed = 1;
+                }
+                break;
+            }
+            text.replace(pos, removed, inserted);
+            history << text;
+            const std::vector<CodeClass> before = scan.classes();
+            const auto [from, to] = scan.edit(pos, removed, int(inserted.size()), int(text.size()), spans);
+            const std::vector<CodeClass> full = computeClasses(text, 0, -1, scheme);
+            const std::vector<CodeClass> kept = scan.classes();
+            QCOMPARE(kept.size(), full.size());
+            // Only the span reported can have changed, so only it is handed on.
+            const int delta = int(inserted.size()) - removed;
+            QVERIFY(from <= pos && to >= pos + int(inserted.size()));
+            QVERIFY(std::equal(kept.begin(), kept.begin() + from, before.begin()));
+            QVERIFY(std::equal(kept.begin() + to, kept.end(), before.begin() + (to - delta)));
+            const auto diff = std::mismatch(kept.begin(), kept.end(), full.begin());
+            if (diff.first != kept.end()) {
+                const int at = int(diff.first - kept.begin());
+                QFAIL(qPrintable(QStringLiteral("sequence %1 step %2: class %3 instead of %4 at %5 (edit at %6, -%7 +%8, "
+                                                "recoloured %9 to %10) near \"%11\"")
+                                     .arg(seq).arg(step).arg(int(*diff.first)).arg(int(*diff.second)).arg(at)
+                                     .arg(pos).arg(removed).arg(inserted.size()).arg(from).arg(to)
+                                     .arg(text.mid(std::max(0, at - 20), 40))));
+            }
+        }
+    }
 }
 
 QTEST_MAIN(TestLiveEditing)

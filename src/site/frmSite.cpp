@@ -2,6 +2,7 @@
 
 #include "app/Program.h"
 #include "app/frmMDI.h"
+#include "editor/LiveColouring.h"
 #include "platform/Files.h"
 #include "platform/RichTextBox.h"
 #include "platform/Windows.h"
@@ -53,6 +54,7 @@ frmSite::frmSite(QWidget *parent)
     connect(Text1, &RichTextBox::keyPress, this, &frmSite::Text1_KeyPress);
     connect(Text1, &RichTextBox::plainTextChanged, this, &frmSite::codeViewEdited);
     m_livePreview = new LivePreview(this);
+    m_liveColouring = new LiveColouring(this);
     connect(Text1, &QPlainTextEdit::selectionChanged, this, &frmSite::editStateChanged);
     connect(Text1, &RichTextBox::mouseUp, this, [this](Qt::MouseButton) { Text1_MouseUp(); });
     // The code view's pop-up menu is the Edit menu, so that cut and paste
@@ -229,6 +231,7 @@ void frmSite::Undo()
     --page.undoCount;
     Text1->setTextRTF(page.undoText[page.undoCount]);
     Text1->setSelStart(page.undoCaret[page.undoCount]);
+    m_liveColouring->refresh();
     emit editStateChanged();
 }
 
@@ -242,6 +245,7 @@ void frmSite::Redo()
     ++page.undoCount;
     Text1->setTextRTF(page.undoText[page.undoCount]);
     Text1->setSelStart(page.undoCaret[page.undoCount]);
+    m_liveColouring->refresh();
     emit editStateChanged();
 }
 

@@ -7,6 +7,7 @@
 
 #include "site/SiteRecord.h"
 
+class LiveColouring;
 class LivePreview;
 class QListWidget;
 class QTabBar;
@@ -146,6 +147,7 @@ private:
     bool m_viewEdited = false;
     std::vector<bool> m_marked;
     LivePreview *m_livePreview = nullptr;
+    LiveColouring *m_liveColouring = nullptr;
     int m_saveDepth = 0;
     bool m_batchSaving = false;   // saveModifiedPages: the caller writes the site file
     QList<int> m_pagesWritten;
