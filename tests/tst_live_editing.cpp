@@ -5,6 +5,7 @@
 #include "editor/Colouring.h"
 #include "editor/IncrementalColouring.h"
 #include "editor/InsertMarkup.h"
+#include "editor/frmFind.h"
 #include "platform/RichTextBox.h"
 #include "preview/LivePreview.h"
 #include "preview/frmHTML.h"
@@ -15,6 +16,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QFile>
 #include <QScrollBar>
 #include <QTabBar>
@@ -39,6 +41,9 @@ private slots:
     void engineViewerKeepsItsScrollPosition();
     void incrementalColouringMatchesAFullPass_data();
     void incrementalColouringMatchesAFullPass();
+    void liveColouringFollowsEveryChange();
+    void liveColouringColoursAPageReadFromASiteFile();
+    void liveColouringNeedsColourCoding();
 };
 
 namespace {
@@ -475,6 +480,142 @@ void TestLiveEditing::incrementalColouringMatchesAFullPass()
             }
         }
     }
+}
+
+namespace {
+
+// Whether the code view shows what a whole colouring pass gives its text.
+bool colouredAsAWholePass(RichTextBox *view)
+{
+    const ColourScheme scheme = ColourScheme::fromProgram();
+    const QString text = view->plainText().toString();
+    const std::vector<CodeClass> classes = computeClasses(text, 0, -1, scheme);
+    const std::vector<RichTextBox::Colour> shown = view->docColours();
+    if (shown.size() < classes.size())
+        return false;
+    for (size_t i = 0; i < classes.size(); ++i)
+        if (shown[i] != scheme.colourOf(classes[i])) {
+            qWarning() << "colour" << Qt::hex << shown[i] << "at" << Qt::dec << i << "near"
+                       << text.mid(qsizetype(std::max<size_t>(i, 10) - 10), 20);
+            return false;
+        }
+    return true;
+}
+
+} // namespace
+
+void TestLiveEditing::liveColouringFollowsEveryChange()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    program().liveColouring = true;
+    frmSite *s = active();
+    RichTextBox *v = s->Text1;
+    QVERIFY(colouredAsAWholePass(v));
+    v->setFocus();
+    v->setSelStart(kNewPageCaret);
+
+    // Words typed right after a tag take the plain colour at once.
+    QTest::keyClicks(v, QStringLiteral("<B>Words"));
+    QVERIFY(colouredAsAWholePass(v));
+    QCOMPARE(v->colourAt(kNewPageCaret + 4), RichTextBox::kDefaultColour);
+    QCOMPARE(v->colourAt(kNewPageCaret + 1), program().tagsColor);
+    // An opening quote colours up to the next quote; the closing one ends it.
+    QTest::keyClicks(v, QStringLiteral(" <A HREF=\"x"));
+    QVERIFY(colouredAsAWholePass(v));
+    QTest::keyClicks(v, QStringLiteral("\">"));
+    QVERIFY(colouredAsAWholePass(v));
+    // A comment opened near the top runs to the next "-->".
+    v->setSelStart(v->textLength());
+    v->setSelText(QStringLiteral("<P>after</P> -->"));
+    v->setSelStart(0);
+    QTest::keyClicks(v, QStringLiteral("<!--"));
+    QVERIFY(colouredAsAWholePass(v));
+    QCOMPARE(v->colourAt(10), program().commentsColor);
+    QCOMPARE(v->colourAt(v->textLength() - 8), program().commentsColor);
+    QTest::keyClick(v, Qt::Key_Backspace);
+    QVERIFY(colouredAsAWholePass(v));
+    QVERIFY(v->colourAt(10) != program().commentsColor);
+
+    // Cut, paste, an insertion, Undo and Redo, Replace All.
+    v->setSelStart(20);
+    v->setSelLength(30);
+    mdi->cutText();
+    QVERIFY(colouredAsAWholePass(v));
+    v->setSelStart(40);
+    mdi->pasteText();
+    QVERIFY(colouredAsAWholePass(v));
+    QVERIFY(insertMarkup(QStringLiteral("<IMG SRC=\"a.gif\" ALT=\"B\">")));
+    QVERIFY(colouredAsAWholePass(v));
+    mdi->mnuEditUndo->trigger();
+    QVERIFY(colouredAsAWholePass(v));
+    mdi->mnuEditUndo->trigger();
+    QVERIFY(colouredAsAWholePass(v));
+    mdi->mnuEditRedo->trigger();
+    QVERIFY(colouredAsAWholePass(v));
+    frmFind find(mdi);
+    find.Text1->setText(QStringLiteral("BODY"));
+    find.Text2->setText(QStringLiteral("<!-- BODY"));
+    find.Command3_Click();
+    QVERIFY(v->plainText().contains(QStringLiteral("<!-- BODY")));
+    QVERIFY(colouredAsAWholePass(v));
+
+    // A snapshot taken before the option was on holds no colours; Undo to
+    // it still shows the page coloured.
+    program().liveColouring = false;
+    v->setText(QStringLiteral("<P>plain</P>"));
+    s->snapShot();
+    program().liveColouring = true;
+    v->setSelStart(0);
+    v->setSelText(QStringLiteral("<HR>"));
+    mdi->mnuEditUndo->trigger();
+    QCOMPARE(v->plainText().toString(), QStringLiteral("<P>plain</P>"));
+    QVERIFY(colouredAsAWholePass(v));
+    QCOMPARE(v->colourAt(1), program().tagsColor);
+}
+
+void TestLiveEditing::liveColouringColoursAPageReadFromASiteFile()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    const QString dir = env.appDir() + QStringLiteral("/HTML/Live");
+    const QString siteFile = env.appDir() + QStringLiteral("/WebSites/Live.sit");
+    const QString pageFile = env.writeFile(QStringLiteral("HTML/Live/home.html"),
+                                           "<HTML><BODY BGCOLOR=\"white\"><!-- top --><P>Home</P></BODY></HTML>\r\n");
+    env.writeFile(QStringLiteral("WebSites/Live.sit"),
+                  (dir + QLatin1Char(',') + dir + QStringLiteral("/Private/,") + siteFile + QStringLiteral(",Live\r\n")
+                   + pageFile + QStringLiteral(",home\r\n"))
+                      .toUtf8());
+    program().liveColouring = true;
+    env.dialogs().pushFile(siteFile);
+    mdi->mnuFileOpenSite->trigger();
+    frmSite *s = active();
+    QCOMPARE(s->site.siteName, QStringLiteral("Live"));
+    QVERIFY(s->Text1->plainText().startsWith(QStringLiteral("<HTML>")));
+    QCOMPARE(s->Text1->colourAt(1), program().tagsColor);
+    QVERIFY(colouredAsAWholePass(s->Text1));
+    // Opening the page left it unchanged.
+    QVERIFY(s->Tab1->tabIcon(0).isNull());
+}
+
+void TestLiveEditing::liveColouringNeedsColourCoding()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    program().liveColouring = true;
+    mdi->mnuWindowAutoCodeColoring->trigger();
+    QVERIFY(!program().colorCoding);
+    frmSite *s = active();
+    RichTextBox *v = s->Text1;
+    v->setText(QString());
+    QTest::keyClicks(v, QStringLiteral("<B>x</B>"));
+    for (int i = 0; i < v->textLength(); ++i)
+        QCOMPARE(v->colourAt(i), RichTextBox::kDefaultColour);
+    // On again: the next change colours the whole page.
+    mdi->mnuWindowAutoCodeColoring->trigger();
+    QTest::keyClicks(v, QStringLiteral(" "));
+    QVERIFY(colouredAsAWholePass(v));
+    QCOMPARE(v->colourAt(0), program().tagsColor);
 }
 
 QTEST_MAIN(TestLiveEditing)

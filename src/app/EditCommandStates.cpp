@@ -43,7 +43,8 @@ EditCommandStates::EditCommandStates(frmMDI *mdi)
     m_modifiedPanel->setContentsMargins(4, 0, 4, 0);
     // Wide enough for its word, so the panels beside it keep their places.
     m_modifiedPanel->setMinimumWidth(m_modifiedPanel->fontMetrics().horizontalAdvance(QStringLiteral("Modified")) + 12);
-    mdi->StatusBar1->insertPermanentWidget(0, m_modifiedPanel);
+    // First of the permanent panels, after the one normal panel.
+    mdi->StatusBar1->insertPermanentWidget(1, m_modifiedPanel);
 
     if (QClipboard *clipboard = QGuiApplication::clipboard()) {
         connect(clipboard, &QClipboard::dataChanged, this, &EditCommandStates::clipboardChanged);
