@@ -4,6 +4,7 @@
 
 #include "BigPages.h"
 #include "LiteralColouring.h"
+#include "LiveEditing.h"
 #include "PageGenerator.h"
 #include "SiteMemory.h"
 
@@ -247,6 +248,7 @@ int main(int argc, char **argv)
     }
 
     g_checksFailed |= !runBigPages(site);
+    g_checksFailed |= !runLiveEditing(site);
 
     {
         // Peak memory is the whole process's, so the full site is measured in

@@ -67,10 +67,17 @@ void LiveColouring::refresh()
 
 void LiveColouring::show(int from, int to)
 {
+    // Handing a line its colours lays it out again, so only the stretch
+    // whose colours really differ is handed on.
+    RichTextBox *view = m_site->Text1;
+    while (from < to && view->plainColour(from) == colourOf(m_scan->classAt(from)))
+        ++from;
+    while (to > from && view->plainColour(to - 1) == colourOf(m_scan->classAt(to - 1)))
+        --to;
     if (from >= to)
         return;
     std::vector<RichTextBox::Colour> colours(size_t(to - from));
     for (int i = from; i < to; ++i)
         colours[size_t(i - from)] = colourOf(m_scan->classAt(i));
-    m_site->Text1->setPlainColours(from, colours.data(), to - from);
+    view->setPlainColours(from, colours.data(), to - from);
 }
