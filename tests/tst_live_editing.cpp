@@ -158,6 +158,10 @@ void TestLiveEditing::changedPagesAreMarked()
     QVERIFY(panel);
     QVERIFY(s->Tab1->tabIcon(0).isNull());
     QCOMPARE(panel->text(), QString());
+    // A click changes nothing, though it stores the page.
+    QTest::mouseClick(s->Text1->viewport(), Qt::LeftButton);
+    QVERIFY(s->Tab1->tabIcon(0).isNull());
+    QCOMPARE(panel->text(), QString());
 
     // Typing marks the page at once; its caption stays as it was.
     QTest::keyClicks(s->Text1, QStringLiteral("abc"));

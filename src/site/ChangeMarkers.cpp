@@ -9,15 +9,22 @@ bool frmSite::pageChanged(int index) const
 {
     if (index < 1 || index > kMaxPages || !site.page(index).inUse())
         return false;
-    return site.page(index).modified != 0 || (index == currentPage && m_viewEdited);
+    return m_edited[size_t(index)];
 }
 
 void frmSite::codeViewEdited()
 {
     const Program &p = program();
     if (!tabSwitching && !p.siteLoading && !p.colouringBusy && !m_showingPage)
-        m_viewEdited = true;
+        m_edited[size_t(currentPage)] = true;
     updateChangeMarkers();
+}
+
+void frmSite::forgetSavedChanges()
+{
+    for (int i = 1; i <= kMaxPages; ++i)
+        if (site.page(i).modified == 0)
+            m_edited[size_t(i)] = false;
 }
 
 void frmSite::updateChangeMarkers()

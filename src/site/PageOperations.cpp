@@ -33,6 +33,7 @@ frmSite::SaveScope::~SaveScope()
 {
     if (--m_site.m_saveDepth > 0)
         return;
+    m_site.forgetSavedChanges();
     m_site.updateChangeMarkers();
     if (m_site.m_saveFailures.isEmpty())
         return;

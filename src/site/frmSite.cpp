@@ -131,6 +131,7 @@ void frmSite::initOpenedSite()
 {
     Program &p = program();
     site = p.workingSite;
+    m_edited.assign(size_t(kMaxPages + 1), false);
     Text1->setText(QString());
     showPageText(site.page(1).pageText);
     site.page(1).modified = 0;
@@ -167,7 +168,6 @@ void frmSite::showPageText(const QString &text)
     m_showingPage = true;
     Text1->setText(text);
     m_showingPage = false;
-    m_viewEdited = false;
 }
 
 namespace {
@@ -190,7 +190,6 @@ bool frmSite::storeText()
     const QString text = Text1->text();
     // A page read with LF or CR line ends keeps its own bytes until its text
     // really changes.
-    m_viewEdited = false;
     if (text == page.pageText || text == withCrLf(page.pageText))
         return false;
     page.pageText = text;

@@ -86,9 +86,10 @@ public:
     void Text1_KeyPress(int charCode);
     void Text1_MouseUp();
 
-    // Whether a page holds changes a save would write: it is marked
-    // modified, or it is the page in the code view and was edited there.
+    // Whether a page was edited since it was last read or saved.
     bool pageChanged(int index) const;
+    // After a save: pages no longer marked modified were written.
+    void forgetSavedChanges();
     // Marks the tabs of changed pages.
     void updateChangeMarkers();
     LivePreview *livePreview() const { return m_livePreview; }
@@ -143,8 +144,8 @@ private:
     bool m_unloaded = false;
     // Set while the code view is given a page to show, which changes no page.
     bool m_showingPage = false;
-    // The code view was edited since its text was last stored.
-    bool m_viewEdited = false;
+    // Per page: edited in the code view since it was last read or saved.
+    std::vector<bool> m_edited = std::vector<bool>(kMaxPages + 1, false);
     std::vector<bool> m_marked;
     LivePreview *m_livePreview = nullptr;
     LiveColouring *m_liveColouring = nullptr;
