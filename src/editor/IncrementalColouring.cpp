@@ -198,22 +198,20 @@ std::pair<int, int> IncrementalColouring::rescan(Reader &text, size_t start, int
     };
 
     while (i < n) {
-        if (i > lastSaved || i == origin.pos) {
-            st.commentTail = std::max(0, tailEnd - i);
-            if (next < later.size() && later[next].pos == i && i >= editEnd) {
-                if (later[next].state == st) {
-                    converged = true;
-                    break;
-                }
+        st.commentTail = std::max(0, tailEnd - i);
+        if (next < later.size() && later[next].pos == i) {
+            // Past the edit the text is as it was: the same state here
+            // means the same scan from here on.
+            if (i >= editEnd && later[next].state == st) {
+                converged = true;
+                break;
             }
-            if (next < later.size() && later[next].pos == i) {
-                m_checkpoints.push_back({i, st});
-                lastSaved = i;
-                ++next;
-            } else if (i - lastSaved >= kCheckpointSpacing) {
-                m_checkpoints.push_back({i, st});
-                lastSaved = i;
-            }
+            m_checkpoints.push_back({i, st});
+            lastSaved = i;
+            ++next;
+        } else if (i - lastSaved >= kCheckpointSpacing) {
+            m_checkpoints.push_back({i, st});
+            lastSaved = i;
         }
 
         quint8 &l = m_layers[size_t(i)];
