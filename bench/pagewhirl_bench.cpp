@@ -247,8 +247,8 @@ int main(int argc, char **argv)
         view->setText(QString());
     }
 
-    g_checksFailed |= !runBigPages(site);
     g_checksFailed |= !runLiveEditing(site);
+    g_checksFailed |= !runBigPages(site);
 
     {
         // Peak memory is the whole process's, so the full site is measured in
