@@ -284,10 +284,11 @@ void RichTextBox::onContentsChange(int position, int removed, int added)
         resyncFromDocument();
         return;
     }
-    // The document may count its final separator in the change.
+    // The document may count its final separator in the change; the lengths
+    // decide what was added.
     const int removedView = std::min(removed, oldLength - position);
     const int addedView = newLength - (oldLength - removedView);
-    if (addedView < 0 || addedView > added) {
+    if (addedView < 0 || position + addedView > newLength) {
         resyncFromDocument();
         return;
     }
@@ -503,7 +504,8 @@ void RichTextBox::normaliseBlocks(int viewFrom, int viewTo)
         }
         const QTextBlock next = b.next();
         const int softNext = softAtView(m_soft, pos + len);
-        if (softNext >= 0 && next.isValid() && (limit <= 0 || len + next.length() - 1 < limit)) {
+        const int nextLen = next.isValid() ? next.length() - 1 : 0;
+        if (softNext >= 0 && next.isValid() && (limit <= 0 || len == 0 || nextLen == 0 || len + nextLen < limit)) {
             removeSoftBreak(softNext);
             --viewTo;
             b = doc->findBlock(pos);
@@ -542,6 +544,8 @@ void RichTextBox::normalisePending()
     const int from = toView(std::clamp(m_normaliseFrom, 0, plainLength()));
     const int to = toViewEnd(std::clamp(m_normaliseTo, 0, plainLength()));
     m_normaliseFrom = m_normaliseTo = -1;
+    // The document reports the edit block as one change when it ends.
+    const QScopedValueRollback<bool> own(m_ownChange, true);
     QTextCursor c(document());
     c.beginEditBlock();
     normaliseBlocks(from, to);
