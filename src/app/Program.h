@@ -22,6 +22,17 @@ struct Program
     QString htmlDir;
     QString privateDir;
     QString previewFile;
+    // What the preview file was last written from, so that a click on a page
+    // that has not changed since does not write it again.
+    struct PreviewSource
+    {
+        const void *view = nullptr;
+        quint64 change = 0;
+        QString path;
+        bool utf8 = true;
+        bool operator==(const PreviewSource &) const = default;
+    };
+    PreviewSource previewWritten;
     QString systemDir;
     QString pageTemplate;
 

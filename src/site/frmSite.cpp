@@ -100,7 +100,16 @@ QString frmSite::previewFilePath() const
 
 void frmSite::writePreviewFile()
 {
-    Text1->saveFile(program().previewFile, current().utf8);
+    Program &p = program();
+    const Program::PreviewSource source {Text1, Text1->changeCount(), p.previewFile, current().utf8};
+    if (source == p.previewWritten)
+        return;
+    // The text just stored is the view's text: no second conversion.
+    const bool stored = m_stored.asShown && m_stored.page == currentPage && m_stored.change == source.change
+        && current().pageText.isSharedWith(m_stored.text);
+    const bool written = stored ? writeTextFile(p.previewFile, current().pageText, source.utf8)
+                                : Text1->saveFile(p.previewFile, source.utf8);
+    p.previewWritten = written ? source : Program::PreviewSource {};
 }
 
 void frmSite::activate()
@@ -155,14 +164,29 @@ void frmSite::tabChange(int index)
 
 namespace {
 
-// The text as the code view shows it: every line end a CR LF.
-QString withCrLf(const QString &text)
+// Whether page, with any line ends, is the code view's CR LF text.
+bool sameUpToLineEnds(QStringView view, QStringView page)
 {
-    QString out = text;
-    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    out.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return out;
+    if (view.size() < page.size())
+        return false;
+    const char16_t *a = view.utf16();
+    const char16_t *aEnd = a + view.size();
+    const char16_t *b = page.utf16();
+    const char16_t *bEnd = b + page.size();
+    while (a < aEnd && b < bEnd) {
+        if (*b == u'\r' || *b == u'\n') {
+            if (aEnd - a < 2 || a[0] != u'\r' || a[1] != u'\n')
+                return false;
+            a += 2;
+            b += (*b == u'\r' && b + 1 < bEnd && b[1] == u'\n') ? 2 : 1;
+            continue;
+        }
+        if (*a != *b)
+            return false;
+        ++a;
+        ++b;
+    }
+    return a == aEnd && b == bEnd;
 }
 
 } // namespace
@@ -170,13 +194,18 @@ QString withCrLf(const QString &text)
 bool frmSite::storeText()
 {
     PageRecord &page = current();
+    // Nothing to compare while the view has not changed since it was stored.
+    if (m_stored.page == currentPage && m_stored.change == Text1->changeCount() && page.pageText.isSharedWith(m_stored.text))
+        return false;
     const QString text = Text1->text();
     // A page read with LF or CR line ends keeps its own bytes until its text
     // really changes.
-    if (text == page.pageText || text == withCrLf(page.pageText))
-        return false;
-    page.pageText = text;
-    return true;
+    const bool asShown = text == page.pageText;
+    const bool same = asShown || sameUpToLineEnds(text, page.pageText);
+    if (!same)
+        page.pageText = text;
+    m_stored = {currentPage, Text1->changeCount(), page.pageText, asShown || !same};
+    return !same;
 }
 
 void frmSite::storeCurrentPage()

@@ -124,6 +124,17 @@ private:
     // stays untitled.
     bool siteSavedFirst(const QString &notice);
 
+    // The code view's text as last stored: which page, at which change of
+    // the view, into which text (shared, so a new text is seen at once).
+    struct StoredText
+    {
+        int page = 0;
+        quint64 change = 0;
+        QString text;
+        bool asShown = false;   // text is the view's text(), CR LF and all
+    };
+    StoredText m_stored;
+
     bool m_unloaded = false;
     int m_saveDepth = 0;
     bool m_batchSaving = false;   // saveModifiedPages: the caller writes the site file
