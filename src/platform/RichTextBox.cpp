@@ -409,7 +409,8 @@ QString RichTextBox::buildView(QStringView plain, std::vector<int> &soft) const
             lineEnd = plain.size();
         const QStringView line = plain.mid(lineStart, lineEnd - lineStart);
         int at = 0;
-        while (m_blockLength > 0 && line.size() - at > m_blockLength) {
+        const bool split = m_blockLength > 0 && line.size() > m_blockLength;
+        while (split && line.size() - at > pieceLength()) {
             const int cut = splitPoint(line, at);
             shown += line.mid(at, cut - at);
             shown += QLatin1Char('\n');
@@ -427,10 +428,17 @@ QString RichTextBox::buildView(QStringView plain, std::vector<int> &soft) const
     return shown;
 }
 
+int RichTextBox::pieceLength() const
+{
+    // Pieces of half the threshold: a block is shaped whole at every paint,
+    // so shorter ones paint faster, and they still hold a good stretch.
+    return std::max(2, m_blockLength / 2);
+}
+
 int RichTextBox::splitPoint(QStringView block, int from) const
 {
-    const int most = from + m_blockLength;
-    const int least = from + std::max(1, m_blockLength / 2);
+    const int most = from + pieceLength();
+    const int least = from + pieceLength() / 2;
     for (int i = most - 1; i >= least; --i)
         if (block.at(i) == QLatin1Char('>'))
             return i + 1;
@@ -492,7 +500,7 @@ void RichTextBox::normaliseBlocks(int viewFrom, int viewTo)
             // Every cut at once, the last first, so the earlier ones keep
             // their positions.
             std::vector<int> cuts;
-            for (int at = 0; len - at > limit;) {
+            for (int at = 0; len - at > pieceLength();) {
                 at = splitPoint(t, at);
                 cuts.push_back(at);
             }
@@ -505,7 +513,8 @@ void RichTextBox::normaliseBlocks(int viewFrom, int viewTo)
         const QTextBlock next = b.next();
         const int softNext = softAtView(m_soft, pos + len);
         const int nextLen = next.isValid() ? next.length() - 1 : 0;
-        if (softNext >= 0 && next.isValid() && (limit <= 0 || len == 0 || nextLen == 0 || len + nextLen < limit)) {
+        if (softNext >= 0 && next.isValid()
+            && (limit <= 0 || len == 0 || nextLen == 0 || len + nextLen < pieceLength())) {
             removeSoftBreak(softNext);
             --viewTo;
             b = doc->findBlock(pos);

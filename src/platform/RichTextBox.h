@@ -173,6 +173,8 @@ private:
     void normalisePending();
     void scheduleNormalise(int plainFrom, int plainTo);
     int splitPoint(QStringView block, int from) const;
+    // The length a long line is cut into.
+    int pieceLength() const;
     // The view's text for plain, with the soft breaks it needs listed.
     QString buildView(QStringView plain, std::vector<int> &soft) const;
     void insertSoftBreak(int viewPos);
