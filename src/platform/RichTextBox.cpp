@@ -986,6 +986,59 @@ struct StoredText
     }
 };
 
+// How many of a[0, n) equal the stored text from `from` on.
+qsizetype samePrefix(const char16_t *a, qsizetype n, const StoredText &b, qsizetype from)
+{
+    qsizetype i = 0;
+    if (b.wide) {
+        return qsizetype(std::mismatch(a, a + n, b.wide + from).first - a);
+    }
+    const uchar *bytes = b.bytes + from;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i packed = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
+        const __m128i lo = _mm_cmpeq_epi16(_mm_unpacklo_epi8(packed, zero),
+                                           _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + i)));
+        const __m128i hi = _mm_cmpeq_epi16(_mm_unpackhi_epi8(packed, zero),
+                                           _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + i + 8)));
+        if (_mm_movemask_epi8(_mm_and_si128(lo, hi)) != 0xFFFF)
+            break;
+    }
+#endif
+    while (i < n && a[i] == bytes[i])
+        ++i;
+    return i;
+}
+
+// How many of the n characters before aEnd equal those of the stored text
+// before `end`.
+qsizetype sameSuffix(const char16_t *aEnd, qsizetype n, const StoredText &b, qsizetype end)
+{
+    qsizetype i = 0;
+    if (b.wide) {
+        while (i < n && aEnd[-1 - i] == b.wide[end - 1 - i])
+            ++i;
+        return i;
+    }
+    const uchar *bytesEnd = b.bytes + end;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i packed = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytesEnd - i - 16));
+        const __m128i lo = _mm_cmpeq_epi16(_mm_unpacklo_epi8(packed, zero),
+                                           _mm_loadu_si128(reinterpret_cast<const __m128i *>(aEnd - i - 16)));
+        const __m128i hi = _mm_cmpeq_epi16(_mm_unpackhi_epi8(packed, zero),
+                                           _mm_loadu_si128(reinterpret_cast<const __m128i *>(aEnd - i - 8)));
+        if (_mm_movemask_epi8(_mm_and_si128(lo, hi)) != 0xFFFF)
+            break;
+    }
+#endif
+    while (i < n && aEnd[-1 - i] == bytesEnd[-1 - i])
+        ++i;
+    return i;
+}
+
 bool readText(QStringView s, qsizetype &pos, StoredText &out)
 {
     const qsizetype colon = s.indexOf(QLatin1Char(':'), pos);
@@ -1024,9 +1077,6 @@ void RichTextBox::setTextRTF(const QString &rtf)
         || !readText(s, pos, plain) || !readField(s, pos, pal)) {
         return;
     }
-    std::vector<Colour> colours(size_t(plain.length), kDefaultColour);
-    ColourRuns::decode(pal, s.mid(pos), colours);
-
     if (name != fontName())
         setFontName(name.toString());
     if (size.toDouble() > 0 && size.toDouble() != fontSize())
@@ -1038,21 +1088,29 @@ void RichTextBox::setTextRTF(const QString &rtf)
     const qsizetype oldLen = plainLength();
     const qsizetype newLen = plain.length;
     const qsizetype common = std::min(oldLen, newLen);
-    qsizetype prefix = 0;
-    for (const std::span<const char16_t> part : {m_text.front(), m_text.back()}) {
-        const qsizetype stop = std::min<qsizetype>(common - prefix, qsizetype(part.size()));
-        qsizetype i = 0;
-        while (i < stop && part[size_t(i)] == plain.at(prefix + i))
-            ++i;
-        prefix += i;
-        if (i < qsizetype(part.size()))
-            break;
-    }
-    qsizetype suffix = 0;
-    while (suffix < common - prefix && m_text.at(size_t(oldLen - 1 - suffix)) == plain.at(newLen - 1 - suffix))
-        ++suffix;
+    const std::span<const char16_t> front = m_text.front();
+    const std::span<const char16_t> back = m_text.back();
+    qsizetype prefix = samePrefix(front.data(), std::min<qsizetype>(common, qsizetype(front.size())), plain, 0);
+    if (prefix == qsizetype(front.size()))
+        prefix += samePrefix(back.data(), std::min<qsizetype>(common - prefix, qsizetype(back.size())), plain, prefix);
+    qsizetype suffix = sameSuffix(back.data() + back.size(), std::min<qsizetype>(common - prefix, qsizetype(back.size())),
+                                  plain, newLen);
+    if (suffix == qsizetype(back.size()))
+        suffix += sameSuffix(front.data() + front.size(), std::min<qsizetype>(common - prefix - suffix, qsizetype(front.size())),
+                             plain, newLen - suffix);
     if (prefix != oldLen || prefix != newLen)
         replacePlain(int(prefix), int(oldLen - suffix), plain.mid(prefix, newLen - prefix - suffix));
+
+    // Most snapshots differ from the page in a few chunks of colours: only
+    // those are decoded.
+    const QStringView code = s.mid(pos);
+    if (const auto changed = m_runs.restore(pal, code, m_colours)) {
+        if (changed->first < changed->second)
+            applyFormats(toView(changed->first), toViewEnd(changed->second));
+        return;
+    }
+    std::vector<Colour> colours(size_t(plain.length), kDefaultColour);
+    ColourRuns::decode(pal, code, colours);
     setDocColours(std::move(colours));
 }
 
