@@ -370,10 +370,11 @@ int runBigOpen(int argc, char **argv)
     settle();
 
     std::vector<double> open;
+    std::vector<double> read;
     for (int r = 0; r < 3; ++r) {
         frmSite *s = nullptr;
         open.push_back(timeMs([&] {
-            s = readSiteFile(big);
+            read.push_back(timeMs([&] { s = readSiteFile(big); }));
             if (s) {
                 s->colorCode(0, s->Text1->textLength());
                 s->Text1->viewport()->repaint();
@@ -387,6 +388,7 @@ int runBigOpen(int argc, char **argv)
         settle();
     }
     report("open_20mb_ms", median(open), "ms");
+    report("open_20mb_read_ms", median(read), "ms");
 
     std::vector<double> site;
     for (int r = 0; r < 3; ++r) {

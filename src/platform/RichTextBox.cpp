@@ -586,6 +586,30 @@ void RichTextBox::deferFormats(int from, int to)
     viewport()->update();
 }
 
+void RichTextBox::formatBlock(const QTextBlock &b)
+{
+    const int base = fromView(b.position());
+    const int len = std::min(b.length() - 1, plainLength() - base);
+    QList<QTextLayout::FormatRange> ranges;
+    if (len > 0) {
+        const Colour *colours = m_colours.span(size_t(base), size_t(base + len));
+        int i = 0;
+        while (i < len) {
+            const Colour c = colours[i];
+            int j = i + 1;
+            while (j < len && colours[j] == c)
+                ++j;
+            if (c != kDefaultColour)
+                ranges.append(QTextLayout::FormatRange {i, j - i, formatFor(c)});
+            i = j;
+        }
+    }
+    QTextLayout *layout = b.layout();
+    if (!ranges.isEmpty() || !layout->formats().isEmpty())
+        layout->setFormats(ranges);
+    QTextBlock(b).setUserState(m_formatEpoch);
+}
+
 void RichTextBox::applyFormats(int from, int to, bool inContentsChange)
 {
     if (m_pendingFrom >= 0) {
@@ -601,30 +625,18 @@ void RichTextBox::applyFormats(int from, int to, bool inContentsChange)
     const QTextBlock last = doc->findBlock(to);
     if (!b.isValid())
         return;
+    // Many blocks at once (a colouring pass on a big page): every block's
+    // formats are marked out of date, and those of the blocks shown are
+    // handed over as they are painted.
+    if (!inContentsChange && last.blockNumber() - b.blockNumber() > kEagerBlocks) {
+        ++m_formatEpoch;
+        viewport()->update();
+        return;
+    }
     const int firstPos = b.position();
     int endPos = firstPos;
-    QList<QTextLayout::FormatRange> ranges;
-    const int known = plainLength();
     while (b.isValid()) {
-        const int base = fromView(b.position());
-        const int len = std::min(b.length() - 1, known - base);
-        ranges.clear();
-        if (len > 0) {
-            const Colour *colours = m_colours.span(size_t(base), size_t(base + len));
-            int i = 0;
-            while (i < len) {
-                const Colour c = colours[i];
-                int j = i + 1;
-                while (j < len && colours[j] == c)
-                    ++j;
-                if (c != kDefaultColour)
-                    ranges.append(QTextLayout::FormatRange {i, j - i, formatFor(c)});
-                i = j;
-            }
-        }
-        QTextLayout *layout = b.layout();
-        if (!ranges.isEmpty() || !layout->formats().isEmpty())
-            layout->setFormats(ranges);
+        formatBlock(b);
         endPos = b.position() + b.length();
         if (b == last)
             break;
@@ -635,6 +647,25 @@ void RichTextBox::applyFormats(int from, int to, bool inContentsChange)
     doc->markContentsDirty(firstPos, endPos - firstPos);
     if (!inContentsChange)
         viewport()->update();
+}
+
+void RichTextBox::formatShownBlocks()
+{
+    const int height = viewport()->height();
+    int firstPos = -1;
+    int endPos = -1;
+    for (QTextBlock b = firstVisibleBlock(); b.isValid(); b = b.next()) {
+        if (b.userState() != m_formatEpoch) {
+            formatBlock(b);
+            if (firstPos < 0)
+                firstPos = b.position();
+            endPos = b.position() + b.length();
+        }
+        if (blockBoundingGeometry(b).translated(contentOffset()).top() > height)
+            break;
+    }
+    if (firstPos >= 0)
+        document()->markContentsDirty(firstPos, endPos - firstPos);
 }
 
 // --- Text ----------------------------------------------------------------------
@@ -1181,6 +1212,7 @@ void RichTextBox::paintEvent(QPaintEvent *e)
     if (m_pendingFrom >= 0)
         applyFormats(toView(std::clamp(m_pendingFrom, 0, plainLength())),
                      toViewEnd(std::clamp(m_pendingTo, 0, plainLength())));
+    formatShownBlocks();
     QPlainTextEdit::paintEvent(e);
 }
 

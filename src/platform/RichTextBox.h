@@ -10,6 +10,7 @@
 #include <vector>
 
 class QPrinter;
+class QTextBlock;
 
 // The code view control: a plain text editor with a caret, a selection and a
 // colour per character. Every position and length counts a line break as two
@@ -187,6 +188,10 @@ private:
     // to their layouts. Inside a content change the document lays them out
     // with the change; otherwise they are marked for layout at once.
     void applyFormats(int from, int to, bool inContentsChange = false);
+    // Hands one block its colours and marks it up to date.
+    void formatBlock(const QTextBlock &b);
+    // The blocks about to be painted that are out of date get their colours.
+    void formatShownBlocks();
     // Colours of plain [from, to) reach the layouts at the next paint, all at
     // once, so a run of small changes lays each line out once.
     void deferFormats(int from, int to);
@@ -201,6 +206,10 @@ private:
     quint64 m_changes = 0;
     int m_blockLength = kDisplayBlockLength;
     QHash<Colour, QTextCharFormat> m_formats;
+    // A block whose user state is not this has out-of-date formats.
+    int m_formatEpoch = 0;
+    // More blocks than this are formatted as they are shown.
+    static constexpr int kEagerBlocks = 4096;
     // The colours in their textRTF() form, kept up to date with every change.
     ColourRuns m_runs;
     bool m_cancelKey = false;
