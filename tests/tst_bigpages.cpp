@@ -77,7 +77,7 @@ std::vector<quint32> drawnColours(RichTextBox &box)
 
 } // namespace
 
-class TestLongLines : public QObject
+class TestBigPages : public QObject
 {
     Q_OBJECT
 
@@ -94,14 +94,15 @@ private slots:
     void shiftEnterBreaksTheLineAsEnterDoes();
     void separatorsInAPageSurviveAClick();
     void typedMinifiedPageSavesByteForByte();
+    void clickOnAnUnchangedPageWritesNothing();
 };
 
-void TestLongLines::init()
+void TestBigPages::init()
 {
     QGuiApplication::clipboard()->clear();
 }
 
-void TestLongLines::editsAcrossSoftBreaks_data()
+void TestBigPages::editsAcrossSoftBreaks_data()
 {
     QTest::addColumn<QString>("op");
     QTest::addColumn<int>("block");    // display block whose start the edit is at, or -1
@@ -124,7 +125,7 @@ void TestLongLines::editsAcrossSoftBreaks_data()
     QTest::newRow("remove everything") << "insert" << -1 << 0 << -1 << "";
 }
 
-void TestLongLines::editsAcrossSoftBreaks()
+void TestBigPages::editsAcrossSoftBreaks()
 {
     QFETCH(QString, op);
     QFETCH(int, block);
@@ -188,7 +189,7 @@ void TestLongLines::editsAcrossSoftBreaks()
     QVERIFY(drawnColours(box) == colours);
 }
 
-void TestLongLines::randomEditsMatchAnUnsplitView()
+void TestBigPages::randomEditsMatchAnUnsplitView()
 {
     // The same edits on the same page, with and without display blocks:
     // every position, the text and the colours agree all the way.
@@ -277,7 +278,7 @@ void TestLongLines::randomEditsMatchAnUnsplitView()
     QCOMPARE(split.textRTF(), whole.textRTF());
 }
 
-void TestLongLines::keysMoveOverSoftBreaks()
+void TestBigPages::keysMoveOverSoftBreaks()
 {
     RichTextBox box;
     box.setDisplayBlockLength(64);
@@ -309,7 +310,7 @@ void TestLongLines::keysMoveOverSoftBreaks()
     }
 }
 
-void TestLongLines::clipboardHoldsTheRealText()
+void TestBigPages::clipboardHoldsTheRealText()
 {
     RichTextBox box;
     box.setDisplayBlockLength(64);
@@ -328,7 +329,7 @@ void TestLongLines::clipboardHoldsTheRealText()
     checkView(box, 64);
 }
 
-void TestLongLines::findMatchesAcrossSoftBreaks()
+void TestBigPages::findMatchesAcrossSoftBreaks()
 {
     RichTextBox box;
     box.setDisplayBlockLength(64);
@@ -345,7 +346,7 @@ void TestLongLines::findMatchesAcrossSoftBreaks()
     }
 }
 
-void TestLongLines::lineSeparatorsSurviveAndShowAsStandIns()
+void TestBigPages::lineSeparatorsSurviveAndShowAsStandIns()
 {
     RichTextBox box;
     const QString text = QStringLiteral("a\u2028b\u2029c\r\nd\uFDD0e");
@@ -368,7 +369,7 @@ void TestLongLines::lineSeparatorsSurviveAndShowAsStandIns()
     QCOMPARE(other.text(), box.text());
 }
 
-void TestLongLines::shiftEnterBreaksTheLineAsEnterDoes_data()
+void TestBigPages::shiftEnterBreaksTheLineAsEnterDoes_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
@@ -377,7 +378,7 @@ void TestLongLines::shiftEnterBreaksTheLineAsEnterDoes_data()
     QTest::newRow("Shift+keypad Enter") << int(Qt::Key_Enter) << int(Qt::ShiftModifier | Qt::KeypadModifier);
 }
 
-void TestLongLines::shiftEnterBreaksTheLineAsEnterDoes()
+void TestBigPages::shiftEnterBreaksTheLineAsEnterDoes()
 {
     QFETCH(int, key);
     QFETCH(int, modifiers);
@@ -393,7 +394,7 @@ void TestLongLines::shiftEnterBreaksTheLineAsEnterDoes()
     QCOMPARE(s->Text1->text(), QStringLiteral("<P>onetwo</P>"));
 }
 
-void TestLongLines::separatorsInAPageSurviveAClick()
+void TestBigPages::separatorsInAPageSurviveAClick()
 {
     // A page read with these characters is stored and saved as it was read.
     TestEnv env;
@@ -413,7 +414,7 @@ void TestLongLines::separatorsInAPageSurviveAClick()
     QCOMPARE(TestEnv::readFile(file), bytes);
 }
 
-void TestLongLines::typedMinifiedPageSavesByteForByte()
+void TestBigPages::typedMinifiedPageSavesByteForByte()
 {
     // Typing into a long line through the site window: the stored text is the
     // real one, with no soft break in it.
@@ -432,5 +433,43 @@ void TestLongLines::typedMinifiedPageSavesByteForByte()
     QCOMPARE(TestEnv::readFile(file), expected.toUtf8());
 }
 
-QTEST_MAIN(TestLongLines)
-#include "tst_longlines.moc"
+void TestBigPages::clickOnAnUnchangedPageWritesNothing()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    const QString page = QStringLiteral("<P>one</P>\n<P>two</P>");
+    frmSite *s = activePageWith(page, 3);
+    s->current().pageText = page;
+    s->Text1_MouseUp();
+    // The page's own line ends stay until its text changes.
+    QCOMPARE(s->current().pageText, page);
+    const QString preview = program().previewFile;
+    QCOMPARE(TestEnv::readFile(preview), QByteArray("<P>one</P>\r\n<P>two</P>"));
+
+    // Nothing changed: nothing is stored or written.
+    QVERIFY(writeTextFile(preview, QStringLiteral("elsewhere"), true));
+    s->Text1_MouseUp();
+    QCOMPARE(TestEnv::readFile(preview), QByteArray("elsewhere"));
+    QCOMPARE(s->current().pageText, page);
+
+    // A typed letter is stored and written at the next click.
+    QTest::keyClicks(s->Text1, QStringLiteral("x"));
+    s->Text1_MouseUp();
+    QCOMPARE(s->current().pageText, QStringLiteral("<P>xone</P>\r\n<P>two</P>"));
+    QCOMPARE(TestEnv::readFile(preview), QByteArray("<P>xone</P>\r\n<P>two</P>"));
+
+    // Text put into the page by other means is compared again.
+    s->current().pageText = QStringLiteral("other");
+    s->Text1_MouseUp();
+    QCOMPARE(s->current().pageText, QStringLiteral("<P>xone</P>\r\n<P>two</P>"));
+
+    // Another window wrote the preview file in between: it is written again.
+    frmSite *other = mdi->createSiteWindow();
+    other->activate();
+    QVERIFY(TestEnv::readFile(preview) != QByteArray("<P>xone</P>\r\n<P>two</P>"));
+    s->activate();
+    QCOMPARE(TestEnv::readFile(preview), QByteArray("<P>xone</P>\r\n<P>two</P>"));
+}
+
+QTEST_MAIN(TestBigPages)
+#include "tst_bigpages.moc"
