@@ -201,7 +201,10 @@ bool frmSite::storeText()
     // A page read with LF or CR line ends keeps its own bytes until its text
     // really changes.
     const bool asShown = text == page.pageText;
-    const bool same = asShown || sameUpToLineEnds(text, page.pageText);
+    // A text stored from the view has CR LF line ends only; it needs no
+    // second comparison.
+    const bool wasShown = m_stored.asShown && page.pageText.isSharedWith(m_stored.text);
+    const bool same = asShown || (!wasShown && sameUpToLineEnds(text, page.pageText));
     if (!same)
         page.pageText = text;
     m_stored = {currentPage, Text1->changeCount(), page.pageText, asShown || !same};
