@@ -296,6 +296,30 @@ void TestBigPages::keysMoveOverSoftBreaks()
     QCOMPARE(box.selStart(), lineStart + 300);
     QCOMPARE(box.selLength(), int(line.size()) - 300);
 
+    // A word cut by soft breaks is crossed by one word move, either way.
+    {
+        RichTextBox whole;
+        RichTextBox split;
+        whole.setDisplayBlockLength(0);
+        split.setDisplayBlockLength(16);
+        const QString words = QString(300, QLatin1Char('w')) + QStringLiteral(" next ") + QString(50, QLatin1Char('v'));
+        for (RichTextBox *b : {&whole, &split}) {
+            b->setText(words);
+            b->setSelStart(0);
+        }
+        QVERIFY(split.document()->blockCount() > 20);
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(&whole, Qt::Key_Right, Qt::ControlModifier);
+            QTest::keyClick(&split, Qt::Key_Right, Qt::ControlModifier);
+            QCOMPARE(split.selStart(), whole.selStart());
+        }
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(&whole, Qt::Key_Left, Qt::ControlModifier);
+            QTest::keyClick(&split, Qt::Key_Left, Qt::ControlModifier);
+            QCOMPARE(split.selStart(), whole.selStart());
+        }
+    }
+
     // Every Right moves by one character of the text, soft break or not.
     box.setSelStart(lineStart);
     for (int i = 1; i <= int(line.size()); ++i) {

@@ -1302,11 +1302,22 @@ void RichTextBox::editKey(QKeyEvent *e)
         moveCaretOffSoftBreak(key == Qt::Key_Delete);
     const int before = textCursor().position();
     QPlainTextEdit::keyPressEvent(e);
+    if (key != Qt::Key_Left && key != Qt::Key_Right)
+        return;
     // A step left or right that only crossed a soft break takes one more.
-    if (key == Qt::Key_Left || key == Qt::Key_Right) {
-        const int after = textCursor().position();
-        if (after != before && fromView(after) == fromView(before))
-            QPlainTextEdit::keyPressEvent(e);
+    const int after = textCursor().position();
+    if (after != before && fromView(after) == fromView(before))
+        QPlainTextEdit::keyPressEvent(e);
+    // A word move goes on where a soft break cut a word.
+    for (int step = 0; ctrl && step < 1000; ++step) {
+        const int v = textCursor().position();
+        if (softAtView(m_soft, v) < 0 && (v == 0 || softAtView(m_soft, v - 1) < 0))
+            break;
+        const int p = fromView(v);
+        if (p == 0 || p >= plainLength() || !isWordChar(QChar(m_text.at(size_t(p - 1))))
+            || !isWordChar(QChar(m_text.at(size_t(p)))))
+            break;
+        QPlainTextEdit::keyPressEvent(e);
     }
 }
 
