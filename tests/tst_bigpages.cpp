@@ -320,6 +320,22 @@ void TestBigPages::keysMoveOverSoftBreaks()
         }
     }
 
+    // A double click selects the whole word, across the soft breaks in it.
+    {
+        RichTextBox split;
+        split.setDisplayBlockLength(16);
+        split.resize(400, 300);
+        split.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&split));
+        const QString word(60, QLatin1Char('w'));
+        split.setText(QStringLiteral("alpha ") + word + QStringLiteral(" omega"));
+        QTextCursor at(split.document());
+        at.setPosition(split.document()->findBlockByNumber(4).position() + 2);
+        QTest::mouseDClick(split.viewport(), Qt::LeftButton, {}, split.cursorRect(at).center());
+        QCOMPARE(split.selText(), word);
+        QCOMPARE(split.selStart(), 6);
+    }
+
     // Every Right moves by one character of the text, soft break or not.
     box.setSelStart(lineStart);
     for (int i = 1; i <= int(line.size()); ++i) {

@@ -1327,6 +1327,32 @@ void RichTextBox::mousePressEvent(QMouseEvent *e)
     QPlainTextEdit::mousePressEvent(e);
 }
 
+void RichTextBox::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    QPlainTextEdit::mouseDoubleClickEvent(e);
+    // The word under the mouse, whole, where a soft break cut it.
+    QTextCursor c = textCursor();
+    if (!c.hasSelection())
+        return;
+    auto word = [this](int p) { return p >= 0 && p < plainLength() && isWordChar(QChar(m_text.at(size_t(p)))); };
+    const int start = fromView(c.selectionStart());
+    const int end = fromView(c.selectionEnd());
+    int a = start;
+    int b = end;
+    auto soft = [this](int p) { return std::binary_search(m_soft.begin(), m_soft.end(), p); };
+    if (soft(a))
+        while (word(a - 1) && word(a))
+            --a;
+    if (soft(b))
+        while (word(b - 1) && word(b))
+            ++b;
+    if (a == start && b == end)
+        return;
+    c.setPosition(toView(a));
+    c.setPosition(toViewEnd(b), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
 void RichTextBox::mouseReleaseEvent(QMouseEvent *e)
 {
     QPlainTextEdit::mouseReleaseEvent(e);
