@@ -397,6 +397,15 @@ void TestBigPages::lineSeparatorsSurviveAndShowAsStandIns()
     QCOMPARE(box.document()->blockCount(), 2);
     const QString shown = box.document()->toPlainText();
     QVERIFY(!shown.contains(QChar(0x2028)) && !shown.contains(QChar(0x2029)) && !shown.contains(QChar(0xFDD0)));
+    // The stand-ins are marked with a background of their own.
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.viewport()->repaint();
+    QList<int> marked;
+    for (const QTextLayout::FormatRange &r : box.document()->firstBlock().layout()->formats())
+        if (r.format.hasProperty(QTextFormat::BackgroundBrush))
+            marked << r.start;
+    QCOMPARE(marked, QList<int>({1, 3}));
     box.setSelStart(1);
     box.setSelLength(3);
     QCOMPARE(box.selText(), QStringLiteral("\u2028b\u2029"));

@@ -36,7 +36,7 @@ QColor toQColor(quint32 c)
 inline char16_t viewChar(char16_t c)
 {
     switch (c) {
-    case 0x2028: return 0x2424;   // SYMBOL FOR NEWLINE
+    case 0x2028: return 0x21B5;   // DOWNWARDS ARROW WITH CORNER LEFTWARDS
     case 0x2029: return 0x00B6;   // PILCROW SIGN
     case 0xFDD0:
     case 0xFDD1: return 0xFFFD;
@@ -602,6 +602,18 @@ void RichTextBox::formatBlock(const QTextBlock &b)
             if (c != kDefaultColour)
                 ranges.append(QTextLayout::FormatRange {i, j - i, formatFor(c)});
             i = j;
+        }
+        // Stand-ins are marked, so that no one takes them for what they show.
+        const char16_t *text = m_text.span(size_t(base), size_t(base + len));
+        for (int k = 0; k < len; ++k) {
+            if (needsStandIn(text[k])) {
+                static const QTextCharFormat marked = [] {
+                    QTextCharFormat f;
+                    f.setBackground(QColor(0xE0, 0xE0, 0xE0));
+                    return f;
+                }();
+                ranges.append(QTextLayout::FormatRange {k, 1, marked});
+            }
         }
     }
     QTextLayout *layout = b.layout();
