@@ -85,6 +85,14 @@ QString toViewForm(QStringView plain)
     return out;
 }
 
+// Change counts are unique across all views, so that no two views (one
+// closed, one made later in its place) ever report the same.
+quint64 nextChange()
+{
+    static quint64 last = 0;
+    return ++last;
+}
+
 int countBreaks(const char16_t *p, size_t n)
 {
     return int(std::count(p, p + n, u'\n'));
@@ -106,6 +114,7 @@ RichTextBox::RichTextBox(QWidget *parent)
     pal.setColor(QPalette::Base, Qt::white);
     setPalette(pal);
     m_runs.reset(0, kDefaultColour);
+    m_changes = nextChange();
     connect(document(), &QTextDocument::contentsChange, this, &RichTextBox::onContentsChange);
 }
 
@@ -270,7 +279,7 @@ void RichTextBox::applyPlainEdit(int pos, int removed, QStringView inserted)
     };
     shift(m_pendingFrom, m_pendingTo);
     shift(m_normaliseFrom, m_normaliseTo);
-    ++m_changes;
+    m_changes = nextChange();
     emit plainTextChanged(pos, removed, added);
 }
 
@@ -340,7 +349,7 @@ void RichTextBox::resyncFromDocument()
     m_colours.assign(size_t(raw.size()), kDefaultColour);
     m_runs.rebuild(m_colours);
     m_pendingFrom = m_pendingTo = -1;
-    ++m_changes;
+    m_changes = nextChange();
     emit plainTextChanged(0, plainLength(), plainLength());
 }
 
@@ -722,7 +731,7 @@ void RichTextBox::setText(const QString &text)
     m_soft = std::move(soft);
     m_pendingFrom = m_pendingTo = -1;
     m_normaliseFrom = m_normaliseTo = -1;
-    ++m_changes;
+    m_changes = nextChange();
     emit plainTextChanged(0, oldLength, plainLength());
 }
 

@@ -114,7 +114,8 @@ public:
     int toDocPos(int crlfPos) const;
     int toCrlfPos(int plainPos) const;
 
-    // Goes up by one with every change of the text, whatever its source.
+    // Goes up with every change of the text, whatever its source; no two
+    // views ever share a value.
     quint64 changeCount() const { return m_changes; }
 
     // Lines longer than this are shown as several display blocks; 0 shows
