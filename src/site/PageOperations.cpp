@@ -226,6 +226,7 @@ void frmSite::replacePageText(int index, const QString &text)
     former.setText(page.pageText);
     pushSnapshot(page, page.caretPos, former.textRTF());
     page.pageText = text;
+    emit pageStateChanged(index);
 }
 
 void frmSite::reloadPage(int index, const QString &text, bool utf8)
@@ -236,4 +237,5 @@ void frmSite::reloadPage(int index, const QString &text, bool utf8)
     page.fileText = text;
     page.fileMissing = false;
     page.modified = 0;
+    emit pageStateChanged(index);
 }

@@ -54,7 +54,7 @@ void PageWatcher::synced(frmSite *site, int index, const QString &path)
     Record &r = m_records[site][index];
     r.path = path;
     r.stamp = fileStamp(path);
-    r.declined = FileStamp();
+    r.declined.reset();
     follow(path);
 }
 
@@ -94,7 +94,7 @@ void PageWatcher::checkAll()
         for (auto s = m_records.cbegin(); s != m_records.cend(); ++s)
             for (auto r = s->cbegin(); r != s->cend(); ++r) {
                 const FileStamp now = fileStamp(r->path);
-                if (now != r->stamp && now != r->declined)
+                if (now != r->stamp && r->declined != now)
                     changed.append({QPointer<frmSite>(s.key()), r.key()});
             }
         for (const auto &[site, index] : changed)
@@ -123,6 +123,7 @@ void PageWatcher::checkPage(frmSite *site, int index)
             // changed, so that it is saved and asked about.
             page.fileMissing = true;
             page.modified = -1;
+            emit site->pageStateChanged(index);
             emit note(quoted(path) + QStringLiteral(" was deleted by another program. It stays open, marked as changed."));
         }
         return;
@@ -160,7 +161,7 @@ void PageWatcher::checkPage(frmSite *site, int index)
         return;
     site->reloadPage(index, current.text, current.utf8);
     (*records)[index].stamp = fileStamp(path);
-    (*records)[index].declined = FileStamp();
+    (*records)[index].declined.reset();
     emit note(quoted(path) + QStringLiteral(" was changed by another program and has been reloaded. Undo brings back the text it had."));
 }
 

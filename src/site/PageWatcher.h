@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <optional>
 
 class frmSite;
 
@@ -43,7 +44,7 @@ private:
     {
         QString path;
         FileStamp stamp;      // the version the page knows
-        FileStamp declined;   // a version the user chose not to take
+        std::optional<FileStamp> declined;   // a version the user chose not to take
     };
 
     void synced(frmSite *site, int index, const QString &path);

@@ -282,6 +282,7 @@ void RecoveryJournal::watch(frmSite *site)
     Watched &w = m_sites[site];
     w.id = m_nextWindow++;
     connect(site->Text1, &QPlainTextEdit::textChanged, this, &RecoveryJournal::changed);
+    connect(site, &frmSite::pageStateChanged, this, &RecoveryJournal::changed);
     // A save is followed at once, so its entry does not outlive it.
     connect(site, &frmSite::pageFileSynced, this, [this] { m_timer.start(0); });
     connect(site, &frmSite::unloaded, this, &RecoveryJournal::forget);

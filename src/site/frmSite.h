@@ -98,6 +98,9 @@ signals:
     void unloaded(frmSite *site);
     // Page index was just read from or written to the file at path.
     void pageFileSynced(int index, const QString &path);
+    // Page index changed other than through typing in the code view: its
+    // text was replaced, or its file went missing.
+    void pageStateChanged(int index);
 
 protected:
     void closeEvent(QCloseEvent *e) override;
