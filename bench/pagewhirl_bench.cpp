@@ -2,6 +2,7 @@
 // on the command line. Prints one "BENCH <name> <value> <unit>" line per
 // figure; each figure is the median of several runs in this process.
 
+#include "JournalBench.h"
 #include "LiteralColouring.h"
 #include "PageGenerator.h"
 #include "SiteMemory.h"
@@ -225,6 +226,8 @@ int main(int argc, char **argv)
                }),
                "ms");
     }
+
+    check(runJournalBench(page1m), "journal entry written");
 
     {
         // One line of 1 MB: no line break anywhere.
