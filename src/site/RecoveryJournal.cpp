@@ -217,8 +217,8 @@ private:
 
 bool RecoveryJournal::Kept::sameAs(const Kept &o) const
 {
-    // A kept copy shares the text's buffer, so an edit since (which detaches
-    // the page's text from it) shows as another buffer.
+    // A kept text shares its buffer with the page's stored text, or is the
+    // one copy taken of the shown text: a change since shows as another buffer.
     return text.constData() == o.text.constData() && text.size() == o.text.size() && lfText == o.lfText
            && siteFile == o.siteFile && pageFile == o.pageFile && caption == o.caption && utf8 == o.utf8
            && fileText == o.fileText && fileMissing == o.fileMissing;
@@ -281,7 +281,7 @@ void RecoveryJournal::watch(frmSite *site)
 {
     Watched &w = m_sites[site];
     w.id = m_nextWindow++;
-    connect(site->Text1, &QPlainTextEdit::textChanged, this, &RecoveryJournal::changed);
+    connect(site->Text1, &QPlainTextEdit::textChanged, this, [this, site] { shownTextChanged(site); });
     connect(site, &frmSite::pageStateChanged, this, &RecoveryJournal::changed);
     // A save is followed at once, so its entry does not outlive it.
     connect(site, &frmSite::pageFileSynced, this, [this] { m_timer.start(0); });
@@ -295,6 +295,14 @@ void RecoveryJournal::changed()
     // second rather than only once it pauses.
     if (!m_timer.isActive())
         m_timer.start(kDelayMs);
+}
+
+void RecoveryJournal::shownTextChanged(frmSite *site)
+{
+    const auto it = m_sites.find(site);
+    if (it != m_sites.end())
+        it->shownChanged = true;
+    changed();
 }
 
 void RecoveryJournal::forget(frmSite *site)
@@ -326,8 +334,8 @@ void RecoveryJournal::flush()
             if (!page.inUse())
                 continue;
             Kept k;
-            k.lfText = i == site->currentPage;
-            k.text = k.lfText ? site->Text1->plainText() : page.pageText;
+            const bool shown = i == site->currentPage;
+            k.lfText = shown;
             k.siteFile = site->site.siteFile;
             k.pageFile = page.pageFile;
             k.caption = page.pageCaption;
@@ -335,6 +343,16 @@ void RecoveryJournal::flush()
             k.fileText = page.fileText.constData();
             k.fileMissing = page.fileMissing;
             const auto kept = s->kept.constFind(i);
+            if (shown) {
+                // The one copy the GUI thread makes: the shown text, taken
+                // only when it changed.
+                if (s->shownChanged || kept == s->kept.cend() || !kept->lfText)
+                    k.text = QStringView(site->Text1->plainText()).toString();
+                else
+                    k.text = kept->text;
+            } else {
+                k.text = page.pageText;
+            }
             if (kept != s->kept.cend() && kept->sameAs(k))
                 continue;
             Writer::Job job;
@@ -353,6 +371,7 @@ void RecoveryJournal::flush()
             m_writer->post(std::move(job));
             s->kept.insert(i, std::move(k));
         }
+        s->shownChanged = false;
     }
 }
 

@@ -98,10 +98,12 @@ private:
     {
         int id = 0;
         QHash<int, Kept> kept;
+        bool shownChanged = true;   // the code view's text changed since it was taken
     };
     class Writer;
 
     void changed();
+    void shownTextChanged(frmSite *site);
     void forget(frmSite *site);
     QString entryPath(int window, int slot) const;
 
