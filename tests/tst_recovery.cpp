@@ -284,6 +284,8 @@ void TestRecovery::runningProgramsEntriesNotOffered()
     own.unlock();
     lockText = QByteArray::number(deadPid) + lockText.mid(lockText.indexOf('\n'));
     env.writeFile(QStringLiteral("recovery/1-1.lock"), lockText);
+    // A lock left without its folder by a program that died at once.
+    env.writeFile(QStringLiteral("recovery/3-3.lock"), lockText);
     JournalEntry e = sampleEntry();
     leaveEntry(recoveryDir(env) + QStringLiteral("/1-1"), e);
     e.window = 7;
@@ -294,6 +296,8 @@ void TestRecovery::runningProgramsEntriesNotOffered()
     QVERIFY(found.unreadable().isEmpty());
     for (const JournalEntry &entry : found.entries())
         QVERIFY(entry.text == e.text);
+    QVERIFY(!QFileInfo::exists(recoveryDir(env) + QStringLiteral("/3-3.lock")));
+    QVERIFY(QFileInfo::exists(journal->sessionDirectory() + QStringLiteral(".lock")));
     // While claimed, nobody else is offered them.
     const OrphanedJournals second(recoveryDir(env), QStringLiteral("yet another"));
     QVERIFY(second.isEmpty());

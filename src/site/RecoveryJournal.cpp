@@ -418,9 +418,26 @@ OrphanedJournals::OrphanedJournals(const QString &directory, const QString &ownS
             m_unreadable << where + QStringLiteral(": ") + parsed.problem;
         }
     }
+    removeStaleLocks();
 }
 
 OrphanedJournals::~OrphanedJournals() = default;
+
+void OrphanedJournals::removeStaleLocks()
+{
+    // A program that died between taking its lock and making its folder
+    // leaves a lock of nobody's; taking it removes the stale file, and
+    // letting it go removes the lock.
+    const QDir root(m_directory);
+    for (const QString &name : root.entryList({QStringLiteral("*.lock")}, QDir::Files)) {
+        if (root.exists(name.chopped(5)))
+            continue;
+        QLockFile lock(root.filePath(name));
+        lock.setStaleLockTime(0);
+        if (lock.tryLock(0))
+            lock.unlock();
+    }
+}
 
 void OrphanedJournals::remove()
 {

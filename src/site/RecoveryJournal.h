@@ -140,6 +140,8 @@ public:
     void remove();
 
 private:
+    void removeStaleLocks();
+
     QString m_directory;
     std::vector<std::unique_ptr<QLockFile>> m_claims;
     QStringList m_folders;
