@@ -281,7 +281,7 @@ void RecoveryJournal::watch(frmSite *site)
 {
     Watched &w = m_sites[site];
     w.id = m_nextWindow++;
-    connect(site->Text1, &QPlainTextEdit::textChanged, this, [this, site] { shownTextChanged(site); });
+    connect(site->Text1, &RichTextBox::plainTextChanged, this, [this, site] { shownTextChanged(site); });
     connect(site, &frmSite::pageStateChanged, this, &RecoveryJournal::changed);
     // A save is followed at once, so its entry does not outlive it.
     connect(site, &frmSite::pageFileSynced, this, [this] { m_timer.start(0); });
