@@ -1,5 +1,6 @@
 #include "JournalBench.h"
 
+#include "app/Program.h"
 #include "platform/RichTextBox.h"
 #include "site/RecoveryJournal.h"
 #include "site/frmSite.h"
@@ -42,9 +43,7 @@ double typeOne(RichTextBox *view)
     return elapsedMs(t);
 }
 
-} // namespace
-
-bool runJournalBench(const QString &page1m)
+bool timeJournal(const QString &page1m)
 {
     QTemporaryDir dir;
     RecoveryJournal journal(dir.path());
@@ -67,7 +66,7 @@ bool runJournalBench(const QString &page1m)
         t.start();
         journal.flush();
         flush.push_back(elapsedMs(t));
-        // The page's text is now shared with the writer: this edit copies it.
+        // Any buffer the flush left shared with the writer is copied by this edit.
         editShared.push_back(typeOne(site.Text1));
         t.restart();
         journal.waitForWriter();
@@ -89,4 +88,16 @@ bool runJournalBench(const QString &page1m)
         return false;
     const ParsedJournalEntry parsed = parseJournalEntry(f.readAll());
     return parsed.ok && parsed.entry.text == site.Text1->text();
+}
+
+} // namespace
+
+bool runJournalBench(const QString &page1m)
+{
+    // A site window of its own becomes the active site while it lives; the
+    // figures after this one need the active site back.
+    const QPointer<frmSite> active = program().activeSite;
+    const bool ok = timeJournal(page1m);
+    program().activeSite = active;
+    return ok;
 }
