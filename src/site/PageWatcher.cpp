@@ -23,6 +23,12 @@ QString quoted(const QString &path)
     return QStringLiteral("The page \"") + path + QStringLiteral("\"");
 }
 
+// The status bar has room for the file's name only.
+QString named(const QString &path)
+{
+    return quoted(QFileInfo(path).fileName());
+}
+
 } // namespace
 
 PageWatcher::PageWatcher(QObject *parent)
@@ -124,7 +130,7 @@ void PageWatcher::checkPage(frmSite *site, int index)
             page.fileMissing = true;
             page.modified = -1;
             emit site->pageStateChanged(index);
-            emit note(quoted(path) + QStringLiteral(" was deleted by another program. It stays open, marked as changed."));
+            emit note(named(path) + QStringLiteral(" was deleted by another program; it stays open, marked as changed."));
         }
         return;
     }
@@ -162,7 +168,7 @@ void PageWatcher::checkPage(frmSite *site, int index)
     site->reloadPage(index, current.text, current.utf8);
     (*records)[index].stamp = fileStamp(path);
     (*records)[index].declined.reset();
-    emit note(quoted(path) + QStringLiteral(" was changed by another program and has been reloaded. Undo brings back the text it had."));
+    emit note(named(path) + QStringLiteral(" was changed by another program and reloaded; Undo brings back the old text."));
 }
 
 bool PageWatcher::mayOverwrite(frmSite *site, int index, const QString &path)
