@@ -434,6 +434,24 @@ void TestRecovery::discardThroughWindow()
     whenModalShown([](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
     mdi->offerRecovery();
     QCOMPARE(entriesIn(folder).size(), 1);
+    QVERIFY(QDir(folder).removeRecursively());
+
+    // Nothing readable: the window only reports, with no Recover to press.
+    env.writeFile(QStringLiteral("recovery/31337-7/1-1.journal"), "cut");
+    bool recoverShown = true;
+    QString report;
+    whenModalShown([&](QWidget *w) {
+        auto *window = qobject_cast<frmRecover *>(w);
+        QVERIFY(window);
+        recoverShown = window->cmdRecover->isVisibleTo(window);
+        report = window->lblUnreadable->text();
+        window->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    });
+    mdi->offerRecovery();
+    QVERIFY(!recoverShown);
+    QVERIFY(report.contains(QStringLiteral("unreadable/31337-7-1-1.journal")));
+    QCOMPARE(mdi->siteWindows().size(), 1);
+    QCOMPARE(TestEnv::readFile(recoveryDir(env) + QStringLiteral("/unreadable/31337-7-1-1.journal")), QByteArray("cut"));
 }
 
 void TestRecovery::unchangedPageReloads()
