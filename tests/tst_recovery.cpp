@@ -475,6 +475,8 @@ void TestRecovery::unchangedPageReloads()
     QVERIFY(env.dialogs().messages().isEmpty());
     QVERIFY(mdi->statusBar()->currentMessage().contains(QStringLiteral("changed by another program")));
     QVERIFY(!s->isSiteModified());
+    // The preview follows the page it shows.
+    QCOMPARE(TestEnv::readFile(program().previewFile), QByteArray("<P>From elsewhere</P>\r\n"));
     s->Undo();
     QCOMPARE(s->Text1->text(), QStringLiteral("<P>Before</P>\r\n"));
 }

@@ -105,6 +105,13 @@ frmMDI::frmMDI(QWidget *parent)
     m_pageWatcher = new PageWatcher(this);
     program().pageWatcher = m_pageWatcher;
     connect(m_pageWatcher, &PageWatcher::note, this, [this](const QString &text) { StatusBar1->showMessage(text, 15000); });
+    connect(m_pageWatcher, &PageWatcher::pageReloaded, this, [this](frmSite *s, int index) {
+        if (s == site() && index == s->currentPage) {
+            s->writePreviewFile();
+            if (program().autoRefresh)
+                updatePreview();
+        }
+    });
     resize(1024, 720);
 }
 

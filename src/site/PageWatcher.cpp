@@ -169,6 +169,7 @@ void PageWatcher::checkPage(frmSite *site, int index)
     (*records)[index].stamp = fileStamp(path);
     (*records)[index].declined.reset();
     emit note(named(path) + QStringLiteral(" was changed by another program and reloaded; Undo brings back the old text."));
+    emit pageReloaded(site, index);
 }
 
 bool PageWatcher::mayOverwrite(frmSite *site, int index, const QString &path)

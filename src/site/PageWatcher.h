@@ -38,6 +38,8 @@ public:
 signals:
     // A line for the status bar.
     void note(const QString &text);
+    // Page index of site took its file's new text.
+    void pageReloaded(frmSite *site, int index);
 
 private:
     struct Record
