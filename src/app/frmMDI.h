@@ -15,6 +15,8 @@ class QTimer;
 class EditCommandStates;
 class RichTextBox;
 class frmSite;
+class PageWatcher;
+class RecoveryJournal;
 class frmHTML;
 class frmHTMLWebster;
 
@@ -38,6 +40,9 @@ public:
 
     // Creates, loads and shows a site window; it becomes activeSite.
     frmSite *createSiteWindow();
+    // Offers the unsaved work that programs which ended unexpectedly left.
+    void offerRecovery();
+    RecoveryJournal *journal() const { return m_journal; }
 
     // The preview window in use and its refresh from previewFile.
     QWidget *viewerWindow() const;
@@ -288,5 +293,7 @@ private:
     QList<QAction *> m_windowListActions;
     QTimer *m_clock = nullptr;
     EditCommandStates *m_editStates = nullptr;
+    RecoveryJournal *m_journal = nullptr;
+    PageWatcher *m_pageWatcher = nullptr;
     bool m_closing = false;
 };
