@@ -198,6 +198,13 @@ void TestLiveEditing::changedPagesAreMarked()
     mdi->mnuFileSavePage->trigger();
     QVERIFY(s->Tab1->tabIcon(1).isNull());
     QCOMPARE(panel->text(), QString());
+
+    // A page given a text of another origin is changed; one that takes its
+    // file's text again is not.
+    s->replacePageText(1, QStringLiteral("<P>recovered</P>"));
+    QVERIFY(!s->Tab1->tabIcon(0).isNull());
+    s->reloadPage(1, QStringLiteral("<P>from the file</P>"), true);
+    QVERIFY(s->Tab1->tabIcon(0).isNull());
 }
 
 namespace {
