@@ -210,7 +210,7 @@ void TestHostile::pageBytesKept()
     mdi->mnuFileAddPage->trigger();
     frmSite *s = active();
     QCOMPARE(s->Tab1->count(), 2);
-    QCOMPARE(s->site.page(2).utf8, utf8);
+    QCOMPARE(s->site.page(2).encoding, utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1252);
     QCOMPARE(s->Text1->text(), utf8 ? QString::fromUtf8(bytes) : decodeWindows1252(bytes));
 
     // Added pages count as modified: Save Site writes it back byte for byte.

@@ -771,13 +771,11 @@ QMdiSubWindow *frmMDI::viewerSubWindow() const
 void frmMDI::updatePreview()
 {
     const QString file = program().previewFile;
-    frmSite *s = site();
-    const bool utf8 = s ? s->current().utf8 : true;
     if (program().useWebBrowser) {
         if (m_htmlViewer)
-            m_htmlViewer->updateHTMLControl(file, utf8);
+            m_htmlViewer->updateHTMLControl(file);
     } else if (m_websterViewer) {
-        m_websterViewer->updateHTMLControl(file, utf8);
+        m_websterViewer->updateHTMLControl(file);
     }
 }
 

@@ -12,11 +12,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-bool fitsWindows1252(const QString &text)
-{
-    return decodeWindows1252(encodeWindows1252(text)) == text;
-}
-
 } // namespace
 
 frmSite::SaveScope::SaveScope(frmSite &site)
@@ -54,13 +49,13 @@ bool frmSite::writePage(int index, const QString &path)
     const QString content = page.pageText + kCrLf;
     // Text that Windows-1252 cannot hold is saved as UTF-8, so that it reads
     // back as it was typed.
-    if (!page.utf8 && !fitsWindows1252(content))
-        page.utf8 = true;
+    if (!encodingHolds(page.encoding, content))
+        page.encoding = TextEncoding::Utf8;
     QString error;
     bool written = false;
     {
         WaitCursor wait;
-        written = writeTextFile(path, content, page.utf8, &error);
+        written = writeTextFile(path, content, page.encoding, &error);
     }
     if (!written) {
         reportSaveFailure(QStringLiteral("The page could not be saved to \"") + path + QStringLiteral("\".") + kCrLf
@@ -127,7 +122,7 @@ void frmSite::addPage()
     page.pageFile = path;
     page.pageCaption = fileStem(title);
     page.pageText = file.text;
-    page.utf8 = file.utf8;
+    page.encoding = file.encoding;
     page.modified = -1;
     page.caretPos = 0;
     page.freeSlot = 0;

@@ -157,7 +157,7 @@ frmSite *readSiteFile(const QString &path)
             page.pageFile = entry.pageFile;
             page.pageCaption = entry.pageCaption;
             page.pageText = pageFile.ok ? pageFile.text : QString();
-            page.utf8 = pageFile.ok ? pageFile.utf8 : true;
+            page.encoding = pageFile.ok ? pageFile.encoding : TextEncoding::Utf8;
             page.modified = 0;
             page.freeSlot = 0;
             page.caretPos = 0;
@@ -212,7 +212,7 @@ bool frmSite::writeSiteFile()
     bool written = false;
     {
         WaitCursor wait;
-        written = writeTextFile(site.siteFile, composeSiteFile(site), true, &error);
+        written = writeTextFile(site.siteFile, composeSiteFile(site), TextEncoding::Utf8, &error);
     }
     if (written)
         return true;

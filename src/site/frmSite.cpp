@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "platform/RichTextBox.h"
 #include "platform/Windows.h"
+#include "preview/PreviewFile.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -100,7 +101,7 @@ QString frmSite::previewFilePath() const
 
 void frmSite::writePreviewFile()
 {
-    Text1->saveFile(program().previewFile, current().utf8);
+    writePreview(program().previewFile, Text1->text());
 }
 
 void frmSite::activate()
