@@ -955,7 +955,7 @@ void frmMDI::newSite()
 namespace {
 
 // Reads a site file into a new window and puts it on the recent list under
-// the site file path stored inside it.
+// the path it was opened from.
 bool openSiteFile(frmMDI *mdi, const QString &path)
 {
     Program &p = program();
@@ -963,7 +963,7 @@ bool openSiteFile(frmMDI *mdi, const QString &path)
     p.workingSite.reset();
     const frmSite *s = readSiteFile(path);
     if (s) {
-        addRecentSite(s->site.siteFile.isEmpty() ? path : s->site.siteFile);
+        addRecentSite(s->site.siteFile);
         mdi->loadRecentSites();
     }
     p.siteLoading = false;

@@ -414,6 +414,7 @@ bool writeFile(const QString &path, const ContentWriter &write, const QByteArray
     const QFileInfo info(path);
     if (info.isSymLink())
         target = info.canonicalFilePath().isEmpty() ? info.symLinkTarget() : info.canonicalFilePath();
+    removeStaleTemporaryFiles(target);
     if (::stat(QFile::encodeName(target).constData(), &st) != 0) {
         if (errno != ENOENT)
             return fail(error, errno);
