@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QWindow>
 
 namespace {
 
@@ -87,8 +86,13 @@ bool KeyLocks::eventFilter(QObject *watched, QEvent *event)
 {
     // A key reaches the window first and is then passed on to widgets; the
     // window's copy is the one to count, so that a key toggles only once.
+    // NOTE: isWindowType(), not qobject_cast: this filter sees the key
+    // events of every object, the browser engine's windows too, whose classes
+    // are built without run-time type information; a cast of one is what the
+    // undefined-behaviour checker reports as an invalid vptr. Only the kind
+    // of object matters here, never the window itself.
     const QEvent::Type t = event->type();
-    if ((t != QEvent::KeyPress && t != QEvent::KeyRelease) || !qobject_cast<QWindow *>(watched))
+    if ((t != QEvent::KeyPress && t != QEvent::KeyRelease) || !watched->isWindowType())
         return false;
     const auto *ke = static_cast<QKeyEvent *>(event);
     State s = m_tracked;
