@@ -110,6 +110,14 @@ void fuzzColouring(const QByteArray &bytes)
             check(part[size_t(k)] == scheme.plain, "nothing outside the part is coloured");
 }
 
+void fuzzTextFile(const QByteArray &bytes)
+{
+    const TextFileContent c = decodeTextFile(bytes);
+    check(c.ok, "every file's bytes are read");
+    check(encodeText(c.text, c.encoding) == bytes, "a page written back unedited is the same bytes");
+    check(encodingHolds(c.encoding, c.text), "the encoding read holds the text read");
+}
+
 bool runFuzzEntry(const QString &name, const QByteArray &bytes)
 {
     if (name == QLatin1String("site_file"))
@@ -118,6 +126,8 @@ bool runFuzzEntry(const QString &name, const QByteArray &bytes)
         fuzzRegistry(bytes);
     else if (name == QLatin1String("colouring"))
         fuzzColouring(bytes);
+    else if (name == QLatin1String("text_file"))
+        fuzzTextFile(bytes);
     else
         return false;
     return true;

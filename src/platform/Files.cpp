@@ -307,9 +307,10 @@ using ContentWriter = std::function<bool(int fd)>;
 enum class ReplaceResult { Done, Failed, CannotKeepOwner };
 
 // Writes a new file beside target, gives it the owner, group and mode of
-// keep (when given) and renames it over target.
+// keep (when given) and renames it over target. A durable file is on the
+// disk before it takes the old one's place.
 ReplaceResult replaceThroughTemporary(const QString &target, const ContentWriter &write, const struct stat *keep,
-                                      QString *error)
+                                      bool durable, QString *error)
 {
     QByteArray temp;
     const int fd = createBeside(target, kTempInfix, temp);
@@ -335,7 +336,7 @@ ReplaceResult replaceThroughTemporary(const QString &target, const ContentWriter
     } else if (::fchmod(fd, defaultMode()) != 0) {
         return abandon(errno);
     }
-    if (!write(fd) || ::fsync(fd) != 0)
+    if (!write(fd) || (durable && ::fsync(fd) != 0))
         return abandon(errno);
     if (::close(fd) != 0) {
         const int code = errno;
@@ -404,10 +405,12 @@ bool writeFile(const QString &path, const ContentWriter &write, const QByteArray
     struct stat st {};
     if (owner == FileOwner::Program) {
         // A link, a device or a pipe in the place of our file is replaced,
-        // never written through; only a directory stays.
+        // never written through; only a directory stays. The program's files
+        // are written again when lost (the preview at every mouse-up), so
+        // they are not forced onto the disk.
         if (::lstat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode))
             return failWith(error, QStringLiteral("It is a directory."));
-        return replaceThroughTemporary(path, write, nullptr, error) == ReplaceResult::Done;
+        return replaceThroughTemporary(path, write, nullptr, false, error) == ReplaceResult::Done;
     }
     // A user's link is written through to the file it names.
     QString target = path;
@@ -418,14 +421,14 @@ bool writeFile(const QString &path, const ContentWriter &write, const QByteArray
     if (::stat(QFile::encodeName(target).constData(), &st) != 0) {
         if (errno != ENOENT)
             return fail(error, errno);
-        return replaceThroughTemporary(target, write, nullptr, error) == ReplaceResult::Done;
+        return replaceThroughTemporary(target, write, nullptr, true, error) == ReplaceResult::Done;
     }
     if (S_ISDIR(st.st_mode))
         return failWith(error, QStringLiteral("It is a directory."));
     if (!S_ISREG(st.st_mode))
         return failWith(error, QStringLiteral("It is not a regular file."));
     if (st.st_nlink == 1) {
-        switch (replaceThroughTemporary(target, write, &st, error)) {
+        switch (replaceThroughTemporary(target, write, &st, true, error)) {
         case ReplaceResult::Done:
             return true;
         case ReplaceResult::Failed:
