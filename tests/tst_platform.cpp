@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+#include <utime.h>
+
 class TestPlatform : public QObject
 {
     Q_OBJECT
@@ -27,6 +29,7 @@ private slots:
     void encodingsRoundTrip_data();
     void encodingsRoundTrip();
     void writeTextFileKeepsOldFileOnFailure();
+    void writeFileWithLongOrWildName();
     void filterConversion();
     void settingsStore();
     void gridTyping();
@@ -283,6 +286,26 @@ void TestPlatform::writeTextFileKeepsOldFileOnFailure()
         QSKIP("running with rights that ignore directory permissions");
     QVERIFY(!error.isEmpty());
     QCOMPARE(TestEnv::readFile(path), QByteArray("old"));
+}
+
+// A name near the file system's limit still gets its temporary file
+// beside it, and wildcard characters in a name match only themselves.
+void TestPlatform::writeFileWithLongOrWildName()
+{
+    TestEnv env;
+    const QString longName = env.path(QString(240, QLatin1Char('n')) + QStringLiteral(".html"));
+    QString error;
+    QVERIFY2(writeTextFile(longName, QStringLiteral("one"), TextEncoding::Utf8, &error), qPrintable(error));
+    QVERIFY2(writeTextFile(longName, QStringLiteral("two"), TextEncoding::Utf8, &error), qPrintable(error));
+    QCOMPARE(TestEnv::readFile(longName), QByteArray("two"));
+
+    const QString other = env.writeFile(QStringLiteral(".ab.html.pagewhirl-Ab12Cd"), "another page's");
+    const struct utimbuf old {::time(nullptr) - 3600, ::time(nullptr) - 3600};
+    QCOMPARE(::utime(QFile::encodeName(other).constData(), &old), 0);
+    const QString wild = env.path(QStringLiteral("*.html"));
+    QVERIFY(writeTextFile(wild, QStringLiteral("wild"), TextEncoding::Utf8));
+    QVERIFY(QFileInfo::exists(other));
+    QCOMPARE(QDir(env.appDir()).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 
 void TestPlatform::filterConversion()

@@ -286,11 +286,18 @@ bool writeAll(int fd, QByteArrayView bytes)
     return true;
 }
 
-// A hidden file beside target named after it, for "<infix>XXXXXX".
+// The start of the names of our files beside a file named fileName: hidden,
+// and short enough that the whole name stays within the file system's limit.
+QString besidePrefix(const QString &fileName, const QString &infix)
+{
+    return QLatin1Char('.') + fileName.left(50) + infix;
+}
+
+// A hidden file beside target named after it, "<prefix>XXXXXX".
 int createBeside(const QString &target, const QString &infix, QByteArray &name)
 {
     const QFileInfo info(target);
-    name = QFile::encodeName(info.path() + QStringLiteral("/.") + info.fileName() + infix
+    name = QFile::encodeName(info.path() + QLatin1Char('/') + besidePrefix(info.fileName(), infix)
                              + QStringLiteral("XXXXXX"));
     return ::mkostemp(name.data(), O_CLOEXEC);
 }
@@ -457,11 +464,13 @@ bool writeTextFile(const QString &path, const QString &text, TextEncoding encodi
 void removeStaleTemporaryFiles(const QString &path)
 {
     const QFileInfo info(path);
-    const QString prefix = QLatin1Char('.') + info.fileName() + kTempInfix;
+    const QString prefix = besidePrefix(info.fileName(), kTempInfix);
     const QDir dir(info.path());
-    const QStringList names = dir.entryList({prefix + QStringLiteral("??????")},
-                                            QDir::Files | QDir::Hidden | QDir::System);
+    // NOTE: no name filter: a page's own name may hold wildcard characters.
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &entry : names) {
+        if (entry.size() != prefix.size() + 6 || !entry.startsWith(prefix))
+            continue;
         // The six characters mkostemp puts in: letters and digits only.
         const QStringView suffix = QStringView(entry).sliced(prefix.size());
         if (!std::all_of(suffix.begin(), suffix.end(), [](QChar c) {
