@@ -1,11 +1,14 @@
+#include "NoTypeInfoWindow.h"
 #include "TestHarness.h"
 
 #include "platform/CommonDialog.h"
 #include "platform/Files.h"
 #include "platform/Grid.h"
+#include "platform/KeyLocks.h"
 #include "platform/RichTextBox.h"
 #include "platform/SettingsStore.h"
 
+#include <QKeyEvent>
 #include <QtTest>
 
 #include <utime.h>
@@ -30,6 +33,7 @@ private slots:
     void encodingsRoundTrip();
     void writeTextFileKeepsOldFileOnFailure();
     void writeFileWithLongOrWildName();
+    void lockKeysOnAWindowWithoutTypeInfo();
     void filterConversion();
     void settingsStore();
     void gridTyping();
@@ -306,6 +310,23 @@ void TestPlatform::writeFileWithLongOrWildName()
     QVERIFY(writeTextFile(wild, QStringLiteral("wild"), TextEncoding::Utf8));
     QVERIFY(QFileInfo::exists(other));
     QCOMPARE(QDir(env.appDir()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+// A lock key reaching a window whose class has no run-time type information
+// counts as on any window (and, under the undefined-behaviour checker, the
+// filter makes no checked cast of it).
+void TestPlatform::lockKeysOnAWindowWithoutTypeInfo()
+{
+    KeyLocks &locks = KeyLocks::instance();
+    QObject *window = createWindowWithoutTypeInfo();
+    const bool before = locks.state().scroll;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_ScrollLock, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_ScrollLock, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+    QCoreApplication::sendEvent(window, &release);
+    destroyWindowWithoutTypeInfo(window);
+    if (QDir(QStringLiteral("/sys/class/leds")).entryList({QStringLiteral("*::scrolllock")}, QDir::Dirs | QDir::System).isEmpty())
+        QCOMPARE(locks.state().scroll, !before);
 }
 
 void TestPlatform::filterConversion()

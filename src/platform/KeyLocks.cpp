@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,6 +22,19 @@ bool ledOn(const QString &name)
     if (!f.open(QIODevice::ReadOnly))
         return false;
     return f.readAll().trimmed().toInt() > 0;
+}
+
+// NOTE: watched is only compared with the program's windows, never cast nor
+// called: the browser engine's windows are of classes built without run-time
+// type information, and the undefined-behaviour checker reports any cast of
+// or member call on one (even isWindowType()) as an invalid vptr. A window's
+// address is that of its QObject part, which is its first base.
+bool isWindow(const QObject *watched)
+{
+    const QWindowList windows = QGuiApplication::allWindows();
+    return std::any_of(windows.cbegin(), windows.cend(), [watched](const QWindow *w) {
+        return static_cast<const void *>(w) == static_cast<const void *>(watched);
+    });
 }
 
 } // namespace
@@ -86,13 +102,8 @@ bool KeyLocks::eventFilter(QObject *watched, QEvent *event)
 {
     // A key reaches the window first and is then passed on to widgets; the
     // window's copy is the one to count, so that a key toggles only once.
-    // NOTE: isWindowType(), not qobject_cast: this filter sees the key
-    // events of every object, the browser engine's windows too, whose classes
-    // are built without run-time type information; a cast of one is what the
-    // undefined-behaviour checker reports as an invalid vptr. Only the kind
-    // of object matters here, never the window itself.
     const QEvent::Type t = event->type();
-    if ((t != QEvent::KeyPress && t != QEvent::KeyRelease) || !watched->isWindowType())
+    if ((t != QEvent::KeyPress && t != QEvent::KeyRelease) || !isWindow(watched))
         return false;
     const auto *ke = static_cast<QKeyEvent *>(event);
     State s = m_tracked;
