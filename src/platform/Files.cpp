@@ -302,12 +302,13 @@ int createBeside(const QString &target, const QString &infix, QByteArray &name)
     return ::mkostemp(name.data(), O_CLOEXEC);
 }
 
-mode_t defaultMode()
-{
+// NOTE: read once, at start-up: umask can only be read by setting it, which
+// would race the journal's writer thread.
+const mode_t kDefaultMode = [] {
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    return 0666 & ~mask;
-}
+    return mode_t(0666 & ~mask);
+}();
 
 using ContentWriter = std::function<bool(int fd)>;
 
@@ -340,7 +341,7 @@ ReplaceResult replaceThroughTemporary(const QString &target, const ContentWriter
         }
         if (::fchmod(fd, keep->st_mode & 07777) != 0)
             return abandon(errno);
-    } else if (::fchmod(fd, defaultMode()) != 0) {
+    } else if (::fchmod(fd, kDefaultMode) != 0) {
         return abandon(errno);
     }
     if (!write(fd) || (durable && ::fsync(fd) != 0))

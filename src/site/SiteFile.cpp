@@ -179,6 +179,7 @@ frmSite *readSiteFile(const QString &path)
             page.pageFile = entry.pageFile;
             page.pageCaption = entry.pageCaption;
             page.pageText = pageFile.ok ? pageFile.text : QString();
+            page.fileText = page.pageText;
             page.encoding = pageFile.ok ? pageFile.encoding : TextEncoding::Utf8;
             page.modified = 0;
             page.freeSlot = 0;
