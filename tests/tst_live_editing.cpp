@@ -6,6 +6,7 @@
 #include "editor/IncrementalColouring.h"
 #include "editor/InsertMarkup.h"
 #include "editor/frmFind.h"
+#include "platform/Files.h"
 #include "platform/RichTextBox.h"
 #include "preview/LivePreview.h"
 #include "preview/frmHTML.h"
@@ -203,7 +204,7 @@ void TestLiveEditing::changedPagesAreMarked()
     // file's text again is not.
     s->replacePageText(1, QStringLiteral("<P>recovered</P>"));
     QVERIFY(!s->Tab1->tabIcon(0).isNull());
-    s->reloadPage(1, QStringLiteral("<P>from the file</P>"), true);
+    s->reloadPage(1, QStringLiteral("<P>from the file</P>"), TextEncoding::Utf8);
     QVERIFY(s->Tab1->tabIcon(0).isNull());
 }
 

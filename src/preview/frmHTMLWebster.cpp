@@ -1,15 +1,15 @@
 #include "preview/frmHTMLWebster.h"
 
 #include "app/Program.h"
+#include "platform/Files.h"
 #include "platform/RichTextBox.h"
+#include "preview/PreviewFile.h"
 #include "site/frmSite.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QAbstractTextDocumentLayout>
 #include <QResizeEvent>
 #include <QScrollBar>
-#include "platform/Files.h"
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -29,18 +29,16 @@ frmHTMLWebster::~frmHTMLWebster()
     viewerUp = false;
 }
 
-void frmHTMLWebster::updateHTMLControl(const QString &tmpFile, bool utf8)
+void frmHTMLWebster::updateHTMLControl(const QString &tmpFile)
 {
-    QFile f(tmpFile);
-    if (f.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = f.readAll();
-        const QString html = utf8 ? QString::fromUtf8(bytes) : decodeWindows1252(bytes);
+    if (regularFileReadable(tmpFile)) {
+        const QString html = readPreview(tmpFile);
         const QString dir = QFileInfo(tmpFile).absolutePath();
-        // Relative references ("Private/a.gif") resolve from the file's directory.
         // The same file shown again stays where the user had scrolled it.
         const bool same = tmpFile == m_loadedFile;
         const int x = Webster1->horizontalScrollBar()->value();
         const int y = Webster1->verticalScrollBar()->value();
+        // Relative references ("Private/a.gif") resolve from the file's directory.
         Webster1->setSearchPaths({dir});
         Webster1->document()->setBaseUrl(QUrl::fromLocalFile(dir + QLatin1Char('/')));
         Webster1->setHtml(html);
