@@ -10,6 +10,7 @@
 
 class frmMDI;
 class frmSite;
+class PageWatcher;
 class QWidget;
 
 // Program-wide values: paths, settings variables, the working site, the
@@ -60,6 +61,9 @@ struct Program
     SiteRecord workingSite;
     QPointer<frmSite> activeSite;
     QPointer<frmMDI> mainWindow;
+    // Notices page files changed by other programs; asked before a page is
+    // written over such a change.
+    QPointer<PageWatcher> pageWatcher;
 
     // Flags.
     bool siteLoading = false;

@@ -136,6 +136,9 @@ void frmSite::initOpenedSite()
     Text1->setText(QString());
     Text1->setText(site.page(1).pageText);
     site.page(1).modified = 0;
+    for (int i = 1; i <= kMaxPages; ++i)
+        if (site.page(i).inUse() && !site.page(i).pageFile.isEmpty())
+            emit pageFileSynced(i, site.page(i).pageFile);
 }
 
 void frmSite::tabChange(int index)
@@ -220,18 +223,22 @@ void frmSite::storeCurrentPage()
 
 void frmSite::snapShot()
 {
-    PageRecord &page = current();
+    pushSnapshot(current(), Text1->selStart(), Text1->textRTF());
+}
+
+void frmSite::pushSnapshot(PageRecord &page, int caret, const QString &rtf)
+{
     const int n = page.undoCount;
     if (n > 15) {
         for (int i = 2; i <= 15; ++i) {
             page.undoText[i - 1] = std::move(page.undoText[i]);
             page.undoCaret[i - 1] = page.undoCaret[i];
         }
-        page.undoCaret[15] = Text1->selStart();
-        page.undoText[15] = Text1->textRTF();
+        page.undoCaret[15] = caret;
+        page.undoText[15] = rtf;
     } else {
-        page.undoCaret[n] = Text1->selStart();
-        page.undoText[n] = Text1->textRTF();
+        page.undoCaret[n] = caret;
+        page.undoText[n] = rtf;
         page.undoCount = qint16(n + 1);
     }
 }
