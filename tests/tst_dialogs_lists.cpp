@@ -22,6 +22,7 @@ private slots:
     void composeList_data();
     void composeList();
     void unorderedFromSelection();
+    void everyCharacterOfTheSelectionSurvives();
     void imageListPickerAndMemory();
     void keyboardChoiceOpensNoPicker();
     void enterMakesNewLineAndEmptyContentsDoNothing();
@@ -102,6 +103,29 @@ void TestListsDialog::unorderedFromSelection()
 
     QCOMPARE(view->text(), QStringLiteral("x<UL>\r\n  <LI>one</LI>\r\n  <LI>two</LI>\r\n</UL>\r\ny"));
     QCOMPARE(site()->current().undoCount, undoBefore + 1);
+}
+
+void TestListsDialog::everyCharacterOfTheSelectionSurvives()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    RichTextBox *view = site()->Text1;
+    const QString items = QStringLiteral("a\u00A0b\r\n\u00A0\tc\u00E9\U0001F600");
+    view->setText(QStringLiteral("x") + items + QStringLiteral("y"));
+    view->setSelStart(1);
+    view->setSelLength(int(items.size()));
+
+    bool ran = false;
+    whenModalShown([&](QWidget *w) {
+        auto *dlg = qobject_cast<frmLists *>(w);
+        QVERIFY(dlg);
+        QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        ran = true;
+    });
+    mdi->mnuInsertListOrderedList->trigger();
+    QVERIFY(ran);
+
+    QCOMPARE(view->text(), QStringLiteral("x<OL>\r\n  <LI>a\u00A0b</LI>\r\n  <LI>\u00A0\tc\u00E9\U0001F600</LI>\r\n</OL>\r\ny"));
 }
 
 void TestListsDialog::imageListPickerAndMemory()
