@@ -2,6 +2,7 @@
 
 #include "app/Program.h"
 #include "app/frmMDI.h"
+#include "dialogs/DialogSupport.h"
 #include "dialogs/frmLists.h"
 #include "platform/RichTextBox.h"
 #include "site/frmSite.h"
@@ -150,7 +151,7 @@ void TestListsDialog::imageListPickerAndMemory()
     QCOMPARE(env.dialogs().shown.size(), 1);
     const ShownDialog &shown = env.dialogs().shown.first();
     QCOMPARE(shown.title, QStringLiteral("Select an Image File ..."));
-    QCOMPARE(shown.filter, QStringLiteral("All Image Files (*.gif;  *.jpg)|*.gif; *.jpg"));
+    QCOMPARE(shown.filter, imageFileFilter());
     QCOMPARE(shown.flags, 4100);
     QCOMPARE(site()->Text1->text(),
              QStringLiteral("<UL>\r\n  <IMG SRC=\"Private/dot.gif\">a<BR>\r\n  <IMG SRC=\"Private/dot.gif\">b<BR>\r\n</UL>\r\n"));

@@ -409,7 +409,7 @@ void TestSite::saveAsPageCaption()
     const ShownDialog &d = env.dialogs().shown.last();
     QCOMPARE(d.kind, QStringLiteral("save"));
     QCOMPARE(d.title, QStringLiteral("Save a Web Page [Page 1] ..."));
-    QCOMPARE(d.filter, QStringLiteral("HTML FIles (*.html; *.htm)|*.html;*.htm"));
+    QCOMPARE(d.filter, QStringLiteral("HTML Files (*.html; *.htm)|*.html;*.htm"));
     QCOMPARE(d.initDir, siteDir);
     QCOMPARE(d.flags, 0x200006);
     QCOMPARE(s->Tab1->tabText(0), caption);
@@ -453,7 +453,7 @@ void TestSite::untitledSitePromptsBeforePageSave()
     QCOMPARE(m.title, QStringLiteral("Pagewhirl"));
     const ShownDialog &d = env.dialogs().shown.at(1);
     QCOMPARE(d.title, QStringLiteral("Save a Web Site ..."));
-    QCOMPARE(d.filter, QStringLiteral("Site FIles (*.site; *.sit)|*.site;*.sit"));
+    QCOMPARE(d.filter, QStringLiteral("Site Files (*.site; *.sit)|*.site;*.sit"));
     QCOMPARE(d.initDir, program().sitesDir);
     QCOMPARE(d.flags, 0x200006);
     QVERIFY(s->site.siteName.isEmpty());

@@ -17,6 +17,15 @@
 #include <cmath>
 #include <limits>
 
+QString imageFileFilter()
+{
+    return QStringLiteral("All Image Files (*.gif; *.jpg; *.jpeg; *.png; *.svg; *.webp; *.ico)"
+                          "|*.gif;*.jpg;*.jpeg;*.png;*.svg;*.webp;*.ico"
+                          "|GIF Images (*.gif)|*.gif|JPEG Images (*.jpg; *.jpeg)|*.jpg;*.jpeg"
+                          "|PNG Images (*.png)|*.png|SVG Images (*.svg)|*.svg|WebP Images (*.webp)|*.webp"
+                          "|Icons (*.ico)|*.ico|All Files (*)|*");
+}
+
 QString trimmedSelection()
 {
     RichTextBox *view = activeCodeView();

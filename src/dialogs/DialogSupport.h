@@ -21,6 +21,10 @@ QLineEdit *namedLineEdit(const QString &name, QWidget *parent);
 // A picture button showing an icon of the resources (":/icons/browse.svg").
 QToolButton *pictureButton(const QString &name, const QString &icon, const QString &tip, QWidget *parent);
 
+// The filter of every image picker: the formats the preview shows, every
+// file last.
+QString imageFileFilter();
+
 // The whole part of the number a box's text starts with (leadingNumber), as
 // the boxes that size a grid read it: "2.7" gives 2 for the grid and for the
 // markup alike, text that starts with no number 0.

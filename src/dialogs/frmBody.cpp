@@ -168,7 +168,7 @@ void frmBody::pickColour(ColourSwatch *swatch)
 
 void frmBody::SSCommand1_Click()
 {
-    if (!showOpenFile(QStringLiteral("Insert an Image File ..."), QStringLiteral("All Image Files(*.gif; *.jpg)|*.gif;*.jpg")))
+    if (!showOpenFile(QStringLiteral("Insert an Image File ..."), imageFileFilter()))
         return;
     const CommonDialog &cd = commonDialog();
     WaitCursor wait;

@@ -300,7 +300,7 @@ void frmFormObjects::applyItemCount()
 
 void frmFormObjects::SSCommand1_Click()
 {
-    if (!showOpenFile(QStringLiteral("Inset an Image File ..."), QStringLiteral("All Image FIles (*.gif;  *.jpg)|*.gif; *.jpg")))
+    if (!showOpenFile(QStringLiteral("Insert an Image File ..."), imageFileFilter()))
         return;
     const CommonDialog &cd = commonDialog();
     WaitCursor wait;

@@ -87,7 +87,7 @@ frmImage::frmImage(MarkupSink sink, QWidget *parent)
     SSCommand2 = pictureButton(QStringLiteral("SSCommand2"), QStringLiteral(":/icons/browse.svg"),
                                QStringLiteral("Insert an Image File ..."), fileBox);
     SSCommand3 = pictureButton(QStringLiteral("SSCommand3"), QStringLiteral(":/icons/browse.svg"),
-                               QStringLiteral("Inset an Image File ..."), fileBox);
+                               QStringLiteral("Insert an Image File ..."), fileBox);
     fileGrid->addWidget(new QLabel(QStringLiteral("Source"), fileBox), 0, 0);
     fileGrid->addWidget(Text1, 0, 1);
     fileGrid->addWidget(SSCommand2, 0, 2);
@@ -100,8 +100,8 @@ frmImage::frmImage(MarkupSink sink, QWidget *parent)
 
     auto *alignBox = new QGroupBox(QStringLiteral("Image alignment"), this);
     auto *alignGrid = new QGridLayout(alignBox);
-    alignGrid->addWidget(new QLabel(QStringLiteral("Horizontal"), alignBox), 0, 0);
-    alignGrid->addWidget(new QLabel(QStringLiteral("Vertical"), alignBox), 0, 1);
+    alignGrid->addWidget(new QLabel(QStringLiteral("Vertical"), alignBox), 0, 0);
+    alignGrid->addWidget(new QLabel(QStringLiteral("Horizontal"), alignBox), 0, 1);
     alignGrid->addWidget(new QLabel(QStringLiteral("Other"), alignBox), 0, 2);
     for (size_t i = 0; i < kAlignments.size(); ++i) {
         auto *r = new QRadioButton(QLatin1String(kAlignments[i].caption), alignBox);
@@ -185,15 +185,12 @@ void frmImage::pickImage(const QString &filter, const QString &title, QString &p
 
 void frmImage::SSCommand2_Click()
 {
-    // NOTE: the two blanks in the filters, "FIles" and "Inset" are the dialog's own texts.
-    pickImage(QStringLiteral("All Image Files (*.gif;  *.jpg)|*.gif; *.jpg"),
-              QStringLiteral("Insert an Image File ..."), sourcePath, sourceTitle, Text1);
+    pickImage(imageFileFilter(), QStringLiteral("Insert an Image File ..."), sourcePath, sourceTitle, Text1);
 }
 
 void frmImage::SSCommand3_Click()
 {
-    pickImage(QStringLiteral("All Image FIles (*.gif;  *.jpg)|*.gif; *.jpg"),
-              QStringLiteral("Inset an Image File ..."), lowSourcePath, lowSourceTitle, Text2);
+    pickImage(imageFileFilter(), QStringLiteral("Insert an Image File ..."), lowSourcePath, lowSourceTitle, Text2);
 }
 
 void frmImage::cmdOK_Click()

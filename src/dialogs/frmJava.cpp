@@ -93,7 +93,7 @@ JavaFields frmJava::fields() const
 
 void frmJava::pickClass()
 {
-    if (!showOpenFile(QStringLiteral("Insert a JAVA Class ..."), QStringLiteral("JAVA Classes (*.class; *.cla)|*.class;*.cla")))
+    if (!showOpenFile(QStringLiteral("Insert a JAVA Class ..."), QStringLiteral("JAVA Classes (*.class; *.cla)|*.class;*.cla|All Files (*)|*")))
         return;
     const CommonDialog &cd = commonDialog();
     WaitCursor wait;

@@ -164,7 +164,7 @@ void frmLists::Option1_MouseUp(int index)
     listType = kTypes[size_t(index)];
     if (index != 2)
         return;
-    if (!showOpenFile(QStringLiteral("Select an Image File ..."), QStringLiteral("All Image Files (*.gif;  *.jpg)|*.gif; *.jpg")))
+    if (!showOpenFile(QStringLiteral("Select an Image File ..."), imageFileFilter()))
         return;
     const CommonDialog &cd = commonDialog();
     WaitCursor wait;

@@ -147,7 +147,7 @@ void frmTable::buildControls()
     tableLayout->addWidget(new QLabel(QStringLiteral("Border"), grpTable), 2, 0);
     tableLayout->addWidget(Text2, 2, 1);
 
-    auto *grpProperties = new QGroupBox(QStringLiteral("Prperties"), this);
+    auto *grpProperties = new QGroupBox(QStringLiteral("Properties"), this);
     auto *propLayout = new QGridLayout(grpProperties);
     Text3 = namedLineEdit(QStringLiteral("Text3"), grpProperties);
     Text3->setText(QStringLiteral("1"));

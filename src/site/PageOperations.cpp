@@ -166,7 +166,7 @@ void frmSite::saveAsPage()
     d.cancelError = true;
     d.initDir = site.siteDir;
     d.fileName.clear();
-    d.filter = QStringLiteral("HTML FIles (*.html; *.htm)|*.html;*.htm");
+    d.filter = QStringLiteral("HTML Files (*.html; *.htm)|*.html;*.htm");
     d.flags = kSaveFlags;
     d.dialogTitle = QStringLiteral("Save a Web Page [") + current().pageCaption + QStringLiteral("] ...");
     if (!d.showSave())

@@ -247,7 +247,7 @@ void frmSite::saveAsSite()
     d.cancelError = true;
     d.initDir = p.sitesDir;
     d.fileName.clear();
-    d.filter = QStringLiteral("Site FIles (*.site; *.sit)|*.site;*.sit");
+    d.filter = QStringLiteral("Site Files (*.site; *.sit)|*.site;*.sit");
     d.flags = kSaveFlags;
     d.dialogTitle = QStringLiteral("Save a Web Site ...");
     if (!d.showSave())
