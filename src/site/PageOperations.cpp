@@ -167,6 +167,7 @@ void frmSite::saveAsPage()
     d.initDir = site.siteDir;
     d.fileName.clear();
     d.filter = QStringLiteral("HTML Files (*.html; *.htm)|*.html;*.htm");
+    d.defaultExt = QStringLiteral("html");
     d.flags = kSaveFlags;
     d.dialogTitle = QStringLiteral("Save a Web Page [") + current().pageCaption + QStringLiteral("] ...");
     if (!d.showSave())

@@ -248,6 +248,7 @@ void frmSite::saveAsSite()
     d.initDir = p.sitesDir;
     d.fileName.clear();
     d.filter = QStringLiteral("Site Files (*.site; *.sit)|*.site;*.sit");
+    d.defaultExt = QStringLiteral("site");
     d.flags = kSaveFlags;
     d.dialogTitle = QStringLiteral("Save a Web Site ...");
     if (!d.showSave())
