@@ -452,8 +452,9 @@ void frmMDI::updateWindowMenu()
         if (n == 0)
             mnuWindow->addSeparator();
         ++n;
-        const QString caption = n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(sub->windowTitle())
-                                       : QStringLiteral("%1 %2").arg(n).arg(sub->windowTitle());
+        const QString title = shownCaption(sub->windowTitle());
+        const QString caption = n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(title)
+                                       : QStringLiteral("%1 %2").arg(n).arg(title);
         QAction *a = mnuWindow->addAction(caption);
         a->setCheckable(true);
         a->setChecked(sub == m_mdiArea->activeSubWindow());

@@ -6,6 +6,21 @@
 #include <QScreen>
 #include <QWidget>
 
+QString shownText(const QString &text)
+{
+    if (text.size() <= kShownTextLimit)
+        return text;
+    qsizetype cut = kShownTextLimit - 1;
+    if (text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return text.left(cut) + QChar(0x2026);
+}
+
+QString shownCaption(const QString &text)
+{
+    return shownText(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 void showDialog(QWidget *window, bool modal)
 {
     if (!window)
