@@ -2,6 +2,7 @@
 // on the command line. Prints one "BENCH <name> <value> <unit>" line per
 // figure; each figure is the median of several runs in this process.
 
+#include "HostileSizes.h"
 #include "LiteralColouring.h"
 #include "PageGenerator.h"
 #include "SiteMemory.h"
@@ -106,6 +107,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (const int code = runHostileSizesProcess(argc, argv); code >= 0)
+        return code;
     const bool siteMemoryOnly = argc > 1 && qstrcmp(argv[1], kSiteMemorySwitch) == 0;
     if (siteMemoryOnly)
         prepareSiteMemoryRun();
@@ -242,6 +245,8 @@ int main(int argc, char **argv)
         report(QStringLiteral("colour_20mb_ratio_to_1mb"), colour20m / colour1m, "x");
         view->setText(QString());
     }
+
+    check(measureHostileSizes(), "hostile sizes measured");
 
     {
         // Peak memory is the whole process's, so the full site is measured in

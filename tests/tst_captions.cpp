@@ -3,13 +3,17 @@
 
 #include "app/Program.h"
 #include "app/frmMDI.h"
+#include "dialogs/frmActiveX.h"
 #include "platform/RichTextBox.h"
+#include "platform/SettingsStore.h"
 #include "platform/Windows.h"
 #include "site/frmSite.h"
 
 #include <QAction>
 #include <QKeySequence>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabBar>
 #include <QtTest>
 
@@ -63,6 +67,7 @@ class TestCaptions : public QObject
 private slots:
     void ampersandsShowAsTheyAre();
     void longNamesAreCutForDisplayAndKeptWhole();
+    void activeXListCutsLongNamesAndListsEveryControl();
 };
 
 void TestCaptions::ampersandsShowAsTheyAre()
@@ -125,6 +130,38 @@ void TestCaptions::longNamesAreCutForDisplayAndKeptWhole()
     const QByteArray saved = TestEnv::readFile(siteFile);
     QVERIFY(saved.contains(QByteArray(length, 'n')));
     QVERIFY(saved.contains(QByteArray(length, 'c')));
+}
+
+void TestCaptions::activeXListCutsLongNamesAndListsEveryControl()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    const int controls = 20000;
+    const QByteArray longName(100000, 'x');
+    const QString reg = env.writeFile(QStringLiteral("system.reg"), registryWithControls(controls, longName));
+    SettingsStore::saveSetting(QStringLiteral("Options"), QStringLiteral("Registry File"), reg);
+    RichTextBox *view = active()->Text1;
+    view->setText(QString());
+
+    bool ran = false;
+    whenModalShown([&](QWidget *w) {
+        auto *dlg = qobject_cast<frmActiveX *>(w);
+        QVERIFY(dlg);
+        const auto closer = qScopeGuard([dlg] { dlg->reject(); });
+        ran = true;
+        QListWidget *list = dlg->lstActiveX;
+        QCOMPARE(list->count(), controls);
+        const QString first = list->item(0)->text();
+        QVERIFY2(first.size() <= kShownTextLimit, qPrintable(QString::number(first.size())));
+        QVERIFY(first.startsWith(QStringLiteral("xxx")) && first.endsWith(QChar(0x2026)));
+        QCOMPARE(list->item(controls - 1)->text(), QStringLiteral("Control %1").arg(controls - 1));
+        list->setCurrentRow(0);
+        QTest::mouseClick(dlg->cmdInsert, Qt::LeftButton);
+    });
+    mdi->mnuInsertActiveXControl->trigger();
+    QVERIFY(ran);
+    // The markup names the control by its whole name.
+    QVERIFY(view->text().contains(QStringLiteral("ID=\"") + QString::fromLatin1(longName) + QLatin1Char('"')));
 }
 
 QTEST_MAIN(TestCaptions)

@@ -4,6 +4,7 @@
 #include "editor/InsertMarkup.h"
 #include "platform/Grid.h"
 #include "platform/Registry.h"
+#include "platform/Windows.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -46,12 +47,15 @@ QString stripRegistryText(const QString &text)
 QList<ActiveXControl> walkControls(const Registry &registry)
 {
     QList<ActiveXControl> controls;
-    for (const QString &subKey : registry.subKeys(kClassIds)) {
+    const int classIds = registry.keyAt(0, kClassIds);
+    const QStringList subKeys = registry.subKeys(classIds);
+    controls.reserve(subKeys.size());
+    for (const QString &subKey : subKeys) {
         const QString key = stripRegistryText(subKey);
-        const QString path = kClassIds + QLatin1Char('\\') + key;
-        if (!registry.hasKey(path + QStringLiteral("\\Control")) || !registry.hasKey(path))
+        const int control = registry.keyAt(classIds, key);
+        if (control < 0 || registry.keyAt(control, QStringLiteral("Control")) < 0)
             continue;
-        controls.append({key, stripRegistryText(registry.stringValue(path).value_or(QString()))});
+        controls.append({key, stripRegistryText(registry.stringValue(control).value_or(QString()))});
     }
     return controls;
 }
@@ -109,8 +113,14 @@ void frmActiveX::BuildControlList()
 {
     setCursor(Qt::BusyCursor);
     arrControls = walkControls(Registry::load(Registry::defaultFile()));
-    for (const ActiveXControl &control : arrControls)
-        lstActiveX->addItem(control.name);
+    QStringList names;
+    names.reserve(arrControls.size());
+    for (const ActiveXControl &control : std::as_const(arrControls))
+        names << shownText(control.name);
+    // One call for the whole list, every entry one line high: entries added
+    // and measured one by one take seconds over a large registry.
+    lstActiveX->setUniformItemSizes(true);
+    lstActiveX->addItems(names);
     unsetCursor();
 }
 

@@ -351,32 +351,108 @@ QString Registry::childId(int parent, const QString &name)
 int Registry::ensureKey(const QStringList &names)
 {
     int key = 0;
-    for (const QString &name : names) {
+    qsizetype shared = 0;
+    while (shared < names.size() && shared < m_lastNames.size()
+           && names.at(shared).compare(m_lastNames.at(shared), Qt::CaseInsensitive) == 0)
+        ++shared;
+    m_lastNames = names;
+    m_lastKeys.resize(size_t(shared));
+    if (shared > 0)
+        key = m_lastKeys.back();
+    for (qsizetype n = shared; n < names.size(); ++n) {
+        const QString &name = names.at(n);
         const QString id = childId(key, name);
         const auto it = m_children.constFind(id);
         if (it != m_children.constEnd()) {
             key = it.value();
-            continue;
+        } else {
+            const int child = int(m_keys.size());
+            m_keys.emplace_back();
+            m_children.insert(id, child);
+            m_keys[size_t(key)].subKeys << name;
+            key = child;
         }
-        const int child = int(m_keys.size());
-        m_keys.emplace_back();
-        m_children.insert(id, child);
-        m_keys[size_t(key)].subKeys << name;
-        key = child;
+        m_lastKeys.push_back(key);
+    }
+    return key;
+}
+
+int Registry::childOf(int parent, const QString &name) const
+{
+    return m_children.value(childId(parent, name), -1);
+}
+
+int Registry::keyAt(int from, const QString &relativePath) const
+{
+    if (from < 0 || size_t(from) >= m_keys.size())
+        return -1;
+    int key = from;
+    for (const QString &name : splitPath(relativePath)) {
+        key = childOf(key, name);
+        if (key < 0)
+            return -1;
     }
     return key;
 }
 
 const Registry::Key *Registry::findKey(const QString &path) const
 {
-    int key = 0;
-    for (const QString &name : splitPath(path)) {
-        const auto it = m_children.constFind(childId(key, name));
-        if (it == m_children.constEnd())
-            return nullptr;
-        key = it.value();
+    const int key = keyAt(0, path);
+    return key < 0 ? nullptr : &m_keys[size_t(key)];
+}
+
+QStringList Registry::subKeys(int key) const
+{
+    return key < 0 || size_t(key) >= m_keys.size() ? QStringList() : m_keys[size_t(key)].subKeys;
+}
+
+std::optional<QString> Registry::stringValue(int key, const QString &name) const
+{
+    if (key < 0 || size_t(key) >= m_keys.size())
+        return std::nullopt;
+    const Value *v = m_keys[size_t(key)].values.find(name.toLower());
+    if (!v || (v->type != String && v->type != ExpandString && v->type != MultiString))
+        return std::nullopt;
+    return v->text;
+}
+
+void Registry::Values::insert(const QString &lowerName, const Value &value)
+{
+    const qsizetype at = indexOf(lowerName);
+    if (at >= 0) {
+        m_list[size_t(at)].second = value;
+        return;
     }
-    return &m_keys[size_t(key)];
+    m_list.emplace_back(lowerName, value);
+    if (!m_index.isEmpty()) {
+        m_index.insert(lowerName, qsizetype(m_list.size()) - 1);
+    } else if (m_list.size() > 8) {
+        for (size_t i = 0; i < m_list.size(); ++i)
+            m_index.insert(m_list[i].first, qsizetype(i));
+    }
+}
+
+void Registry::Values::remove(const QString &lowerName)
+{
+    const qsizetype at = indexOf(lowerName);
+    if (at >= 0)
+        m_list[size_t(at)].second = Value();
+}
+
+const Registry::Value *Registry::Values::find(const QString &lowerName) const
+{
+    const qsizetype at = indexOf(lowerName);
+    return at >= 0 && m_list[size_t(at)].second.type != None ? &m_list[size_t(at)].second : nullptr;
+}
+
+qsizetype Registry::Values::indexOf(const QString &lowerName) const
+{
+    if (!m_index.isEmpty())
+        return m_index.value(lowerName, -1);
+    for (size_t i = 0; i < m_list.size(); ++i)
+        if (m_list[i].first == lowerName)
+            return qsizetype(i);
+    return -1;
 }
 
 bool Registry::hasKey(const QString &path) const
@@ -392,14 +468,5 @@ QStringList Registry::subKeys(const QString &path) const
 
 std::optional<QString> Registry::stringValue(const QString &path, const QString &name) const
 {
-    const Key *key = findKey(path);
-    if (!key)
-        return std::nullopt;
-    const auto it = key->values.constFind(name.toLower());
-    if (it == key->values.constEnd())
-        return std::nullopt;
-    const Value &v = it.value();
-    if (v.type != String && v.type != ExpandString && v.type != MultiString)
-        return std::nullopt;
-    return v.text;
+    return stringValue(keyAt(0, path), name);
 }

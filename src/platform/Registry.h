@@ -35,20 +35,42 @@ public:
     // Multi-strings keep their NUL separators.
     std::optional<QString> stringValue(const QString &path, const QString &name = QString()) const;
 
+    // The same by key number, for walks over many keys: 0 is the root, -1
+    // no key. keyAt takes a path relative to from ("" is from itself).
+    int keyAt(int from, const QString &relativePath) const;
+    QStringList subKeys(int key) const;
+    std::optional<QString> stringValue(int key, const QString &name = QString()) const;
+
 private:
     struct Value
     {
         ValueType type = None;
         QString text;
     };
+    // A key's values by lower-case name. Most keys hold one or two: a list,
+    // with an index only for the few that hold many (a hash per key would
+    // cost kilobytes for each of a large registry's keys).
+    class Values
+    {
+    public:
+        void insert(const QString &lowerName, const Value &value);
+        void remove(const QString &lowerName);
+        const Value *find(const QString &lowerName) const;
+
+    private:
+        qsizetype indexOf(const QString &lowerName) const;
+        std::vector<std::pair<QString, Value>> m_list;   // a removed value has type None, like REG_NONE
+        QHash<QString, qsizetype> m_index;                // filled once the list is long
+    };
     struct Key
     {
         QStringList subKeys;
-        QHash<QString, Value> values;   // by lower-case name
+        Values values;
     };
 
     // Index of the key at names under the root, made with its parents as needed.
     int ensureKey(const QStringList &names);
+    int childOf(int parent, const QString &name) const;
     const Key *findKey(const QString &path) const;
     static QString childId(int parent, const QString &name);
 
@@ -57,4 +79,8 @@ private:
     // with the square of its length, or by a table per key.
     std::vector<Key> m_keys = std::vector<Key>(1);   // 0 is the root
     QHash<QString, int> m_children;                   // by childId()
+    // The path of the key made last, with the index of each of its keys:
+    // a file lists keys in order, so the next one mostly shares its parents.
+    QStringList m_lastNames;
+    std::vector<int> m_lastKeys;
 };
