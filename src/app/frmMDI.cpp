@@ -593,6 +593,7 @@ void frmMDI::createToolBars()
     cmbHeadings->setMinimumContentsLength(9);
     // The lists' own texts read as text, not as a greyed-out hint.
     for (QComboBox *box : {cmbTextFormat, cmbFontSize, cmbHeadings}) {
+        box->setAccessibleName(box->placeholderText());
         QPalette pal = box->palette();
         for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
             pal.setColor(group, QPalette::PlaceholderText, pal.color(group, QPalette::ButtonText));

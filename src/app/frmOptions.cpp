@@ -74,8 +74,11 @@ frmOptions::frmOptions(QWidget *parent)
         auto *box = new QToolButton(colours);
         box->setObjectName(name);
         box->setFixedSize(40, 22);
+        box->setAccessibleName(label);
         colourGrid->addWidget(box, row, 0);
-        colourGrid->addWidget(new QLabel(label, colours), row, 1);
+        auto *caption = new QLabel(label, colours);
+        caption->setBuddy(box);
+        colourGrid->addWidget(caption, row, 1);
         connect(box, &QToolButton::clicked, this, [this, box] { pickColour(box); });
         return box;
     };
@@ -122,6 +125,7 @@ frmOptions::frmOptions(QWidget *parent)
     SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
     SSCommand1->setIcon(QIcon(QStringLiteral(":/icons/browse.svg")));
     SSCommand1->setToolTip(QStringLiteral("Select An External Browser ..."));
+    SSCommand1->setAccessibleName(SSCommand1->toolTip());
     Text2 = new QLineEdit(frameBrowser);
     Text2->setObjectName(QStringLiteral("Text2"));
     Picture2 = new QLabel(frameBrowser);

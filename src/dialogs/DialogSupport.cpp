@@ -10,6 +10,7 @@
 #include <QBoxLayout>
 #include <QDialog>
 #include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -55,6 +56,13 @@ QLineEdit *namedLineEdit(const QString &name, QWidget *parent)
     return e;
 }
 
+QLabel *fieldLabel(const QString &text, QWidget *field, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setBuddy(field);
+    return label;
+}
+
 QToolButton *pictureButton(const QString &name, const QString &icon, const QString &tip, QWidget *parent)
 {
     auto *b = new QToolButton(parent);
@@ -62,6 +70,7 @@ QToolButton *pictureButton(const QString &name, const QString &icon, const QStri
     b->setIcon(QIcon(icon));
     b->setIconSize(QSize(20, 20));
     b->setToolTip(tip);
+    b->setAccessibleName(tip);
     return b;
 }
 

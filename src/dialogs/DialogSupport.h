@@ -4,6 +4,7 @@
 
 class QBoxLayout;
 class QDialog;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -18,6 +19,9 @@ QString trimmedSelection();
 QWidget *dialogParent();
 
 QLineEdit *namedLineEdit(const QString &name, QWidget *parent);
+// The label of a field, with the field as its buddy: the label names the
+// field to a screen reader and its access key moves the focus there.
+QLabel *fieldLabel(const QString &text, QWidget *field, QWidget *parent);
 // A picture button showing an icon of the resources (":/icons/browse.svg").
 QToolButton *pictureButton(const QString &name, const QString &icon, const QString &tip, QWidget *parent);
 

@@ -69,6 +69,7 @@ frmActiveX::frmActiveX(QWidget *parent)
     auto *controlsFrame = new QGroupBox(QStringLiteral("ActiveX Controls"), this);
     lstActiveX = new QListWidget(controlsFrame);
     lstActiveX->setObjectName(QStringLiteral("lstActiveX"));
+    lstActiveX->setAccessibleName(controlsFrame->title());
     lstActiveX->setMinimumSize(260, 160);
     auto *controlsBox = new QVBoxLayout(controlsFrame);
     controlsBox->addWidget(lstActiveX);

@@ -50,10 +50,10 @@ frmForm::frmForm(MarkupSink sink, QWidget *parent)
         });
     }
     methodRow->addStretch(1);
-    grid->addWidget(new QLabel(QStringLiteral("Action"), panel), 0, 0);
+    grid->addWidget(fieldLabel(QStringLiteral("Action"), Text1, panel), 0, 0);
     grid->addWidget(Text1, 0, 1);
     grid->addWidget(SSCommand1, 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("MIME type"), panel), 1, 0);
+    grid->addWidget(fieldLabel(QStringLiteral("MIME type"), Text2, panel), 1, 0);
     grid->addWidget(Text2, 1, 1, 1, 2);
     grid->addLayout(methodRow, 2, 1, 1, 2);
 

@@ -131,7 +131,7 @@ QWidget *frmFormObjects::fieldRow(const QString &label, QWidget *field, bool lab
     auto *row = new QWidget(field->parentWidget());
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *caption = new QLabel(label, row);
+    QLabel *caption = fieldLabel(label, field, row);
     caption->setMinimumWidth(100);
     layout->addWidget(caption, 0, labelOnTop ? Qt::AlignTop : Qt::Alignment());
     field->setParent(row);

@@ -36,8 +36,8 @@ constexpr std::array<AlignChoice, 8> kAlignments = {{
 QLineEdit *labelledBox(QGridLayout *grid, int row, const QString &label, const QString &name)
 {
     QWidget *box = grid->parentWidget();
-    grid->addWidget(new QLabel(label, box), row, 0);
     QLineEdit *edit = namedLineEdit(name, box);
+    grid->addWidget(fieldLabel(label, edit, box), row, 0);
     grid->addWidget(edit, row, 1);
     return edit;
 }
@@ -88,13 +88,13 @@ frmImage::frmImage(MarkupSink sink, QWidget *parent)
                                QStringLiteral("Insert an Image File ..."), fileBox);
     SSCommand3 = pictureButton(QStringLiteral("SSCommand3"), QStringLiteral(":/icons/browse.svg"),
                                QStringLiteral("Insert an Image File ..."), fileBox);
-    fileGrid->addWidget(new QLabel(QStringLiteral("Source"), fileBox), 0, 0);
+    fileGrid->addWidget(fieldLabel(QStringLiteral("Source"), Text1, fileBox), 0, 0);
     fileGrid->addWidget(Text1, 0, 1);
     fileGrid->addWidget(SSCommand2, 0, 2);
-    fileGrid->addWidget(new QLabel(QStringLiteral("Low resolution source"), fileBox), 1, 0);
+    fileGrid->addWidget(fieldLabel(QStringLiteral("Low resolution source"), Text2, fileBox), 1, 0);
     fileGrid->addWidget(Text2, 1, 1);
     fileGrid->addWidget(SSCommand3, 1, 2);
-    fileGrid->addWidget(new QLabel(QStringLiteral("Description for text browsers (optional)"), fileBox), 2, 0, 1, 3);
+    fileGrid->addWidget(fieldLabel(QStringLiteral("Description for text browsers (optional)"), Text3, fileBox), 2, 0, 1, 3);
     fileGrid->addWidget(Text3, 3, 0, 1, 3);
     fileGrid->setColumnStretch(1, 1);
 

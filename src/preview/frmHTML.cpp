@@ -23,6 +23,7 @@ frmHTML::frmHTML(QWidget *parent)
     m_profile->setHttpCacheType(QWebEngineProfile::NoCache);
     WebBrowser1 = new QWebEngineView(this);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    WebBrowser1->setAccessibleName(QStringLiteral("Page preview"));
     auto *page = new QWebEnginePage(m_profile, WebBrowser1);
     page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
     page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);

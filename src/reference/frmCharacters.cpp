@@ -72,6 +72,7 @@ frmCharacters::frmCharacters(QWidget *parent)
 
     Grid1 = new Grid(this);
     Grid1->setObjectName(QStringLiteral("Grid1"));
+    Grid1->setAccessibleName(QStringLiteral("Special characters"));
     Grid1->setRows(kGridSize);
     Grid1->setCols(kGridSize);
     Grid1->setFixedRows(0);

@@ -52,9 +52,11 @@ frmTags::frmTags(QWidget *parent)
 
     tagsList = new QListWidget;
     tagsList->setObjectName(QStringLiteral("tagsList"));
+    tagsList->setAccessibleName(QStringLiteral("Tag"));
     tagsList->setSelectionMode(QAbstractItemView::SingleSelection);
     attributesList = new QListWidget;
     attributesList->setObjectName(QStringLiteral("attributesList"));
+    attributesList->setAccessibleName(QStringLiteral("Tag's Attributes"));
     attributesList->setSelectionMode(QAbstractItemView::SingleSelection);
     Label1 = tagLabel("Label1");
     Label2 = tagLabel("Label2");

@@ -29,6 +29,7 @@ frmSite::frmSite(QWidget *parent)
 
     Text1 = new RichTextBox(this);
     Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setAccessibleName(QStringLiteral("HTML code"));
 
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
