@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "app/frmMDI.h"
 #include "platform/CommonDialog.h"
+#include "platform/KeyActions.h"
 #include "platform/RichTextBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/Windows.h"
@@ -80,6 +81,7 @@ frmOptions::frmOptions(QWidget *parent)
         caption->setBuddy(box);
         colourGrid->addWidget(caption, row, 1);
         connect(box, &QToolButton::clicked, this, [this, box] { pickColour(box); });
+        onKeys(box, {Qt::Key_Return, Qt::Key_Enter}, [box] { box->click(); });
         return box;
     };
     Picture1 = makeBox(QStringLiteral("Picture1"), QStringLiteral("Tags Color"), 0);

@@ -1,6 +1,9 @@
 #include "dialogs/ColourSwatch.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
 
 ColourSwatch::ColourSwatch(quint32 colour, QWidget *parent)
     : QFrame(parent)
@@ -11,6 +14,7 @@ ColourSwatch::ColourSwatch(quint32 colour, QWidget *parent)
     setAutoFillBackground(true);
     setMinimumSize(40, 18);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     setColour(colour);
 }
 
@@ -28,4 +32,27 @@ void ColourSwatch::mouseReleaseEvent(QMouseEvent *e)
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
         emit clicked();
     QFrame::mouseReleaseEvent(e);
+}
+
+void ColourSwatch::keyPressEvent(QKeyEvent *e)
+{
+    const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (plain && !e->isAutoRepeat()
+        && (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        emit clicked();
+        return;
+    }
+    QFrame::keyPressEvent(e);
+}
+
+void ColourSwatch::paintEvent(QPaintEvent *e)
+{
+    QFrame::paintEvent(e);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = contentsRect().adjusted(1, 1, -1, -1);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }

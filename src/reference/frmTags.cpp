@@ -1,6 +1,7 @@
 #include "reference/frmTags.h"
 
 #include "editor/InsertMarkup.h"
+#include "platform/KeyActions.h"
 #include "platform/RichTextBox.h"
 
 #include <QFrame>
@@ -100,6 +101,12 @@ frmTags::frmTags(QWidget *parent)
     });
     connect(tagsList, &QListWidget::itemDoubleClicked, this, &frmTags::tagsList_DblClick);
     connect(attributesList, &QListWidget::itemDoubleClicked, this, &frmTags::attributesList_DblClick);
+    // Return on an entry does what a double-click does.
+    onKeys(tagsList, {Qt::Key_Return, Qt::Key_Enter}, [this] {
+        if (!selectedTag().isEmpty())
+            tagsList_DblClick();
+    });
+    onKeys(attributesList, {Qt::Key_Return, Qt::Key_Enter}, [this] { attributesList_DblClick(); });
     connect(cmdInsert, &QPushButton::clicked, this, &frmTags::cmdInsert_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmTags::cmdCancel_Click);
 
