@@ -11,7 +11,12 @@
 #include "reference/frmTags.h"
 #include "site/frmSite.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
+#include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QToolButton>
 #include <QtTest>
@@ -39,6 +44,8 @@ private slots:
     void tagReferenceReturnDoesWhatDoubleClickDoes();
     void colourSwatchesOpenTheirDialogFromTheKeyboard();
     void ctrlPageKeysSwitchPages();
+    void accessKeysReachEveryField_data();
+    void accessKeysReachEveryField();
 };
 
 void TestKeyboard::characterGridMovesAndInsertsWithKeys()
@@ -149,6 +156,60 @@ void TestKeyboard::ctrlPageKeysSwitchPages()
     QTest::keyClick(site->Text1, Qt::Key_PageUp, Qt::ControlModifier);
     QTRY_COMPARE(site->Tab1->currentIndex(), 2);
     QCOMPARE(site->Text1->text(), QStringLiteral("third"));
+}
+
+void TestKeyboard::accessKeysReachEveryField_data()
+{
+    QTest::addColumn<QString>("action");
+    for (const char *a : {"mnuInsertHypertextLink", "mnuInsertMulitediaObjectsImage", "mnuInsertTableTableWizard",
+                          "mnuInsertFormDefinition", "mnuInsertFormObject", "mnuInsertJavaApplet",
+                          "mnuInsertActiveXControl", "mnuInsertScript", "mnuSetPageHTMLProperties", "mnuSetOptions"})
+        QTest::newRow(a) << QString::fromLatin1(a);
+}
+
+void TestKeyboard::accessKeysReachEveryField()
+{
+    QFETCH(QString, action);
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    mdi->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mdi));
+    bool ran = false;
+    whenModalShown([&](QWidget *dlg) {
+        const auto closer = qScopeGuard([dlg] { dlg->close(); });
+        ran = true;
+        QVERIFY(QTest::qWaitForWindowActive(dlg));
+        QHash<QKeySequence, QString> keys;
+        QList<QPair<QKeySequence, QWidget *>> fields;
+        for (QWidget *w : dlg->findChildren<QWidget *>()) {
+            QString text;
+            QWidget *target = nullptr;
+            if (auto *l = qobject_cast<QLabel *>(w)) {
+                text = l->text();
+                target = l->buddy();
+            } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+                text = b->text();
+                target = qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w) ? w : nullptr;
+            } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
+                text = g->title();
+            }
+            const QKeySequence key = QKeySequence::mnemonic(text);
+            if (target && !text.isEmpty())
+                QVERIFY2(!key.isEmpty(), qPrintable(QStringLiteral("no access key: ") + text));
+            if (key.isEmpty())
+                continue;
+            QVERIFY2(!keys.contains(key), qPrintable(keys.value(key) + QStringLiteral(" and ") + text));
+            keys.insert(key, text);
+            if (target && target->isVisible() && target->isEnabled() && qobject_cast<QLabel *>(w))
+                fields << qMakePair(key, target);
+        }
+        for (const auto &[key, field] : std::as_const(fields)) {
+            QTest::keySequence(dlg, key);
+            QTRY_VERIFY2(field->hasFocus(), qPrintable(key.toString() + QLatin1Char(' ') + field->objectName()));
+        }
+    });
+    mdi->findChild<QAction *>(action)->trigger();
+    QVERIFY(ran);
 }
 
 QTEST_MAIN(TestKeyboard)

@@ -44,9 +44,11 @@ frmForm::frmForm(MarkupSink sink, QWidget *parent)
         Option1[size_t(i)] = new QRadioButton(QLatin1String(methods[i]), panel);
         Option1[size_t(i)]->setObjectName(QStringLiteral("Option1_%1").arg(i));
         methodRow->addWidget(Option1[size_t(i)]);
-        connect(Option1[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+        // The method is the button's own caption, without an access key mark.
+        const QString value = QLatin1String(methods[i]);
+        connect(Option1[size_t(i)], &QRadioButton::toggled, this, [this, value](bool on) {
             if (on)
-                method = Option1[size_t(i)]->text();
+                method = value;
         });
     }
     methodRow->addStretch(1);

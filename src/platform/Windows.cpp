@@ -1,5 +1,7 @@
 #include "platform/Windows.h"
 
+#include "platform/AccessKeys.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
@@ -25,6 +27,7 @@ void showDialog(QWidget *window, bool modal)
 {
     if (!window)
         return;
+    giveAccessKeys(window);
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect s = screen->availableGeometry();
         // A window never resized nor shown yet will open at its size hint.
