@@ -5,15 +5,18 @@
 #include "app/frmOptions.h"
 #include "dialogs/ColourSwatch.h"
 #include "dialogs/frmBody.h"
+#include "dialogs/frmImage.h"
 #include "platform/Grid.h"
 #include "platform/RichTextBox.h"
 #include "reference/frmCharacters.h"
 #include "reference/frmTags.h"
 #include "site/frmSite.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -44,6 +47,7 @@ private slots:
     void tagReferenceReturnDoesWhatDoubleClickDoes();
     void colourSwatchesOpenTheirDialogFromTheKeyboard();
     void ctrlPageKeysSwitchPages();
+    void imageBrowseButtonsFollowTheirBoxes();
     void accessKeysReachEveryField_data();
     void accessKeysReachEveryField();
 };
@@ -156,6 +160,18 @@ void TestKeyboard::ctrlPageKeysSwitchPages()
     QTest::keyClick(site->Text1, Qt::Key_PageUp, Qt::ControlModifier);
     QTRY_COMPARE(site->Tab1->currentIndex(), 2);
     QCOMPARE(site->Text1->text(), QStringLiteral("third"));
+}
+
+void TestKeyboard::imageBrowseButtonsFollowTheirBoxes()
+{
+    TestEnv env;
+    frmImage dlg;
+    focusAndWait(&dlg, dlg.Text1);
+    const QList<QWidget *> order = {dlg.SSCommand2, dlg.Text2, dlg.SSCommand3, dlg.Text3};
+    for (QWidget *next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), next);
+    }
 }
 
 void TestKeyboard::accessKeysReachEveryField_data()

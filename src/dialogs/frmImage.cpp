@@ -159,6 +159,12 @@ frmImage::frmImage(MarkupSink sink, QWidget *parent)
     connect(cmdOK, &QPushButton::clicked, this, &frmImage::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
+    // Each browse button follows its box.
+    setTabOrder(Text1, SSCommand2);
+    setTabOrder(SSCommand2, Text2);
+    setTabOrder(Text2, SSCommand3);
+    setTabOrder(SSCommand3, Text3);
+
     layout()->activate();
     resize(std::max(twips(6270), minimumSizeHint().width()),
            std::max(twips(5775), minimumSizeHint().height()));
