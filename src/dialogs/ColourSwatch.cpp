@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionFocusRect>
+#include <QPen>
 
 ColourSwatch::ColourSwatch(quint32 colour, QWidget *parent)
     : QFrame(parent)
@@ -50,9 +50,8 @@ void ColourSwatch::paintEvent(QPaintEvent *e)
     QFrame::paintEvent(e);
     if (!hasFocus())
         return;
+    // A frame in the highlight colour, plain on any swatch colour.
     QPainter painter(this);
-    QStyleOptionFocusRect option;
-    option.initFrom(this);
-    option.rect = contentsRect().adjusted(1, 1, -1, -1);
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.drawRect(rect().adjusted(1, 1, -1, -1));
 }
