@@ -48,12 +48,14 @@ QList<ActiveXControl> walkControls(const Registry &registry)
 {
     QList<ActiveXControl> controls;
     const int classIds = registry.keyAt(0, kClassIds);
-    const QStringList subKeys = registry.subKeys(classIds);
-    controls.reserve(subKeys.size());
-    for (const QString &subKey : subKeys) {
-        const QString key = stripRegistryText(subKey);
-        const int control = registry.keyAt(classIds, key);
-        if (control < 0 || registry.keyAt(control, QStringLiteral("Control")) < 0)
+    const QList<int> ids = registry.subKeyIds(classIds);
+    controls.reserve(ids.size());
+    for (const int id : ids) {
+        const QString name = registry.keyName(id);
+        const QString key = stripRegistryText(name);
+        // The key is found by its cleaned name, which is mostly its own.
+        const int control = key == name ? id : registry.keyAt(classIds, key);
+        if (control < 0 || registry.subKeyNamed(control, u"Control") < 0)
             continue;
         controls.append({key, stripRegistryText(registry.stringValue(control).value_or(QString()))});
     }
