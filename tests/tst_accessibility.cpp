@@ -127,6 +127,7 @@ class TestAccessibility : public QObject
 private slots:
     void everyDialogNamesItsWidgets_data();
     void everyDialogNamesItsWidgets();
+    void mainWindowAndItsWindowsNameTheirWidgets_data();
     void mainWindowAndItsWindowsNameTheirWidgets();
 };
 
@@ -167,9 +168,17 @@ void TestAccessibility::everyDialogNamesItsWidgets()
     checkWindow(window.get());
 }
 
+void TestAccessibility::mainWindowAndItsWindowsNameTheirWidgets_data()
+{
+    QTest::addColumn<bool>("browserEngine");
+    QTest::newRow("text viewer") << false;
+    QTest::newRow("browser engine viewer") << true;
+}
+
 void TestAccessibility::mainWindowAndItsWindowsNameTheirWidgets()
 {
-    TestEnv env;
+    QFETCH(bool, browserEngine);
+    TestEnv env(browserEngine);
     frmMDI *mdi = env.start();
     mdi->show();
     QVERIFY(QTest::qWaitForWindowExposed(mdi));
