@@ -29,7 +29,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -127,6 +129,8 @@ class TestAccessibility : public QObject
 private slots:
     void everyDialogNamesItsWidgets_data();
     void everyDialogNamesItsWidgets();
+    void pictureButtonsFollowTheirBoxes_data();
+    void pictureButtonsFollowTheirBoxes();
     void mainWindowAndItsWindowsNameTheirWidgets_data();
     void mainWindowAndItsWindowsNameTheirWidgets();
 };
@@ -166,6 +170,49 @@ void TestAccessibility::everyDialogNamesItsWidgets()
     env.start();
     const std::unique_ptr<QWidget> window(make());
     checkWindow(window.get());
+}
+
+void TestAccessibility::pictureButtonsFollowTheirBoxes_data()
+{
+    everyDialogNamesItsWidgets_data();
+}
+
+// A picture button beside a box (a browse button) comes next after the box
+// in the tab order.
+void TestAccessibility::pictureButtonsFollowTheirBoxes()
+{
+    QFETCH(Factory, make);
+    TestEnv env;
+    env.start();
+    const std::unique_ptr<QWidget> window(make());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const auto reachable = [&](QWidget *w) {
+        return (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window.get()) && w->isEnabled();
+    };
+    QStringList wrong;
+    for (QToolButton *button : window->findChildren<QToolButton *>()) {
+        if (!reachable(button) || !button->text().isEmpty())
+            continue;
+        const QRect b(button->mapTo(window.get(), QPoint(0, 0)), button->size());
+        // The box just left of the button on its row.
+        QWidget *box = nullptr;
+        for (QWidget *w : window->findChildren<QLineEdit *>()) {
+            const QRect r(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+            if (reachable(w) && r.right() < b.left() && r.top() < b.bottom() && b.top() < r.bottom()
+                && (!box || r.right() > box->mapTo(window.get(), QPoint(box->width(), 0)).x()))
+                box = w;
+        }
+        if (!box)
+            continue;
+        QWidget *next = box->nextInFocusChain();
+        while (next != box && !reachable(next))
+            next = next->nextInFocusChain();
+        if (next != button)
+            wrong << QStringLiteral("%1 after %2 (not %3)").arg(button->objectName(), box->objectName(),
+                                                                 next->objectName());
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(window->objectName() + QStringLiteral(": ") + wrong.join(QStringLiteral("; "))));
 }
 
 void TestAccessibility::mainWindowAndItsWindowsNameTheirWidgets_data()

@@ -108,6 +108,9 @@ frmBody::frmBody(QWidget *parent)
     SSCommand1 = pictureButton(QStringLiteral("SSCommand1"), QStringLiteral(":/icons/browse.svg"),
                                QStringLiteral("Insert an Image File ..."), others);
     connect(SSCommand1, &QToolButton::clicked, this, &frmBody::SSCommand1_Click);
+    // The browse button follows its box.
+    setTabOrder(Text1, SSCommand1);
+    setTabOrder(SSCommand1, Text2);
 
     auto *othersGrid = new QGridLayout(others);
     othersGrid->addWidget(fieldLabel(QStringLiteral("Background Image"), Text1, others), 0, 0);
