@@ -450,11 +450,6 @@ int Registry::subKeyNamed(int key, QStringView name) const
     return childOf(key, name);
 }
 
-QStringList Registry::subKeys(int key) const
-{
-    return key < 0 || size_t(key) >= m_keys.size() ? QStringList() : m_keys[size_t(key)].subKeys;
-}
-
 std::optional<QString> Registry::stringValue(int key, const QString &name) const
 {
     if (key < 0 || size_t(key) >= m_keys.size())

@@ -38,7 +38,6 @@ public:
     // The same by key number, for walks over many keys: 0 is the root, -1
     // no key. keyAt takes a path relative to from ("" is from itself).
     int keyAt(int from, const QString &relativePath) const;
-    QStringList subKeys(int key) const;
     // The numbers of a key's direct subkeys, in the file's order, and a
     // key's own name as the file wrote it.
     QList<int> subKeyIds(int key) const;
