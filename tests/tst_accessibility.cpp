@@ -21,6 +21,7 @@
 #include "editor/frmFind.h"
 #include "reference/frmCharacters.h"
 #include "reference/frmTags.h"
+#include "site/frmRecover.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -161,6 +162,16 @@ void TestAccessibility::everyDialogNamesItsWidgets_data()
     QTest::newRow("frmBody") << Factory([] { return new frmBody; });
     QTest::newRow("frmMarquee") << Factory([] { return new frmMarquee; });
     QTest::newRow("frmTitle") << Factory([] { return new frmTitle; });
+    QTest::newRow("frmRecover") << Factory([] {
+        JournalEntry entry;
+        entry.siteFile = QStringLiteral("/tmp/Shop.site");
+        entry.slot = 1;
+        entry.pageFile = QStringLiteral("/tmp/Shop/index.html");
+        entry.caption = QStringLiteral("index");
+        entry.changed = QDateTime::currentDateTimeUtc();
+        entry.text = QStringLiteral("<P>unsaved</P>");
+        return new frmRecover({entry}, {QStringLiteral("/tmp/broken.journal")});
+    });
 }
 
 void TestAccessibility::everyDialogNamesItsWidgets()
