@@ -134,8 +134,8 @@ int runHostileSizesProcess(int argc, char **argv)
         const QString page = dir + QStringLiteral("/index.html");
         makeDirectory(dir);
         makeDirectory(home.filePath(QStringLiteral("home/WebSites")));
-        ok &= check(writeTextFile(page, QStringLiteral("<HTML></HTML>"), true), "page written");
-        ok &= check(writeTextFile(siteFile, siteFileWithLongNames(dir, siteFile, page, length), true),
+        ok &= check(writeTextFile(page, QStringLiteral("<HTML></HTML>"), TextEncoding::Utf8), "page written");
+        ok &= check(writeTextFile(siteFile, siteFileWithLongNames(dir, siteFile, page, length), TextEncoding::Utf8),
                     "site file written");
         scripted->next = siteFile;
         QElapsedTimer t;
