@@ -1058,9 +1058,8 @@ void frmMDI::printCode()
     QPrinter printer;
     CommonDialog &cd = commonDialog();
     cd.cancelError = true;
-    if (!cd.showPrinter(printer))
+    if (!cd.showPrintPreview(printer, [s](QPrinter *p) { s->Text1->printTo(p); }))
         return;
-    s->Text1->printTo(&printer);
     if (printer.printerState() == QPrinter::Error)
         messageBox(tr("The HTML code could not be printed."), MsgButtons::OK, MsgIcon::Exclamation);
 }
