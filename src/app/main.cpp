@@ -20,20 +20,23 @@ const char kUsage[] =
     "Pagewhirl, an HTML authoring tool for web sites of up to 128 pages.\n"
     "SITE-FILE (.site or .sit) is opened at start; without it an untitled site\n"
     "with one page is shown.\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n";
+    "  -h, --help     show this text and exit\n"
+    "  -v, --version  show the version and exit\n";
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    // Only a lone --help or --version is an option; anything else is the
+    // Only a lone -h, --help, -v or --version is an option; anything else is the
     // site file's path, spaces and all.
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    const auto isOption = [&](const char *shortName, const char *longName) {
+        return argc == 2 && (std::strcmp(argv[1], shortName) == 0 || std::strcmp(argv[1], longName) == 0);
+    };
+    if (isOption("-h", "--help")) {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    if (isOption("-v", "--version")) {
         std::printf("Pagewhirl %s (Build 1022)\n", PAGEWHIRL_VERSION);
         return 0;
     }
@@ -45,6 +48,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pagewhirl"));
     QApplication::setApplicationVersion(QStringLiteral(PAGEWHIRL_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(PAGEWHIRL_APP_ID));
 
     // The whole argument text is the site file to open.
     QStringList args = QApplication::arguments();
