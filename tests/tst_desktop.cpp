@@ -1,0 +1,171 @@
+#include "TestHarness.h"
+
+#include "app/HelpWindow.h"
+#include "app/Program.h"
+#include "app/frmAbout.h"
+#include "app/frmMDI.h"
+#include "platform/CommonDialog.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QScreen>
+#include <QTextBrowser>
+#include <QtTest>
+
+namespace {
+
+const QString kManual = QStringLiteral(PAGEWHIRL_SOURCE_DIR "/src/resources/Pagewhirl.hlp");
+
+// Runs the program with arguments and no display; its standard output.
+QString runProgram(const QStringList &args, int *exitCode = nullptr)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(PAGEWHIRL_PROGRAM), args);
+    if (!p.waitForFinished(30000))
+        return QStringLiteral("(did not end)");
+    if (exitCode)
+        *exitCode = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestDesktop : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shortOptionsDoWhatTheLongOnesDo();
+    void aboutGivesVersionLicenceAndHome();
+    void fileDialogIsTheDesktopsOwnOrRoomy();
+    void printingOffersAPreviewFirst();
+    void helpSearchFindsAndGoesRound();
+};
+
+void TestDesktop::shortOptionsDoWhatTheLongOnesDo()
+{
+    int rc = -1;
+    const QString version = runProgram({QStringLiteral("--version")}, &rc);
+    QCOMPARE(rc, 0);
+    QCOMPARE(version, QStringLiteral("Pagewhirl " PAGEWHIRL_VERSION " (Build 1022)\n"));
+    QCOMPARE(runProgram({QStringLiteral("-v")}), version);
+    const QString help = runProgram({QStringLiteral("--help")}, &rc);
+    QCOMPARE(rc, 0);
+    QVERIFY(help.startsWith(QLatin1String("Usage: pagewhirl")));
+    QCOMPARE(runProgram({QStringLiteral("-h")}), help);
+}
+
+void TestDesktop::aboutGivesVersionLicenceAndHome()
+{
+    frmAbout about;
+    QCOMPARE(about.Label2->text(), QStringLiteral("Build 1022"));
+    const QString details = about.Label3->text();
+    QVERIFY2(details.contains(QStringLiteral("Version " PAGEWHIRL_VERSION)), qPrintable(details));
+    QVERIFY(details.contains(QLatin1String(kLicence)));
+    QVERIFY(details.contains(QStringLiteral("<a href=\"%1\">").arg(QLatin1String(kProjectHome))));
+    QVERIFY(about.Label3->openExternalLinks());
+}
+
+void TestDesktop::fileDialogIsTheDesktopsOwnOrRoomy()
+{
+    // Qt's own dialogs answer here, as for a user.
+    setDialogBackend(nullptr);
+    QTemporaryDir dir;
+    bool nativeRefused = true;
+    QSize size;
+    QString title;
+    whenModalShown([&](QWidget *w) {
+        auto *dlg = qobject_cast<QFileDialog *>(w);
+        if (dlg) {
+            nativeRefused = dlg->testOption(QFileDialog::DontUseNativeDialog);
+            size = dlg->size();
+            title = dlg->windowTitle();
+        }
+        qobject_cast<QDialog *>(w)->reject();
+    });
+    CommonDialog &d = commonDialog();
+    d = CommonDialog();
+    d.initDir = dir.path();
+    d.dialogTitle = QStringLiteral("Open a Site ...");
+    d.filter = QStringLiteral("Sites (*.site; *.sit)|*.site;*.sit");
+    QVERIFY(!d.showOpen());
+    QCOMPARE(title, QStringLiteral("Open a Site ..."));
+    QVERIFY(!nativeRefused);
+    // Qt's own dialog (no desktop dialog under the offscreen platform) opens
+    // wide enough for its columns, within the screen.
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    QVERIFY2(size.width() >= qMin(900, screen.width() * 9 / 10) && size.height() >= qMin(560, screen.height() * 9 / 10),
+             qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+}
+
+void TestDesktop::printingOffersAPreviewFirst()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    setDialogBackend(nullptr);
+    QString shown;
+    int pagesPainted = 0;
+    whenModalShown([&](QWidget *w) {
+        shown = QString::fromLatin1(w->metaObject()->className());
+        if (auto *preview = qobject_cast<QPrintPreviewDialog *>(w))
+            if (auto *pages = preview->findChild<QPrintPreviewWidget *>())
+                pagesPainted = pages->pageCount();
+        qobject_cast<QDialog *>(w)->reject();
+    });
+    mdi->mnuFilePrintCode->trigger();
+    QCOMPARE(shown, QStringLiteral("QPrintPreviewDialog"));
+    QVERIFY(pagesPainted > 0);
+}
+
+void TestDesktop::helpSearchFindsAndGoesRound()
+{
+    HelpWindow *help = HelpWindow::showHelp(kManual, HelpWindow::kHelpContents);
+    auto *search = help->findChild<QLineEdit *>(QStringLiteral("helpSearch"));
+    auto *result = help->findChild<QLabel *>(QStringLiteral("helpSearchResult"));
+    QVERIFY(search && result);
+    QVERIFY(!search->accessibleName().isEmpty());
+    QVERIFY(QTest::qWaitForWindowActive(help));
+
+    // Ctrl+F goes to the box; Return finds the next match.
+    QTest::keyClick(help, Qt::Key_F, Qt::ControlModifier);
+    QTRY_VERIFY(search->hasFocus());
+    QTest::keyClicks(search, QStringLiteral("table wizard"));
+    QTest::keyClick(search, Qt::Key_Return);
+    QCOMPARE(help->browser()->textCursor().selectedText().toLower(), QStringLiteral("table wizard"));
+    const int first = help->browser()->textCursor().position();
+    QTest::keyClick(search, Qt::Key_Return);
+    const int second = help->browser()->textCursor().position();
+    QVERIFY(second > first);
+    // Shift+Return goes back to the first match.
+    QTest::keyClick(search, Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(help->browser()->textCursor().position(), first);
+    // Past the last match the search goes round to the first.
+    const int matches = int(help->browser()->toPlainText().count(QStringLiteral("table wizard"), Qt::CaseInsensitive));
+    QVERIFY(matches >= 2);
+    for (int i = 0; i < matches; ++i)
+        QTest::keyClick(search, Qt::Key_Return);
+    QCOMPARE(help->browser()->textCursor().position(), first);
+    QCOMPARE(result->text(), QString());
+
+    // Text that is not there is said so, and the last match stays selected.
+    search->clear();
+    QTest::keyClicks(search, QStringLiteral("zzqqzz"));
+    QTest::keyClick(search, Qt::Key_Return);
+    QCOMPARE(result->text(), QStringLiteral("Not found"));
+    QCOMPARE(help->browser()->textCursor().position(), first);
+    help->close();
+    QTRY_VERIFY(!HelpWindow::current());
+}
+
+QTEST_MAIN(TestDesktop)
+#include "tst_desktop.moc"
