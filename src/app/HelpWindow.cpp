@@ -1,5 +1,7 @@
 #include "app/HelpWindow.h"
 
+#include "platform/Pictures.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -48,7 +50,7 @@ HelpWindow::HelpWindow(QWidget *parent)
 {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("Pagewhirl Help"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/pagewhirl.svg")));
+    setWindowIcon(picture(QStringLiteral("pagewhirl")));
     setAttribute(Qt::WA_DeleteOnClose);
     // An open help window does not keep the program running after exit.
     setAttribute(Qt::WA_QuitOnClose, false);

@@ -18,7 +18,7 @@ QString trimmedSelection();
 QWidget *dialogParent();
 
 QLineEdit *namedLineEdit(const QString &name, QWidget *parent);
-// A picture button showing an icon of the resources (":/icons/browse.svg").
+// A picture button showing one of our pictures (":/icons/browse.svg").
 QToolButton *pictureButton(const QString &name, const QString &icon, const QString &tip, QWidget *parent);
 
 // The whole part of the number a box's text starts with (leadingNumber), as
