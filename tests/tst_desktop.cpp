@@ -7,6 +7,7 @@
 #include "platform/CommonDialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,6 +51,8 @@ private slots:
     void fileDialogIsTheDesktopsOwnOrRoomy();
     void printingOffersAPreviewFirst();
     void helpSearchFindsAndGoesRound();
+    void darkPaletteKeepsToolbarPicturesVisible();
+    void modalDialogsCannotBeMaximised();
 };
 
 void TestDesktop::shortOptionsDoWhatTheLongOnesDo()
@@ -165,6 +168,65 @@ void TestDesktop::helpSearchFindsAndGoesRound()
     QCOMPARE(help->browser()->textCursor().position(), first);
     help->close();
     QTRY_VERIFY(!HelpWindow::current());
+}
+
+namespace {
+
+// Pixels of an icon drawn at least half opaque and clearly lighter than the
+// background they stand on.
+int lightPixels(const QIcon &icon, const QColor &background)
+{
+    const QImage img = icon.pixmap(QSize(24, 24)).toImage().convertToFormat(QImage::Format_ARGB32);
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.alpha() > 128 && c.lightness() > background.lightness() + 80)
+                ++n;
+        }
+    return n;
+}
+
+} // namespace
+
+void TestDesktop::darkPaletteKeepsToolbarPicturesVisible()
+{
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        dark.setColor(g, QPalette::Window, QColor(0x2a, 0x2a, 0x2a));
+        dark.setColor(g, QPalette::Button, QColor(0x33, 0x33, 0x33));
+        dark.setColor(g, QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+        dark.setColor(g, QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    }
+    QApplication::setPalette(dark);
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    // Bold, Italic, Underline, Align Left; Ordered List, Unordered List.
+    const QList<QAction *> buttons {mdi->toolbar1Button(5), mdi->toolbar1Button(6), mdi->toolbar1Button(7),
+                                    mdi->toolbar1Button(13), mdi->toolbar2Button(15), mdi->toolbar2Button(16)};
+    for (QAction *a : buttons)
+        QVERIFY2(lightPixels(a->icon(), dark.color(QPalette::Button)) >= 20, qPrintable(a->text()));
+    // Back on the light palette the same icons draw dark ink again.
+    QApplication::setPalette(light);
+    for (QAction *a : buttons)
+        QCOMPARE(lightPixels(a->icon(), QColor(0x33, 0x33, 0x33)), 0);
+}
+
+void TestDesktop::modalDialogsCannotBeMaximised()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    QString seen;
+    whenModalShown([&](QWidget *w) {
+        seen = QStringLiteral("%1 fixed=%2 max=%3")
+                   .arg(w->objectName())
+                   .arg(w->minimumSize() == w->maximumSize() && w->size() == w->minimumSize())
+                   .arg(bool(w->windowFlags() & Qt::WindowMaximizeButtonHint));
+        qobject_cast<QDialog *>(w)->reject();
+    });
+    mdi->mnuInsertTableTableWizard->trigger();
+    QCOMPARE(seen, QStringLiteral("frmTable fixed=1 max=0"));
 }
 
 QTEST_MAIN(TestDesktop)

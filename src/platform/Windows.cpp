@@ -19,6 +19,13 @@ void showDialog(QWidget *window, bool modal)
         window->move(s.x() + (s.width() - size.width()) / 2, s.y() + (s.height() - size.height()) / 2);
     }
     if (modal) {
+        // A modal dialog keeps the size it opens at and offers no maximise
+        // button: window managers that show one despite the hints (as
+        // openbox does) leave it out for a window that cannot be resized.
+        const QSize size = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
+        window->setFixedSize(size.expandedTo(window->minimumSizeHint()));
+        if (window->windowFlags() & Qt::WindowMaximizeButtonHint)
+            window->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
         if (auto *dlg = qobject_cast<QDialog *>(window)) {
             dlg->exec();
         } else {
