@@ -5,6 +5,7 @@
 #include "LiteralColouring.h"
 #include "PageGenerator.h"
 #include "SiteMemory.h"
+#include "StartupBench.h"
 
 #include "app/Program.h"
 #include "editor/Colouring.h"
@@ -254,6 +255,8 @@ int main(int argc, char **argv)
         std::fflush(stdout);
         check(finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, "full site measured");
     }
+
+    check(runStartupBench(), "start-up measured");
 
     for (int i = 1; i < argc; ++i) {
         const TextFileContent file = readTextFile(QString::fromLocal8Bit(argv[i]));

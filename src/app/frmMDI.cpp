@@ -4,6 +4,7 @@
 #include "app/Program.h"
 #include "app/RecentSites.h"
 #include "app/Settings.h"
+#include "app/WindowLayout.h"
 #include "app/frmAbout.h"
 #include "app/frmOptions.h"
 #include "dialogs/MultimediaCommands.h"
@@ -702,7 +703,7 @@ void frmMDI::initApplication(const QString &commandLine)
 
     p.useWebBrowser = webBrowserInstalled(p.systemDir);
     if (p.useWebBrowser) {
-        m_htmlViewer = new frmHTML;
+        m_htmlViewer = new frmHTML(nullptr, p.deferViewerEngine);
         m_viewerSub = m_mdiArea->addSubWindow(m_htmlViewer);
     } else {
         m_websterViewer = new frmHTMLWebster;
@@ -734,6 +735,10 @@ frmSite *frmMDI::createSiteWindow()
     sub->resize(s->size());
     connect(s, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
     sub->show();
+    // Once the program is up, a new site window stands beside the viewer
+    // as the first one does, not over it.
+    if (isVisible())
+        sub->setGeometry(siteWindowPlace(m_mdiArea->viewport()->rect(), m_viewerSub && m_viewerSub->isVisible()));
     m_mdiArea->setActiveSubWindow(sub);
     return s;
 }
@@ -984,6 +989,11 @@ void frmMDI::openCommandLineSite(const QString &path)
     // work on, as a start without a command line does.
     if (!openSiteFile(this, path))
         newSite();
+}
+
+void frmMDI::openSiteFromOutside(const QString &path)
+{
+    openSiteFile(this, path);
 }
 
 void frmMDI::closeActiveChild()

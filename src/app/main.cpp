@@ -1,14 +1,12 @@
 #include "app/HelpWindow.h"
-#include "app/Program.h"
-#include "app/frmAbout.h"
-#include "app/frmMDI.h"
+#include "app/SingleInstance.h"
+#include "app/Startup.h"
 #include "platform/CommonDialog.h"
-#include "platform/Windows.h"
+#include "platform/Files.h"
 
 #include <QApplication>
-#include <QScreen>
+#include <QFileInfo>
 #include <QStringList>
-#include <QTimer>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -16,10 +14,12 @@
 namespace {
 
 const char kUsage[] =
-    "Usage: pagewhirl [SITE-FILE]\n"
+    "Usage: pagewhirl [--new-instance] [SITE-FILE]\n"
     "Pagewhirl, an HTML authoring tool for web sites of up to 128 pages.\n"
     "SITE-FILE (.site or .sit) is opened at start; without it an untitled site\n"
     "with one page is shown.\n"
+    "  --new-instance start a program of its own even when one runs already\n"
+    "                 (otherwise SITE-FILE opens in the running program)\n"
     "  -h, --help     show this text and exit\n"
     "  -v, --version  show the version and exit\n";
 
@@ -50,29 +50,29 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(PAGEWHIRL_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(PAGEWHIRL_APP_ID));
 
-    // The whole argument text is the site file to open.
+    // The whole argument text is the site file to open, after a leading
+    // --new-instance. It is made absolute against the directory the program
+    // was started from, before anything changes the current directory.
     QStringList args = QApplication::arguments();
     args.removeFirst();
-    const QString commandLine = args.join(QLatin1Char(' '));
+    const bool newInstance = !args.isEmpty() && args.constFirst() == QLatin1String("--new-instance");
+    if (newInstance)
+        args.removeFirst();
+    QString commandLine = args.join(QLatin1Char(' '));
+    if (!commandLine.isEmpty())
+        commandLine = QFileInfo(commandLine).absoluteFilePath();
+
+    SingleInstance instance(applicationDirectory());
+    if (!newInstance) {
+        if (instance.handOver(commandLine))
+            return 0;
+        instance.listen();
+    }
 
     setHelpViewer([](const QString &file, int command) { HelpWindow::showHelp(file, command); });
 
-    auto *splash = new frmAbout;
-    showDialog(splash, false);
-    splash->repaint();
-    QApplication::processEvents();
-
-    frmMDI mdi;
-    mdi.initApplication(commandLine);
-    mdi.loadRecentSites();
-    splash->close();
-    delete splash;
-    // Without a window manager a maximise request does nothing, so the
-    // window is also given the whole screen itself.
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        mdi.setGeometry(screen->availableGeometry());
-    mdi.showMaximized();
-    QApplication::processEvents();
-    mdi.tileVertically();
+    Startup startup;
+    QObject::connect(&instance, &SingleInstance::siteFileHandedOver, &startup, &Startup::openHandedOver);
+    startup.run(commandLine);
     return app.exec();
 }

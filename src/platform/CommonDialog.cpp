@@ -1,5 +1,7 @@
 #include "platform/CommonDialog.h"
 
+#include "platform/Windows.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -46,6 +48,7 @@ class QtDialogBackend : public DialogBackend
 public:
     bool showFile(CommonDialog &d, bool save)
     {
+        closeSplashWindow();
         QFileDialog dlg(dialogParent(), d.dialogTitle, d.initDir, toQtFilter(d.filter));
         // The desktop's own dialog where the platform theme or the portal
         // offers one; Qt's own otherwise, opened wide enough for its columns.
@@ -71,6 +74,7 @@ public:
 
     bool showColor(CommonDialog &d) override
     {
+        closeSplashWindow();
         const QColor c = QColorDialog::getColor(toQColor(d.color), dialogParent());
         if (!c.isValid())
             return false;
@@ -80,6 +84,7 @@ public:
 
     bool showFont(CommonDialog &d) override
     {
+        closeSplashWindow();
         bool ok = false;
         QFont initial(d.fontName);
         if (d.fontSize > 0)
@@ -94,6 +99,7 @@ public:
 
     bool showPrinter(CommonDialog &, QPrinter &printer) override
     {
+        closeSplashWindow();
         QPrintDialog dlg(&printer, dialogParent());
         return dlg.exec() == QDialog::Accepted;
     }
@@ -101,6 +107,7 @@ public:
     bool showPrintPreview(CommonDialog &, QPrinter &printer,
                           const std::function<void(QPrinter *)> &paint) override
     {
+        closeSplashWindow();
         QPrintPreviewDialog dlg(&printer, dialogParent());
         dlg.setObjectName(QStringLiteral("printPreview"));
         dlg.resize(roomyDialogSize(dlg.sizeHint(), QSize(900, 700)));
@@ -117,6 +124,7 @@ public:
     MsgResult messageBox(const QString &text, MsgButtons buttons, MsgIcon icon,
                          const QString &title) override
     {
+        closeSplashWindow();
         QMessageBox box(dialogParent());
         box.setWindowTitle(title);
         box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));

@@ -3,13 +3,35 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
+
+namespace {
+
+QPointer<QWidget> g_splash;
+
+} // namespace
+
+void setSplashWindow(QWidget *splash)
+{
+    g_splash = splash;
+}
+
+void closeSplashWindow()
+{
+    if (QWidget *splash = g_splash.data()) {
+        g_splash.clear();
+        splash->close();
+    }
+}
 
 void showDialog(QWidget *window, bool modal)
 {
     if (!window)
         return;
+    if (modal)
+        closeSplashWindow();
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect s = screen->availableGeometry();
         // A window never resized nor shown yet will open at its size hint.

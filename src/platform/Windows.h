@@ -6,6 +6,11 @@ class QWidget;
 // closes), or not modal and above all other windows.
 void showDialog(QWidget *window, bool modal);
 
+// The splash window of the program's start. It stays above the other
+// windows, so every message and dialog shown while it is up closes it first.
+void setSplashWindow(QWidget *splash);
+void closeSplashWindow();
+
 // Keeps a window above the others.
 void makeTopmost(QWidget *window);
 

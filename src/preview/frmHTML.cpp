@@ -11,12 +11,22 @@
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <utility>
 
-frmHTML::frmHTML(QWidget *parent)
+frmHTML::frmHTML(QWidget *parent, bool deferEngine)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmHTML"));
     setWindowTitle(QStringLiteral("HTML Viewer"));
+    viewerUp = true;
+    if (!deferEngine)
+        createEngine();
+}
+
+void frmHTML::createEngine()
+{
+    if (WebBrowser1)
+        return;
     // A profile of its own, in memory and without an HTTP cache, so every
     // load reads the preview file afresh.
     m_profile = new QWebEngineProfile(this);
@@ -29,7 +39,15 @@ frmHTML::frmHTML(QWidget *parent)
     WebBrowser1->setPage(page);
     connect(WebBrowser1, &QWebEngineView::titleChanged, this,
             [this](const QString &title) { setWindowTitle(captionForTitle(title, m_loadedFile)); });
-    viewerUp = true;
+    WebBrowser1->setGeometry(rect());
+    WebBrowser1->show();
+    if (!m_pendingFile.isEmpty()) {
+        const QString file = std::exchange(m_pendingFile, QString());
+        m_loadedFile = file;
+        WebBrowser1->page()->settings()->setDefaultTextEncoding(m_pendingUtf8 ? QStringLiteral("utf-8")
+                                                                             : QStringLiteral("windows-1252"));
+        WebBrowser1->setUrl(QUrl::fromLocalFile(file));
+    }
 }
 
 frmHTML::~frmHTML()
@@ -54,6 +72,11 @@ QString frmHTML::captionForTitle(const QString &title, const QString &loadedFile
 
 void frmHTML::updateHTMLControl(const QString &tmpFile, bool utf8)
 {
+    if (!WebBrowser1) {
+        m_pendingFile = tmpFile;
+        m_pendingUtf8 = utf8;
+        return;
+    }
     m_loadedFile = tmpFile;
     WebBrowser1->page()->settings()->setDefaultTextEncoding(utf8 ? QStringLiteral("utf-8")
                                                                  : QStringLiteral("windows-1252"));
@@ -81,6 +104,6 @@ void frmHTML::showEvent(QShowEvent *e)
 void frmHTML::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
-    if (!isMinimized() && height() > 0)
+    if (WebBrowser1 && !isMinimized() && height() > 0)
         WebBrowser1->setGeometry(rect());
 }
