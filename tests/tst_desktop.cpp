@@ -2,15 +2,21 @@
 
 #include "app/HelpWindow.h"
 #include "app/Program.h"
+#include "app/SingleInstance.h"
+#include "app/Startup.h"
+#include "app/WindowLayout.h"
 #include "app/frmAbout.h"
 #include "app/frmMDI.h"
 #include "platform/CommonDialog.h"
+#include "site/frmSite.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -18,6 +24,7 @@
 #include <QScreen>
 #include <QTextBrowser>
 #include <QtTest>
+#include <future>
 
 namespace {
 
@@ -53,6 +60,10 @@ private slots:
     void helpSearchFindsAndGoesRound();
     void darkPaletteKeepsToolbarPicturesVisible();
     void modalDialogsCannotBeMaximised();
+    void startupMessagesAreNotCoveredByTheSplash();
+    void secondStartHandsItsSiteToTheRunningProgram();
+    void tilingFollowsTheMainWindowsFinalSize();
+    void laterSiteWindowStandsBesideTheViewer();
 };
 
 void TestDesktop::shortOptionsDoWhatTheLongOnesDo()
@@ -227,6 +238,107 @@ void TestDesktop::modalDialogsCannotBeMaximised()
     });
     mdi->mnuInsertTableTableWizard->trigger();
     QCOMPARE(seen, QStringLiteral("frmTable fixed=1 max=0"));
+}
+
+void TestDesktop::startupMessagesAreNotCoveredByTheSplash()
+{
+    TestEnv env;
+    setDialogBackend(nullptr);
+    QString seen;
+    whenModalShown([&](QWidget *w) {
+        bool splashShown = false;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            splashShown |= qobject_cast<frmAbout *>(top) && top->isVisible();
+        seen = QStringLiteral("%1 splash=%2").arg(QString::fromLatin1(w->metaObject()->className())).arg(splashShown);
+        qobject_cast<QDialog *>(w)->reject();
+    });
+    // A site file that cannot be opened is said so while the program starts.
+    Startup startup;
+    frmMDI *mdi = startup.run(env.path(QStringLiteral("WebSites/Missing.site")));
+    QCOMPARE(seen, QStringLiteral("QMessageBox splash=0"));
+    QVERIFY(mdi->isVisible());
+}
+
+void TestDesktop::secondStartHandsItsSiteToTheRunningProgram()
+{
+    QTemporaryDir runtime;
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    const QString home = QStringLiteral("/tmp/pw-home-a");
+    // The name is the user's and the application directory's alone.
+    QCOMPARE(SingleInstance::serverName(home), SingleInstance::serverName(home + QLatin1Char('/')));
+    QVERIFY(SingleInstance::serverName(home) != SingleInstance::serverName(QStringLiteral("/tmp/pw-home-b")));
+    QVERIFY(SingleInstance::serverName(home).startsWith(runtime.path() + QLatin1Char('/')));
+
+    SingleInstance first(home);
+    // Nobody runs yet: the start goes on by itself.
+    QVERIFY(!first.handOver(QStringLiteral("/s/Shop.site"), 2000));
+    QVERIFY(first.listen());
+    QSignalSpy handed(&first, &SingleInstance::siteFileHandedOver);
+
+    // A later start for the same directory hands its site over (from another
+    // thread, as it is another process, so the running one can answer).
+    const QString site = QStringLiteral("/home/ann/My Sites/Shop, new.site");
+    auto later = std::async(std::launch::async, [&] { return SingleInstance(home).handOver(site); });
+    QTRY_COMPARE(handed.size(), 1);
+    QCOMPARE(handed.at(0).at(0).toString(), site);
+    QTRY_VERIFY(later.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+    QVERIFY(later.get());
+    // A start with no site file only asks for the window.
+    auto bare = std::async(std::launch::async, [&] { return SingleInstance(home).handOver(QString()); });
+    QTRY_COMPARE(handed.size(), 2);
+    QCOMPARE(handed.at(1).at(0).toString(), QString());
+    QVERIFY(bare.get());
+    // Another application directory never reaches this program.
+    auto other = std::async(std::launch::async,
+                            [&] { return SingleInstance(QStringLiteral("/tmp/pw-home-b")).handOver(site, 1000); });
+    QTRY_VERIFY(other.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+    QVERIFY(!other.get());
+    QCOMPARE(handed.size(), 2);
+    qputenv("XDG_RUNTIME_DIR", oldRuntime);
+}
+
+void TestDesktop::tilingFollowsTheMainWindowsFinalSize()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    mdi->setGeometry(0, 0, 1000, 760);
+    TilingKeeper keeper(mdi->mdiArea(), [mdi] { mdi->tileVertically(); });
+    keeper.tileNow();
+    // A window manager maximises the window after it was shown and tiled:
+    // the area shrinks, and the tiled windows still fit it.
+    mdi->resize(980, 700);
+    auto fits = [mdi] {
+        const QRect area = mdi->mdiArea()->viewport()->rect();
+        for (QMdiSubWindow *sub : mdi->mdiArea()->subWindowList())
+            if (sub->isVisible() && (sub->geometry().bottom() != area.bottom() || !area.contains(sub->geometry())))
+                return false;
+        return true;
+    };
+    QTRY_VERIFY(fits());
+    // Once the user moves a window, its place is left alone.
+    QMdiSubWindow *site = mdi->mdiArea()->subWindowList().constLast();
+    site->setGeometry(40, 40, 300, 200);
+    mdi->resize(900, 650);
+    QTRY_VERIFY(mdi->mdiArea()->viewport()->width() <= 900);
+    QCOMPARE(site->geometry(), QRect(40, 40, 300, 200));
+}
+
+void TestDesktop::laterSiteWindowStandsBesideTheViewer()
+{
+    QCOMPARE(siteWindowPlace(QRect(0, 0, 1001, 700), true), QRect(500, 0, 501, 700));
+    QCOMPARE(siteWindowPlace(QRect(0, 0, 1000, 700), false), QRect(0, 0, 1000, 700));
+
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    mdi->setGeometry(0, 0, 1000, 760);
+    mdi->tileVertically();
+    mdi->mnuFileNewSite->trigger();
+    QMdiSubWindow *later = mdi->mdiArea()->activeSubWindow();
+    QVERIFY(qobject_cast<frmSite *>(later->widget()));
+    const QRect area = mdi->mdiArea()->viewport()->rect();
+    QCOMPARE(later->geometry(), siteWindowPlace(area, true));
+    QVERIFY(!later->geometry().intersects(mdi->viewerSubWindow()->geometry()));
 }
 
 QTEST_MAIN(TestDesktop)
