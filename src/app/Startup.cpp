@@ -58,13 +58,17 @@ frmMDI *Startup::run(const QString &commandLine)
     // window is also given the whole screen itself.
     if (QScreen *screen = QGuiApplication::primaryScreen())
         m_mdi->setGeometry(screen->availableGeometry());
-    // NOTE: the viewer's engine draws through OpenGL. A window created
-    // without an OpenGL surface is destroyed and made anew when the engine
-    // joins it (it flickers and gets another window id); a hidden OpenGL
-    // widget makes the main window ready for the engine from the start.
-    auto *glReady = new QOpenGLWidget(m_mdi.get());
-    glReady->setObjectName(QStringLiteral("openGLReady"));
-    glReady->hide();
+    // NOTE: the viewer's engine draws through OpenGL. On a desktop, a window
+    // created without an OpenGL surface is destroyed and made anew when the
+    // engine joins it (it flickers and gets another window id); a hidden
+    // OpenGL widget makes the main window ready for the engine from the
+    // start. Platforms without OpenGL windows (offscreen) are left alone.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"))) {
+        auto *glReady = new QOpenGLWidget(m_mdi.get());
+        glReady->setObjectName(QStringLiteral("openGLReady"));
+        glReady->hide();
+    }
     m_mdi->showMaximized();
     QApplication::processEvents();
     frmMDI *mdi = m_mdi.get();

@@ -9,12 +9,17 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QSvgRenderer>
+#include <utility>
 
 namespace {
 
 // The dark greys the pictures draw their ink in.
 const QByteArray kInk[] = {QByteArrayLiteral("#2e3436"), QByteArrayLiteral("#555753"),
                            QByteArrayLiteral("#5a5a5a")};
+// Dark blues and their lighter shades, for a dark background.
+const std::pair<QByteArray, QByteArray> kDarkBlues[] = {
+    {QByteArrayLiteral("#3465a4"), QByteArrayLiteral("#8fb4e3")},
+    {QByteArrayLiteral("#204a87"), QByteArrayLiteral("#729fcf")}};
 
 const QByteArray &svgSource(const QString &name)
 {
@@ -100,6 +105,8 @@ QByteArray pictureSvg(const QString &name, const QColor &background, const QColo
         const QByteArray ink = text.name().toLatin1();
         for (const QByteArray &grey : kInk)
             svg.replace(grey, ink);
+        for (const auto &[blue, lighter] : kDarkBlues)
+            svg.replace(blue, lighter);
     }
     return svg;
 }
