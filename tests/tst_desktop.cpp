@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocalServer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrintPreviewDialog>
@@ -272,20 +273,22 @@ void TestDesktop::secondStartHandsItsSiteToTheRunningProgram()
 
     SingleInstance first(home);
     // Nobody runs yet: the start goes on by itself.
-    QVERIFY(!first.handOver(QStringLiteral("/s/Shop.site"), 2000));
+    QCOMPARE(first.handOver(QStringLiteral("/s/Shop.site"), 2000), SingleInstance::HandOver::NoProgram);
     QVERIFY(first.listen());
     QSignalSpy handed(&first, &SingleInstance::siteFileHandedOver);
 
     // A later start for the same directory hands its site over (from another
     // thread, as it is another process, so the running one can answer).
     const QString site = QStringLiteral("/home/ann/My Sites/Shop, new.site");
-    auto later = std::async(std::launch::async, [&] { return SingleInstance(home).handOver(site); });
+    auto later = std::async(std::launch::async,
+                            [&] { return SingleInstance(home).handOver(site) == SingleInstance::HandOver::Done; });
     QTRY_COMPARE(handed.size(), 1);
     QCOMPARE(handed.at(0).at(0).toString(), site);
     QTRY_VERIFY(later.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
     QVERIFY(later.get());
     // A start with no site file only asks for the window.
-    auto bare = std::async(std::launch::async, [&] { return SingleInstance(home).handOver(QString()); });
+    auto bare = std::async(std::launch::async,
+                           [&] { return SingleInstance(home).handOver(QString()) == SingleInstance::HandOver::Done; });
     QTRY_COMPARE(handed.size(), 2);
     QCOMPARE(handed.at(1).at(0).toString(), QString());
     QVERIFY(bare.get());
@@ -293,8 +296,17 @@ void TestDesktop::secondStartHandsItsSiteToTheRunningProgram()
     auto other = std::async(std::launch::async,
                             [&] { return SingleInstance(QStringLiteral("/tmp/pw-home-b")).handOver(site, 1000); });
     QTRY_VERIFY(other.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
-    QVERIFY(!other.get());
+    QCOMPARE(other.get(), SingleInstance::HandOver::NoProgram);
     QCOMPARE(handed.size(), 2);
+
+    // A program that takes the connection but never answers (busy) is no
+    // hand-over: the later start goes on alone and leaves the name alone.
+    const QString busyHome = QStringLiteral("/tmp/pw-home-busy");
+    QLocalServer busy;
+    QVERIFY(busy.listen(SingleInstance::serverName(busyHome)));
+    auto unanswered = std::async(std::launch::async, [&] { return SingleInstance(busyHome).handOver(site, 300); });
+    QTRY_VERIFY(unanswered.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+    QCOMPARE(unanswered.get(), SingleInstance::HandOver::NoAnswer);
     qputenv("XDG_RUNTIME_DIR", oldRuntime);
 }
 

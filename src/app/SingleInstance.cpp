@@ -31,19 +31,19 @@ QString SingleInstance::serverName(const QString &appDir)
     return QStringLiteral("pagewhirl-%1-%2").arg(getuid()).arg(QString::fromLatin1(key));
 }
 
-bool SingleInstance::handOver(const QString &siteFile, int timeoutMs) const
+SingleInstance::HandOver SingleInstance::handOver(const QString &siteFile, int timeoutMs) const
 {
     QLocalSocket socket;
     socket.connectToServer(m_name);
     if (!socket.waitForConnected(timeoutMs))
-        return false;
+        return HandOver::NoProgram;
     socket.write(siteFile.toUtf8() + '\n');
     if (!socket.waitForBytesWritten(timeoutMs))
-        return false;
+        return HandOver::NoAnswer;
     QByteArray answer;
     while (answer.size() < kAnswer.size() && socket.waitForReadyRead(timeoutMs))
         answer += socket.readAll();
-    return answer == kAnswer;
+    return answer == kAnswer ? HandOver::Done : HandOver::NoAnswer;
 }
 
 bool SingleInstance::listen()
@@ -51,8 +51,8 @@ bool SingleInstance::listen()
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(m_name)) {
-        // A socket left by a program that ended without removing it: nobody
-        // answered on it, so it is taken over.
+        // A socket left by a program that ended without removing it (call
+        // this only when handOver found no program): it is taken over.
         QLocalServer::removeServer(m_name);
         if (!m_server->listen(m_name))
             return false;

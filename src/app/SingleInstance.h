@@ -19,9 +19,13 @@ public:
     // there is one, else a name of the user's own in the temporary directory.
     static QString serverName(const QString &appDir);
 
-    // Hands siteFile (an absolute path, or empty for none) to the running
-    // program; true when one took it.
-    bool handOver(const QString &siteFile, int timeoutMs = 5000) const;
+    enum class HandOver {
+        Done,        // the running program took it
+        NoProgram,   // none runs: this start goes on and listens
+        NoAnswer     // one runs but did not answer in time: this start goes on alone
+    };
+    // Hands siteFile (an absolute path, or empty for none) to the running program.
+    HandOver handOver(const QString &siteFile, int timeoutMs = 5000) const;
     // Listens for later starts; false when the name could not be taken.
     bool listen();
     QString name() const { return m_name; }

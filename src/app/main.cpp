@@ -64,9 +64,12 @@ int main(int argc, char *argv[])
 
     SingleInstance instance(applicationDirectory());
     if (!newInstance) {
-        if (instance.handOver(commandLine))
+        const SingleInstance::HandOver handed = instance.handOver(commandLine);
+        if (handed == SingleInstance::HandOver::Done)
             return 0;
-        instance.listen();
+        // A program that runs but is too busy to answer keeps its name.
+        if (handed == SingleInstance::HandOver::NoProgram)
+            instance.listen();
     }
 
     setHelpViewer([](const QString &file, int command) { HelpWindow::showHelp(file, command); });
