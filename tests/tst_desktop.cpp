@@ -8,6 +8,7 @@
 #include "app/frmAbout.h"
 #include "app/frmMDI.h"
 #include "platform/CommonDialog.h"
+#include "preview/frmHTML.h"
 #include "site/frmSite.h"
 
 #include <QAction>
@@ -24,6 +25,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTextBrowser>
+#include <QWebEngineView>
 #include <QtTest>
 #include <future>
 
@@ -65,6 +67,7 @@ private slots:
     void secondStartHandsItsSiteToTheRunningProgram();
     void tilingFollowsTheMainWindowsFinalSize();
     void laterSiteWindowStandsBesideTheViewer();
+    void deferredViewerLoadsWhatWasAskedBeforeItsEngine();
 };
 
 void TestDesktop::shortOptionsDoWhatTheLongOnesDo()
@@ -351,6 +354,24 @@ void TestDesktop::laterSiteWindowStandsBesideTheViewer()
     const QRect area = mdi->mdiArea()->viewport()->rect();
     QCOMPARE(later->geometry(), siteWindowPlace(area, true));
     QVERIFY(!later->geometry().intersects(mdi->viewerSubWindow()->geometry()));
+}
+
+void TestDesktop::deferredViewerLoadsWhatWasAskedBeforeItsEngine()
+{
+    TestEnv env;
+    const QString file = env.writeFile(QStringLiteral("PWtmp.html"), "<html><body>Early page</body></html>");
+    frmHTML viewer(nullptr, true);
+    viewer.resize(400, 300);
+    viewer.show();
+    QVERIFY(!viewer.engineCreated());
+    viewer.updateHTMLControl(file, true);
+    QVERIFY(!viewer.engineCreated());
+    viewer.createEngine();
+    QVERIFY(viewer.engineCreated());
+    QSignalSpy loaded(viewer.WebBrowser1, &QWebEngineView::loadFinished);
+    QTRY_VERIFY_WITH_TIMEOUT(loaded.size() >= 1, 20000);
+    QCOMPARE(viewer.WebBrowser1->url(), QUrl::fromLocalFile(file));
+    QCOMPARE(viewer.WebBrowser1->geometry(), viewer.rect());
 }
 
 QTEST_MAIN(TestDesktop)
