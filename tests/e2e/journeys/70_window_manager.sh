@@ -20,7 +20,12 @@ rows_below_white() {
 # status bar only when the site window fits the main window.
 scroll_bar_shown() { [ "$(rows_below_white "$1" 700)" -ge 30 ]; }
 maximised() {
-  xprop -id "$MAIN_WIN" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_MAXIMIZED_VERT
+  local i
+  for i in $(seq 1 200); do
+    xprop -id "$MAIN_WIN" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_MAXIMIZED_VERT && return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 app_start
