@@ -8,6 +8,7 @@
 #include "app/frmAbout.h"
 #include "app/frmMDI.h"
 #include "platform/CommonDialog.h"
+#include "platform/Windows.h"
 #include "preview/frmHTML.h"
 #include "site/frmSite.h"
 
@@ -26,6 +27,7 @@
 #include <QScreen>
 #include <QTextBrowser>
 #include <QWebEngineView>
+#include <QVBoxLayout>
 #include <QtTest>
 #include <future>
 
@@ -242,6 +244,24 @@ void TestDesktop::modalDialogsCannotBeMaximised()
     });
     mdi->mnuInsertTableTableWizard->trigger();
     QCOMPARE(seen, QStringLiteral("frmTable fixed=1 max=0"));
+
+    // Fixed, it still grows when a label shown later needs more room.
+    QDialog dlg;
+    auto *layout = new QVBoxLayout(&dlg);
+    layout->addWidget(new QLabel(QStringLiteral("Find what:"), &dlg));
+    auto *note = new QLabel(QStringLiteral("The text was not found in the page, nor anywhere else at all."), &dlg);
+    note->hide();
+    layout->addWidget(note);
+    QSize grown;
+    whenModalShown([&](QWidget *w) {
+        note->show();
+        QTest::qWaitFor([&] { return w->width() >= note->sizeHint().width(); }, 10000);
+        grown = w->size();
+        qobject_cast<QDialog *>(w)->reject();
+    });
+    showDialog(&dlg, true);
+    QVERIFY(grown.width() >= note->sizeHint().width());
+    QCOMPARE(dlg.minimumSize(), dlg.maximumSize());
 }
 
 void TestDesktop::startupMessagesAreNotCoveredByTheSplash()

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -10,6 +11,31 @@
 namespace {
 
 QPointer<QWidget> g_splash;
+
+// A dialog fixed at its size still grows when its content needs more room
+// (a message label shown later, say).
+class GrowToFit : public QObject
+{
+public:
+    explicit GrowToFit(QWidget *window) : QObject(window), m_window(window)
+    {
+        setObjectName(QStringLiteral("growToFit"));
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::LayoutRequest) {
+            const QSize need = m_window->minimumSizeHint();
+            if (need.isValid() && (need.width() > m_window->width() || need.height() > m_window->height()))
+                m_window->setFixedSize(m_window->size().expandedTo(need));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_window;
+};
 
 } // namespace
 
@@ -46,6 +72,8 @@ void showDialog(QWidget *window, bool modal)
         // openbox does) leave it out for a window that cannot be resized.
         const QSize size = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
         window->setFixedSize(size.expandedTo(window->minimumSizeHint()));
+        if (!window->findChild<QObject *>(QStringLiteral("growToFit"), Qt::FindDirectChildrenOnly))
+            new GrowToFit(window);
         if (window->windowFlags() & Qt::WindowMaximizeButtonHint)
             window->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
         if (auto *dlg = qobject_cast<QDialog *>(window)) {
