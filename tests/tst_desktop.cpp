@@ -7,6 +7,7 @@
 #include "app/WindowLayout.h"
 #include "app/frmAbout.h"
 #include "app/frmMDI.h"
+#include "dialogs/frmLink.h"
 #include "platform/CommonDialog.h"
 #include "platform/Windows.h"
 #include "preview/frmHTML.h"
@@ -24,6 +25,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QWebEngineView>
@@ -262,6 +264,23 @@ void TestDesktop::modalDialogsCannotBeMaximised()
     showDialog(&dlg, true);
     QVERIFY(grown.width() >= note->sizeHint().width());
     QCOMPARE(dlg.minimumSize(), dlg.maximumSize());
+
+    // The link dialog's Details and Hide still grow and shrink it.
+    int opened = 0;
+    int detailed = 0;
+    int hidden = 0;
+    whenModalShown([&](QWidget *w) {
+        auto *link = qobject_cast<frmLink *>(w);
+        opened = link->height();
+        link->cmdDetails->click();
+        detailed = link->height();
+        link->cmdHide->click();
+        hidden = link->height();
+        link->reject();
+    });
+    mdi->mnuInsertHypertextLink->trigger();
+    QVERIFY2(detailed >= opened + 113, qPrintable(QStringLiteral("%1 -> %2").arg(opened).arg(detailed)));
+    QCOMPARE(hidden, opened);
 }
 
 void TestDesktop::startupMessagesAreNotCoveredByTheSplash()

@@ -89,6 +89,14 @@ void showDialog(QWidget *window, bool modal)
     window->raise();
 }
 
+void resizeWindow(QWidget *window, const QSize &size)
+{
+    if (window->minimumSize() == window->maximumSize())
+        window->setFixedSize(size);
+    else
+        window->resize(size);
+}
+
 void makeTopmost(QWidget *window)
 {
     if (window && !(window->windowFlags() & Qt::WindowStaysOnTopHint))

@@ -1,5 +1,6 @@
 #pragma once
 
+class QSize;
 class QWidget;
 
 // Centres a window on the screen and shows it: modal (blocking until it
@@ -10,6 +11,9 @@ void showDialog(QWidget *window, bool modal);
 // windows, so every message and dialog shown while it is up closes it first.
 void setSplashWindow(QWidget *splash);
 void closeSplashWindow();
+
+// Resizes a window, also one that showDialog fixed at its size.
+void resizeWindow(QWidget *window, const QSize &size);
 
 // Keeps a window above the others.
 void makeTopmost(QWidget *window);
