@@ -27,8 +27,9 @@ const char kUsage[] =
 
 int main(int argc, char *argv[])
 {
-    // Only a lone -h, --help, -v or --version is an option; anything else is the
-    // site file's path, spaces and all.
+    // Only a lone -h, --help, -v or --version, and a leading --new-instance
+    // (below), are options; anything else is the site file's path, spaces
+    // and all.
     const auto isOption = [&](const char *shortName, const char *longName) {
         return argc == 2 && (std::strcmp(argv[1], shortName) == 0 || std::strcmp(argv[1], longName) == 0);
     };
