@@ -75,6 +75,8 @@ frmMDI *Startup::run(const QString &commandLine)
     m_tiling = new TilingKeeper(mdi->mdiArea(), [mdi] { mdi->tileVertically(); }, this);
     m_tiling->tileNow();
     m_started = true;
+    // Once the splash has gone and the window is up.
+    QTimer::singleShot(0, mdi, &frmMDI::offerRecovery);
     // No site window to watch: nothing waits for its paint.
     if (!m_watchedView)
         QTimer::singleShot(0, this, &Startup::codeViewPainted);
