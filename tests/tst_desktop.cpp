@@ -403,7 +403,7 @@ void TestDesktop::deferredViewerLoadsWhatWasAskedBeforeItsEngine()
     viewer.resize(400, 300);
     viewer.show();
     QVERIFY(!viewer.engineCreated());
-    viewer.updateHTMLControl(file, true);
+    viewer.updateHTMLControl(file);
     QVERIFY(!viewer.engineCreated());
     viewer.createEngine();
     QVERIFY(viewer.engineCreated());

@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/HelpWindow.h"
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
@@ -5,7 +6,7 @@
 #include "platform/Files.h"
 
 #include <QApplication>
-#include <QFileInfo>
+#include <QDir>
 #include <QStringList>
 #include <cstdio>
 #include <cstring>
@@ -52,16 +53,12 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral(PAGEWHIRL_APP_ID));
 
     // The whole argument text is the site file to open, after a leading
-    // --new-instance. It is made absolute against the directory the program
-    // was started from, before anything changes the current directory.
+    // --new-instance.
     QStringList args = QApplication::arguments();
-    args.removeFirst();
-    const bool newInstance = !args.isEmpty() && args.constFirst() == QLatin1String("--new-instance");
+    const bool newInstance = args.size() > 1 && args.at(1) == QLatin1String("--new-instance");
     if (newInstance)
-        args.removeFirst();
-    QString commandLine = args.join(QLatin1Char(' '));
-    if (!commandLine.isEmpty())
-        commandLine = QFileInfo(commandLine).absoluteFilePath();
+        args.removeAt(1);
+    const QString commandLine = commandLineSiteFile(args, QDir::currentPath());
 
     SingleInstance instance(applicationDirectory());
     if (!newInstance) {
