@@ -9,6 +9,7 @@
 #include "LiveEditing.h"
 #include "PageGenerator.h"
 #include "SiteMemory.h"
+#include "StartupBench.h"
 
 #include "app/Program.h"
 #include "editor/Colouring.h"
@@ -268,6 +269,8 @@ int main(int argc, char **argv)
         std::fflush(stdout);
         check(finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, "full site measured");
     }
+
+    check(runStartupBench(), "start-up measured");
 
     for (int i = 1; i < argc; ++i) {
         const TextFileContent file = readTextFile(QString::fromLocal8Bit(argv[i]));

@@ -9,6 +9,7 @@ PACKAGES=(
   libqt6webenginecore6-bin libqt6svg6 qt6-svg-dev libgl-dev qt6-qpa-plugins
   xvfb xauth x11-utils xdotool imagemagick poppler-utils
   fonts-dejavu-core
+  appstream desktop-file-utils shared-mime-info openbox
 )
 
 missing=()

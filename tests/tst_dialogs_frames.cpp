@@ -230,6 +230,8 @@ void TestFrames::dialogDefaults()
     QCOMPARE(dlg.findChild<QLabel *>("Label9")->text(), QStringLiteral("Margin\r\nHeight"));
     QCOMPARE(dlg.findChild<QLabel *>("Label1_1")->text(), QStringLiteral("B"));
     QVERIFY(dlg.findChild<QLabel *>("Label1_1")->font().bold());
+    // The row letters use the dialogs' own font family, not a serif one.
+    QCOMPARE(dlg.findChild<QLabel *>("Label1_1")->font().family(), dlg.cmdOK->font().family());
     QVERIFY(dlg.cmdOK->isDefault());
     QComboBox *scrolling = dlg.findChild<QComboBox *>("Combo1_0");
     QCOMPARE(scrolling->count(), 3);

@@ -35,7 +35,7 @@ private slots:
     void closingLastSiteAndOpeningNew();
     void twoSitesOneClosed();
     void privateDirRemovedOnlyWhenEmpty();
-    void unwritableProgramDirFallsBack();
+    void applicationDirectoryIsNeverTheBuildDirectory();
     void commandLineResolvedAtStart_data();
     void commandLineResolvedAtStart();
 };
@@ -222,16 +222,29 @@ void TestStartup::privateDirRemovedOnlyWhenEmpty()
     }
 }
 
-void TestStartup::unwritableProgramDirFallsBack()
+void TestStartup::applicationDirectoryIsNeverTheBuildDirectory()
 {
-    QCOMPARE(chooseApplicationDirectory(QStringLiteral("/tmp/h/"), QStringLiteral("/usr/bin"), false,
-                                        QStringLiteral("/d")),
-             QStringLiteral("/tmp/h"));
-    QCOMPARE(chooseApplicationDirectory(QString(), QStringLiteral("/opt/pw/bin"), true, QStringLiteral("/d")),
-             QStringLiteral("/opt/pw/bin"));
-    QCOMPARE(chooseApplicationDirectory(QString(), QStringLiteral("/usr/bin"), false,
-                                        QStringLiteral("/home/ann/.local/share/Pagewhirl")),
+    QCOMPARE(chooseApplicationDirectory(QStringLiteral("/tmp/h/"), QStringLiteral("/d")), QStringLiteral("/tmp/h"));
+    QCOMPARE(chooseApplicationDirectory(QString(), QStringLiteral("/home/ann/.local/share/Pagewhirl")),
              QStringLiteral("/home/ann/.local/share/Pagewhirl"));
+
+    // Without PAGEWHIRL_HOME a program in a writable build directory (as this
+    // test is) still keeps its sites in the per-user data directory.
+    TestEnv env;
+    QTemporaryDir data;
+    const QByteArray home = qgetenv("PAGEWHIRL_HOME");
+    const QByteArray xdg = qgetenv("XDG_DATA_HOME");
+    const QString name = QCoreApplication::applicationName();
+    qunsetenv("PAGEWHIRL_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+    QCoreApplication::setApplicationName(QStringLiteral("Pagewhirl"));
+    const QString dir = applicationDirectory();
+    QCoreApplication::setApplicationName(name);
+    qputenv("PAGEWHIRL_HOME", home);
+    qputenv("XDG_DATA_HOME", xdg);
+    QCOMPARE(dir, data.path() + QStringLiteral("/Pagewhirl"));
+    QVERIFY(QFileInfo(dir).isDir());
+    QVERIFY(dir != QCoreApplication::applicationDirPath());
 }
 
 void TestStartup::commandLineResolvedAtStart_data()

@@ -1,10 +1,15 @@
 #include "app/HelpWindow.h"
 
+#include "platform/Pictures.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QTextBrowser>
@@ -45,7 +50,7 @@ HelpWindow::HelpWindow(QWidget *parent)
 {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("Pagewhirl Help"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/pagewhirl.svg")));
+    setWindowIcon(picture(QStringLiteral("pagewhirl")));
     setAttribute(Qt::WA_DeleteOnClose);
     // An open help window does not keep the program running after exit.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -76,6 +81,33 @@ HelpWindow::HelpWindow(QWidget *parent)
     connect(forward, &QAction::triggered, m_browser, &QTextBrowser::forward);
     connect(m_browser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
     connect(m_browser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
+
+    m_tools->addSeparator();
+    auto *searchLabel = new QLabel(tr("&Search:"), m_tools);
+    m_search = new QLineEdit(m_tools);
+    m_search->setObjectName(QStringLiteral("helpSearch"));
+    m_search->setAccessibleName(tr("Search the manual"));
+    m_search->setPlaceholderText(tr("Find in the manual"));
+    m_search->setClearButtonEnabled(true);
+    m_search->setMaximumWidth(260);
+    m_search->installEventFilter(this);
+    searchLabel->setBuddy(m_search);
+    searchLabel->setContentsMargins(6, 0, 4, 0);
+    m_searchResult = new QLabel(m_tools);
+    m_searchResult->setObjectName(QStringLiteral("helpSearchResult"));
+    m_searchResult->setContentsMargins(6, 0, 6, 0);
+    m_tools->addWidget(searchLabel);
+    m_tools->addWidget(m_search);
+    m_tools->addWidget(m_searchResult);
+    auto *focusSearch = new QAction(this);
+    focusSearch->setShortcut(QKeySequence::Find);
+    addAction(focusSearch);
+    connect(focusSearch, &QAction::triggered, this, [this] {
+        m_search->setFocus();
+        m_search->selectAll();
+    });
+    connect(m_search, &QLineEdit::returnPressed, this, [this] { findText(m_search->text(), false); });
+    connect(m_search, &QLineEdit::textEdited, this, [this] { m_searchResult->clear(); });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -135,4 +167,38 @@ void HelpWindow::showContents()
     if (m_browser->source() != contents)
         m_browser->setSource(contents, QTextDocument::HtmlResource);
     m_browser->scrollToAnchor(QStringLiteral("contents"));
+}
+
+bool HelpWindow::findText(const QString &text, bool backward)
+{
+    m_searchResult->clear();
+    if (text.isEmpty())
+        return false;
+    const QTextDocument::FindFlags flags = backward ? QTextDocument::FindBackward : QTextDocument::FindFlags();
+    if (m_browser->find(text, flags))
+        return true;
+    // Past the last match the search starts again from the other end.
+    QTextCursor wrap = m_browser->textCursor();
+    wrap.movePosition(backward ? QTextCursor::End : QTextCursor::Start);
+    const QTextCursor keep = m_browser->textCursor();
+    m_browser->setTextCursor(wrap);
+    if (m_browser->find(text, flags))
+        return true;
+    m_browser->setTextCursor(keep);
+    m_searchResult->setText(tr("Not found"));
+    return false;
+}
+
+bool HelpWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Shift+Return in the search box finds the previous match.
+    if (watched == m_search && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (key->modifiers() & Qt::ShiftModifier)) {
+            findText(m_search->text(), true);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

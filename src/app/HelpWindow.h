@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QLabel;
+class QLineEdit;
 class QTextBrowser;
 class QToolBar;
 
@@ -27,11 +29,19 @@ public:
 
     void open(const QString &file, int command);
     void showContents();
+    // Selects the next match of text in the manual (the previous one when
+    // backward), going round at the end; false, and says so, when none.
+    bool findText(const QString &text, bool backward = false);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     explicit HelpWindow(QWidget *parent = nullptr);
 
     QTextBrowser *m_browser = nullptr;
     QToolBar *m_tools = nullptr;
+    QLineEdit *m_search = nullptr;
+    QLabel *m_searchResult = nullptr;
     QString m_file;
 };

@@ -38,6 +38,9 @@ struct Program
 
     // Switches set at start-up.
     bool useWebBrowser = true;
+    // The browser-engine viewer starts its engine only when asked, after the
+    // main window's first paint (set by the program's start, not by tests).
+    bool deferViewerEngine = false;
     bool autoRefresh = true;
     bool autoLineBreak = false;
     int siteCount = 0;

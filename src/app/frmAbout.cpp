@@ -5,6 +5,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+QString frmAbout::aboutDetails()
+{
+    return QStringLiteral("Version %1<br>Licence: %2<br><a href=\"%3\">%3</a>")
+        .arg(QStringLiteral(PAGEWHIRL_VERSION), QString::fromLatin1(kLicence), QString::fromLatin1(kProjectHome));
+}
+
 frmAbout::frmAbout(QWidget *parent)
     : QDialog(parent)
 {
@@ -25,6 +31,12 @@ frmAbout::frmAbout(QWidget *parent)
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setAlignment(Qt::AlignCenter);
 
+    Label3 = new QLabel(aboutDetails(), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setAlignment(Qt::AlignCenter);
+    Label3->setTextFormat(Qt::RichText);
+    Label3->setOpenExternalLinks(true);
+
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
@@ -35,6 +47,7 @@ frmAbout::frmAbout(QWidget *parent)
     layout->addWidget(Picture1);
     layout->addWidget(Label1);
     layout->addWidget(Label2);
+    layout->addWidget(Label3);
     layout->addWidget(cmdOK, 0, Qt::AlignHCenter);
     // The build label stands in front of the picture.
     Label2->raise();

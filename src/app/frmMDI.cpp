@@ -5,6 +5,7 @@
 #include "app/Program.h"
 #include "app/RecentSites.h"
 #include "app/Settings.h"
+#include "app/WindowLayout.h"
 #include "app/frmAbout.h"
 #include "app/frmOptions.h"
 #include "dialogs/MultimediaCommands.h"
@@ -30,6 +31,7 @@
 #include "platform/Files.h"
 #include "platform/Grid.h"
 #include "platform/KeyLocks.h"
+#include "platform/Pictures.h"
 #include "platform/RichTextBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/Windows.h"
@@ -64,14 +66,6 @@
 
 namespace {
 
-QIcon iconFor(const QString &themeName, const QString &file)
-{
-    const QIcon fallback(QStringLiteral(":/icons/") + file + QStringLiteral(".svg"));
-    if (themeName.isEmpty())
-        return fallback;
-    return QIcon::fromTheme(themeName, fallback);
-}
-
 frmSite *site()
 {
     Program &p = program();
@@ -85,7 +79,7 @@ frmMDI::frmMDI(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmMDI"));
     setWindowTitle(QStringLiteral("Pagewhirl"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/pagewhirl.svg")));
+    setWindowIcon(picture(QStringLiteral("pagewhirl")));
     program().mainWindow = this;
 
     m_mdiArea = new QMdiArea(this);
@@ -489,11 +483,8 @@ QAction *frmMDI::addButton(QToolBar *bar, QList<QAction *> &list, const QString 
     a->setObjectName(QStringLiteral("%1_%2").arg(bar == SSPanel2 ? QStringLiteral("Toolbar1")
                                                                   : QStringLiteral("Toolbar2"))
                          .arg(list.size() + 1));
-    const auto [theme, file] = [&]() -> std::pair<QString, QString> {
-        const int bar_ = iconName.indexOf(QLatin1Char('|'));
-        return {iconName.left(bar_), iconName.mid(bar_ + 1)};
-    }();
-    a->setIcon(iconFor(theme, file));
+    // Our own pictures throughout, so the set is consistent on any desktop.
+    a->setIcon(picture(iconName));
     if (handler) {
         connect(a, &QAction::triggered, this, [this, handler] {
             (this->*handler)();
@@ -521,31 +512,31 @@ void frmMDI::createToolBars()
     SSPanel2->setIconSize(QSize(24, 24));
     SSPanel2->setToolButtonStyle(Qt::ToolButtonIconOnly);
     QList<QAction *> &t1 = m_toolbar1;
-    addButton(SSPanel2, t1, QStringLiteral("New Page"), QStringLiteral("document-new|new-page"), &frmMDI::newPage);
-    addButton(SSPanel2, t1, QStringLiteral("Add Page"), QStringLiteral("document-open|add-page"), &frmMDI::addPage);
-    addButton(SSPanel2, t1, QStringLiteral("Save Page"), QStringLiteral("document-save|save-page"), &frmMDI::savePage);
+    addButton(SSPanel2, t1, QStringLiteral("New Page"), QStringLiteral("new-page"), &frmMDI::newPage);
+    addButton(SSPanel2, t1, QStringLiteral("Add Page"), QStringLiteral("add-page"), &frmMDI::addPage);
+    addButton(SSPanel2, t1, QStringLiteral("Save Page"), QStringLiteral("save-page"), &frmMDI::savePage);
     addSeparator(SSPanel2, t1);
-    addButton(SSPanel2, t1, QStringLiteral("Bold"), QStringLiteral("format-text-bold|bold"), nullptr);
-    addButton(SSPanel2, t1, QStringLiteral("Italic"), QStringLiteral("format-text-italic|italic"), nullptr);
-    addButton(SSPanel2, t1, QStringLiteral("Underline"), QStringLiteral("format-text-underline|underline"), nullptr);
+    addButton(SSPanel2, t1, QStringLiteral("Bold"), QStringLiteral("bold"), nullptr);
+    addButton(SSPanel2, t1, QStringLiteral("Italic"), QStringLiteral("italic"), nullptr);
+    addButton(SSPanel2, t1, QStringLiteral("Underline"), QStringLiteral("underline"), nullptr);
     addSeparator(SSPanel2, t1);
-    addButton(SSPanel2, t1, QStringLiteral("Cut"), QStringLiteral("edit-cut|cut"), &frmMDI::cutText);
-    addButton(SSPanel2, t1, QStringLiteral("Copy"), QStringLiteral("edit-copy|copy"), &frmMDI::copyText);
-    addButton(SSPanel2, t1, QStringLiteral("Paste"), QStringLiteral("edit-paste|paste"), &frmMDI::pasteText);
+    addButton(SSPanel2, t1, QStringLiteral("Cut"), QStringLiteral("cut"), &frmMDI::cutText);
+    addButton(SSPanel2, t1, QStringLiteral("Copy"), QStringLiteral("copy"), &frmMDI::copyText);
+    addButton(SSPanel2, t1, QStringLiteral("Paste"), QStringLiteral("paste"), &frmMDI::pasteText);
     addSeparator(SSPanel2, t1);
-    addButton(SSPanel2, t1, QStringLiteral("Align Left"), QStringLiteral("format-justify-left|align-left"), nullptr);
-    addButton(SSPanel2, t1, QStringLiteral("Align Center"), QStringLiteral("format-justify-center|align-center"), nullptr);
-    addButton(SSPanel2, t1, QStringLiteral("Align Right"), QStringLiteral("format-justify-right|align-right"), nullptr);
+    addButton(SSPanel2, t1, QStringLiteral("Align Left"), QStringLiteral("align-left"), nullptr);
+    addButton(SSPanel2, t1, QStringLiteral("Align Center"), QStringLiteral("align-center"), nullptr);
+    addButton(SSPanel2, t1, QStringLiteral("Align Right"), QStringLiteral("align-right"), nullptr);
     addSeparator(SSPanel2, t1);
-    addButton(SSPanel2, t1, QStringLiteral("Align Top"), QStringLiteral("format-align-vertical-top|align-top"), nullptr);
-    addButton(SSPanel2, t1, QStringLiteral("Align Middle"), QStringLiteral("format-align-vertical-center|align-middle"), nullptr);
-    addButton(SSPanel2, t1, QStringLiteral("Align Bottom"), QStringLiteral("format-align-vertical-bottom|align-bottom"), nullptr);
+    addButton(SSPanel2, t1, QStringLiteral("Align Top"), QStringLiteral("align-top"), nullptr);
+    addButton(SSPanel2, t1, QStringLiteral("Align Middle"), QStringLiteral("align-middle"), nullptr);
+    addButton(SSPanel2, t1, QStringLiteral("Align Bottom"), QStringLiteral("align-bottom"), nullptr);
     addSeparator(SSPanel2, t1);
-    addButton(SSPanel2, t1, QStringLiteral("Undo"), QStringLiteral("edit-undo|undo"), &frmMDI::undo);
-    addButton(SSPanel2, t1, QStringLiteral("Redo"), QStringLiteral("edit-redo|redo"), &frmMDI::redo);
+    addButton(SSPanel2, t1, QStringLiteral("Undo"), QStringLiteral("undo"), &frmMDI::undo);
+    addButton(SSPanel2, t1, QStringLiteral("Redo"), QStringLiteral("redo"), &frmMDI::redo);
     addSeparator(SSPanel2, t1);
-    addButton(SSPanel2, t1, QStringLiteral("Refresh Viewer"), QStringLiteral("view-refresh|refresh"), &frmMDI::refreshViewer);
-    addButton(SSPanel2, t1, QStringLiteral("Insert Line Break"), QStringLiteral("|line-break"), nullptr);
+    addButton(SSPanel2, t1, QStringLiteral("Refresh Viewer"), QStringLiteral("refresh"), &frmMDI::refreshViewer);
+    addButton(SSPanel2, t1, QStringLiteral("Insert Line Break"), QStringLiteral("line-break"), nullptr);
     // The formatting buttons share one handler that knows them by index.
     for (int index : {5, 6, 7, 13, 14, 15, 17, 18, 19, 25}) {
         QAction *a = toolbar1Button(index);
@@ -567,24 +558,24 @@ void frmMDI::createToolBars()
     SSPanel3->setIconSize(QSize(24, 24));
     SSPanel3->setToolButtonStyle(Qt::ToolButtonIconOnly);
     QList<QAction *> &t2 = m_toolbar2;
-    addButton(SSPanel3, t2, QStringLiteral("New Framed Page"), QStringLiteral("|framed-page"), &frmMDI::showFramesDialog);
+    addButton(SSPanel3, t2, QStringLiteral("New Framed Page"), QStringLiteral("framed-page"), &frmMDI::showFramesDialog);
     addSeparator(SSPanel3, t2);
-    addButton(SSPanel3, t2, QStringLiteral("Hypertext Link (Anchor)"), QStringLiteral("insert-link|link"), &frmMDI::showLinkDialog);
+    addButton(SSPanel3, t2, QStringLiteral("Hypertext Link (Anchor)"), QStringLiteral("link"), &frmMDI::showLinkDialog);
     addSeparator(SSPanel3, t2);
-    addButton(SSPanel3, t2, QStringLiteral("Image"), QStringLiteral("insert-image|image"), &frmMDI::showImageDialog);
-    addButton(SSPanel3, t2, QStringLiteral("Audio"), QStringLiteral("audio-x-generic|audio"), &frmMDI::insertAudio);
+    addButton(SSPanel3, t2, QStringLiteral("Image"), QStringLiteral("image"), &frmMDI::showImageDialog);
+    addButton(SSPanel3, t2, QStringLiteral("Audio"), QStringLiteral("audio"), &frmMDI::insertAudio);
     addSeparator(SSPanel3, t2);
-    addButton(SSPanel3, t2, QStringLiteral("Table"), QStringLiteral("insert-table|table"), &frmMDI::showTableDialog);
-    addButton(SSPanel3, t2, QStringLiteral("Row"), QStringLiteral("edit-table-insert-row-below|table-row"), &frmMDI::insertTableRow);
-    addButton(SSPanel3, t2, QStringLiteral("Column"), QStringLiteral("edit-table-insert-column-right|table-column"), &frmMDI::insertTableColumn);
+    addButton(SSPanel3, t2, QStringLiteral("Table"), QStringLiteral("table"), &frmMDI::showTableDialog);
+    addButton(SSPanel3, t2, QStringLiteral("Row"), QStringLiteral("table-row"), &frmMDI::insertTableRow);
+    addButton(SSPanel3, t2, QStringLiteral("Column"), QStringLiteral("table-column"), &frmMDI::insertTableColumn);
     addSeparator(SSPanel3, t2);
-    addButton(SSPanel3, t2, QStringLiteral("Form Definition"), QStringLiteral("|form"), &frmMDI::showFormDialog);
-    addButton(SSPanel3, t2, QStringLiteral("Form Object"), QStringLiteral("|form-object"), &frmMDI::showFormObjectsDialog);
+    addButton(SSPanel3, t2, QStringLiteral("Form Definition"), QStringLiteral("form"), &frmMDI::showFormDialog);
+    addButton(SSPanel3, t2, QStringLiteral("Form Object"), QStringLiteral("form-object"), &frmMDI::showFormObjectsDialog);
     addSeparator(SSPanel3, t2);
-    addButton(SSPanel3, t2, QStringLiteral("Ordered List"), QStringLiteral("format-list-ordered|list-ordered"), nullptr);
-    addButton(SSPanel3, t2, QStringLiteral("Unordered List"), QStringLiteral("format-list-unordered|list-unordered"), nullptr);
+    addButton(SSPanel3, t2, QStringLiteral("Ordered List"), QStringLiteral("list-ordered"), nullptr);
+    addButton(SSPanel3, t2, QStringLiteral("Unordered List"), QStringLiteral("list-unordered"), nullptr);
     addSeparator(SSPanel3, t2);
-    addButton(SSPanel3, t2, QStringLiteral("Horizontal Line"), QStringLiteral("insert-horizontal-rule|horizontal-line"), &frmMDI::insertHorizontalLine);
+    addButton(SSPanel3, t2, QStringLiteral("Horizontal Line"), QStringLiteral("horizontal-line"), &frmMDI::insertHorizontalLine);
     for (int index : {15, 16}) {
         QAction *a = toolbar2Button(index);
         const QString type = index == 15 ? QStringLiteral("ordered") : QStringLiteral("unordered");
@@ -732,14 +723,14 @@ void frmMDI::initApplication(const QString &commandLine)
 
     p.useWebBrowser = webBrowserInstalled(p.systemDir);
     if (p.useWebBrowser) {
-        m_htmlViewer = new frmHTML;
+        m_htmlViewer = new frmHTML(nullptr, p.deferViewerEngine);
         m_viewerSub = m_mdiArea->addSubWindow(m_htmlViewer);
     } else {
         m_websterViewer = new frmHTMLWebster;
         m_viewerSub = m_mdiArea->addSubWindow(m_websterViewer);
     }
     m_viewerSub->setObjectName(QStringLiteral("viewerSubWindow"));
-    m_viewerSub->setWindowIcon(QIcon(QStringLiteral(":/icons/refresh.svg")));
+    m_viewerSub->setWindowIcon(picture(QStringLiteral("refresh")));
     m_viewerSub->resize(480, 560);
     // NOTE: closing the viewer only hides it: the one viewer of the run is
     // shown again with the next site window and every preview goes to it.
@@ -763,10 +754,14 @@ frmSite *frmMDI::createSiteWindow()
     m_pageWatcher->watch(s);
     QMdiSubWindow *sub = m_mdiArea->addSubWindow(s);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowIcon(QIcon(QStringLiteral(":/icons/pagewhirl.svg")));
+    sub->setWindowIcon(picture(QStringLiteral("pagewhirl")));
     sub->resize(s->size());
     connect(s, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
     sub->show();
+    // Once the program is up, a new site window stands beside the viewer
+    // as the first one does, not over it.
+    if (isVisible())
+        sub->setGeometry(siteWindowPlace(m_mdiArea->viewport()->rect(), m_viewerSub && m_viewerSub->isVisible()));
     m_mdiArea->setActiveSubWindow(sub);
     return s;
 }
@@ -1029,6 +1024,11 @@ void frmMDI::openCommandLineSite(const QString &path)
         newSite();
 }
 
+void frmMDI::openSiteFromOutside(const QString &path)
+{
+    openSiteFile(this, path);
+}
+
 void frmMDI::closeActiveChild()
 {
     if (QMdiSubWindow *sub = m_mdiArea->activeSubWindow())
@@ -1091,9 +1091,8 @@ void frmMDI::printCode()
     QPrinter printer;
     CommonDialog &cd = commonDialog();
     cd.cancelError = true;
-    if (!cd.showPrinter(printer))
+    if (!cd.showPrintPreview(printer, [s](QPrinter *p) { s->Text1->printTo(p); }))
         return;
-    s->Text1->printTo(&printer);
     if (printer.printerState() == QPrinter::Error)
         messageBox(tr("The HTML code could not be printed."), MsgButtons::OK, MsgIcon::Exclamation);
 }

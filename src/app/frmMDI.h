@@ -59,6 +59,9 @@ public:
     // site windows.
     void setReferenceListsEnabled(bool enabled);
     void openCommandLineSite(const QString &path);
+    // Opens a site file named from outside the running program (a second
+    // start); a failure is reported and opens nothing.
+    void openSiteFromOutside(const QString &path);
     // Shows the stored recent sites in the File menu.
     void loadRecentSites();
 

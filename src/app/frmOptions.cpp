@@ -9,6 +9,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Windows.h"
 #include "site/frmSite.h"
+#include "platform/Pictures.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -125,17 +126,17 @@ frmOptions::frmOptions(QWidget *parent)
     Option3[2] = radio(QStringLiteral("Other"), QStringLiteral("Option3_2"), frameBrowser);
     SSCommand1 = new QToolButton(frameBrowser);
     SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
-    SSCommand1->setIcon(QIcon(QStringLiteral(":/icons/browse.svg")));
+    SSCommand1->setIcon(picture(QStringLiteral("browse")));
     SSCommand1->setToolTip(QStringLiteral("Select An External Browser ..."));
     SSCommand1->setAccessibleName(SSCommand1->toolTip());
     Text2 = new QLineEdit(frameBrowser);
     Text2->setObjectName(QStringLiteral("Text2"));
     Picture2 = new QLabel(frameBrowser);
     Picture2->setObjectName(QStringLiteral("Picture2"));
-    Picture2->setPixmap(QIcon(QStringLiteral(":/icons/browser-netscape.svg")).pixmap(32, 32));
+    Picture2->setPixmap(picture(QStringLiteral("browser-netscape")).pixmap(32, 32));
     Picture3 = new QLabel(frameBrowser);
     Picture3->setObjectName(QStringLiteral("Picture3"));
-    Picture3->setPixmap(QIcon(QStringLiteral(":/icons/browser-explorer.svg")).pixmap(32, 32));
+    Picture3->setPixmap(picture(QStringLiteral("browser-explorer")).pixmap(32, 32));
     browserGrid->addWidget(Option3[0], 0, 0);
     browserGrid->addWidget(Option3[1], 1, 0);
     browserGrid->addWidget(Option3[2], 2, 0);

@@ -1,16 +1,13 @@
 #include "app/CommandLine.h"
 #include "app/HelpWindow.h"
-#include "app/Program.h"
-#include "app/frmAbout.h"
-#include "app/frmMDI.h"
+#include "app/SingleInstance.h"
+#include "app/Startup.h"
 #include "platform/CommonDialog.h"
-#include "platform/Windows.h"
+#include "platform/Files.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QScreen>
 #include <QStringList>
-#include <QTimer>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -18,24 +15,30 @@
 namespace {
 
 const char kUsage[] =
-    "Usage: pagewhirl [SITE-FILE]\n"
+    "Usage: pagewhirl [--new-instance] [SITE-FILE]\n"
     "Pagewhirl, an HTML authoring tool for web sites of up to 128 pages.\n"
     "SITE-FILE (.site or .sit) is opened at start; without it an untitled site\n"
     "with one page is shown.\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n";
+    "  --new-instance start a program of its own even when one runs already\n"
+    "                 (otherwise SITE-FILE opens in the running program)\n"
+    "  -h, --help     show this text and exit\n"
+    "  -v, --version  show the version and exit\n";
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    // Only a lone --help or --version is an option; anything else is the
-    // site file's path, spaces and all.
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    // Only a lone -h, --help, -v or --version, and a leading --new-instance
+    // (below), are options; anything else is the site file's path, spaces
+    // and all.
+    const auto isOption = [&](const char *shortName, const char *longName) {
+        return argc == 2 && (std::strcmp(argv[1], shortName) == 0 || std::strcmp(argv[1], longName) == 0);
+    };
+    if (isOption("-h", "--help")) {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    if (isOption("-v", "--version")) {
         std::printf("Pagewhirl %s (Build 1022)\n", PAGEWHIRL_VERSION);
         return 0;
     }
@@ -47,30 +50,30 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pagewhirl"));
     QApplication::setApplicationVersion(QStringLiteral(PAGEWHIRL_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(PAGEWHIRL_APP_ID));
 
-    // The whole argument text is the site file to open.
-    const QString commandLine = commandLineSiteFile(QApplication::arguments(), QDir::currentPath());
+    // The whole argument text is the site file to open, after a leading
+    // --new-instance.
+    QStringList args = QApplication::arguments();
+    const bool newInstance = args.size() > 1 && args.at(1) == QLatin1String("--new-instance");
+    if (newInstance)
+        args.removeAt(1);
+    const QString commandLine = commandLineSiteFile(args, QDir::currentPath());
+
+    SingleInstance instance(applicationDirectory());
+    if (!newInstance) {
+        const SingleInstance::HandOver handed = instance.handOver(commandLine);
+        if (handed == SingleInstance::HandOver::Done)
+            return 0;
+        // A program that runs but is too busy to answer keeps its name.
+        if (handed == SingleInstance::HandOver::NoProgram)
+            instance.listen();
+    }
 
     setHelpViewer([](const QString &file, int command) { HelpWindow::showHelp(file, command); });
 
-    auto *splash = new frmAbout;
-    showDialog(splash, false);
-    splash->repaint();
-    QApplication::processEvents();
-
-    frmMDI mdi;
-    mdi.initApplication(commandLine);
-    mdi.loadRecentSites();
-    splash->close();
-    delete splash;
-    // Without a window manager a maximise request does nothing, so the
-    // window is also given the whole screen itself.
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        mdi.setGeometry(screen->availableGeometry());
-    mdi.showMaximized();
-    QApplication::processEvents();
-    mdi.tileVertically();
-    // Once the splash has gone and the window is up.
-    QTimer::singleShot(0, &mdi, &frmMDI::offerRecovery);
+    Startup startup;
+    QObject::connect(&instance, &SingleInstance::siteFileHandedOver, &startup, &Startup::openHandedOver);
+    startup.run(commandLine);
     return app.exec();
 }

@@ -5,10 +5,12 @@
 #include "dialogs/NumberBox.h"
 #include "editor/InsertMarkup.h"
 #include "platform/RichTextBox.h"
+#include "platform/Pictures.h"
 
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDialog>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,7 +69,7 @@ QToolButton *pictureButton(const QString &name, const QString &icon, const QStri
 {
     auto *b = new QToolButton(parent);
     b->setObjectName(name);
-    b->setIcon(QIcon(icon));
+    b->setIcon(picture(QFileInfo(icon).baseName()));
     b->setIconSize(QSize(20, 20));
     b->setToolTip(tip);
     b->setAccessibleName(tip);

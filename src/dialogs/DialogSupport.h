@@ -22,7 +22,7 @@ QLineEdit *namedLineEdit(const QString &name, QWidget *parent);
 // The label of a field, with the field as its buddy: the label names the
 // field to a screen reader and its access key moves the focus there.
 QLabel *fieldLabel(const QString &text, QWidget *field, QWidget *parent);
-// A picture button showing an icon of the resources (":/icons/browse.svg").
+// A picture button showing one of our pictures (":/icons/browse.svg").
 QToolButton *pictureButton(const QString &name, const QString &icon, const QString &tip, QWidget *parent);
 
 // The filter of every image picker: the formats the preview shows, every

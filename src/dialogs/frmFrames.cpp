@@ -1,5 +1,6 @@
 #include "dialogs/frmFrames.h"
 
+#include "dialogs/DialogSupport.h"
 #include "editor/InsertMarkup.h"
 #include "platform/CommonDialog.h"
 #include "platform/RichTextBox.h"
@@ -7,6 +8,7 @@
 #include "site/SiteRecord.h"
 #include "site/frmSite.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -16,7 +18,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -53,7 +54,7 @@ QPixmap layoutPicture(int layout)
     QPixmap pm(side, side);
     pm.fill(Qt::white);
     QPainter p(&pm);
-    QFont f(QStringLiteral("Times New Roman"));
+    QFont f = QApplication::font();
     f.setBold(true);
     f.setPixelSize(12);
     p.setFont(f);
@@ -235,9 +236,6 @@ frmFrames::frmFrames(QWidget *parent)
     Label8->setText(QStringLiteral("Margin\r\nWidth"));
     Label9->setText(QStringLiteral("Margin\r\nHeight"));
 
-    QFont letterFont(QStringLiteral("Times New Roman"));
-    letterFont.setPointSize(12);
-    letterFont.setBold(true);
     const QString letters = QStringLiteral("ABC");
     auto field = [&](std::array<QLineEdit *, 3> &array, const char *name, int row, int column, int width,
                      const QString &text) {
@@ -251,6 +249,9 @@ frmFrames::frmFrames(QWidget *parent)
     for (int i = 0; i < 3; ++i) {
         auto *letter = new QLabel(letters.mid(i, 1), valuesFrame);
         letter->setObjectName(QStringLiteral("Label1_%1").arg(i));
+        // The row letters are headings: bold, in the font of every dialog.
+        QFont letterFont = letter->font();
+        letterFont.setBold(true);
         letter->setFont(letterFont);
         keepPlaceWhenHidden(letter);
         grid->addWidget(letter, i + 1, 0);
@@ -258,10 +259,8 @@ frmFrames::frmFrames(QWidget *parent)
 
         field(Text1, "Text1", i, 1, 130, QString());
 
-        auto *picker = new QToolButton(valuesFrame);
-        picker->setObjectName(QStringLiteral("SSCommand6_%1").arg(i));
-        picker->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-        picker->setToolTip(QStringLiteral("Insert an HTML Page ..."));
+        auto *picker = pictureButton(QStringLiteral("SSCommand6_%1").arg(i), QStringLiteral(":/icons/browse.svg"),
+                                     QStringLiteral("Insert an HTML Page ..."), valuesFrame);
         picker->setAccessibleName(QStringLiteral("Insert an HTML Page for frame %1").arg(letters.at(i)));
         keepPlaceWhenHidden(picker);
         connect(picker, &QToolButton::clicked, this, [this, i] { pickPage(i); });

@@ -248,7 +248,7 @@ void frmLink::cmdDetails_Click()
     layout()->invalidate();
     layout()->activate();
     m_panelHeight = frameLinkPath->sizeHint().height() + layout()->spacing();
-    resize(width(), before + m_panelHeight);
+    resizeWindow(this, QSize(width(), before + m_panelHeight));
 }
 
 void frmLink::cmdHide_Click()
@@ -259,7 +259,7 @@ void frmLink::cmdHide_Click()
     cmdDetails->setVisible(true);
     layout()->invalidate();
     layout()->activate();
-    resize(width(), before - m_panelHeight);
+    resizeWindow(this, QSize(width(), before - m_panelHeight));
 }
 
 void frmLink::SSCommand1_Click()

@@ -1,5 +1,7 @@
 #include "platform/CommonDialog.h"
 
+#include "platform/Windows.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -7,7 +9,9 @@
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 
 namespace {
 
@@ -30,15 +34,25 @@ QWidget *dialogParent()
     return QApplication::activeWindow();
 }
 
+// At least wanted, at most nine tenths of the screen.
+QSize roomyDialogSize(QSize hint, QSize wanted)
+{
+    QSize size = hint.expandedTo(wanted);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    return size;
+}
+
 class QtDialogBackend : public DialogBackend
 {
 public:
     bool showFile(CommonDialog &d, bool save)
     {
+        closeSplashWindow();
         QFileDialog dlg(dialogParent(), d.dialogTitle, d.initDir, toQtFilter(d.filter));
-        // Qt's own dialog behaves the same on every desktop; its name filters
-        // ignore letter case.
-        dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+        // The desktop's own dialog where the platform theme or the portal
+        // offers one; Qt's own otherwise, opened wide enough for its columns.
+        dlg.resize(roomyDialogSize(dlg.sizeHint(), QSize(900, 560)));
         if (save) {
             dlg.setAcceptMode(QFileDialog::AcceptSave);
             dlg.setFileMode(QFileDialog::AnyFile);
@@ -61,6 +75,7 @@ public:
 
     bool showColor(CommonDialog &d) override
     {
+        closeSplashWindow();
         const QColor c = QColorDialog::getColor(toQColor(d.color), dialogParent());
         if (!c.isValid())
             return false;
@@ -70,6 +85,7 @@ public:
 
     bool showFont(CommonDialog &d) override
     {
+        closeSplashWindow();
         bool ok = false;
         QFont initial(d.fontName);
         if (d.fontSize > 0)
@@ -84,7 +100,19 @@ public:
 
     bool showPrinter(CommonDialog &, QPrinter &printer) override
     {
+        closeSplashWindow();
         QPrintDialog dlg(&printer, dialogParent());
+        return dlg.exec() == QDialog::Accepted;
+    }
+
+    bool showPrintPreview(CommonDialog &, QPrinter &printer,
+                          const std::function<void(QPrinter *)> &paint) override
+    {
+        closeSplashWindow();
+        QPrintPreviewDialog dlg(&printer, dialogParent());
+        dlg.setObjectName(QStringLiteral("printPreview"));
+        dlg.resize(roomyDialogSize(dlg.sizeHint(), QSize(900, 700)));
+        QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [&paint](QPrinter *p) { paint(p); });
         return dlg.exec() == QDialog::Accepted;
     }
 
@@ -97,6 +125,7 @@ public:
     MsgResult messageBox(const QString &text, MsgButtons buttons, MsgIcon icon,
                          const QString &title) override
     {
+        closeSplashWindow();
         QMessageBox box(dialogParent());
         box.setWindowTitle(title);
         box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
@@ -194,6 +223,10 @@ bool CommonDialog::showSave()
 bool CommonDialog::showColor() { return dialogBackend().showColor(*this); }
 bool CommonDialog::showFont() { return dialogBackend().showFont(*this); }
 bool CommonDialog::showPrinter(QPrinter &printer) { return dialogBackend().showPrinter(*this, printer); }
+bool CommonDialog::showPrintPreview(QPrinter &printer, const std::function<void(QPrinter *)> &paint)
+{
+    return dialogBackend().showPrintPreview(*this, printer, paint);
+}
 void CommonDialog::showHelp() { dialogBackend().showHelp(*this); }
 
 MsgResult messageBox(const QString &text, MsgButtons buttons, MsgIcon icon, const QString &title)

@@ -25,6 +25,17 @@ public:
     virtual bool showColor(CommonDialog &d) = 0;
     virtual bool showFont(CommonDialog &d) = 0;
     virtual bool showPrinter(CommonDialog &d, QPrinter &printer) = 0;
+    // A preview of what paint draws, from which the user prints (through the
+    // printer dialog) or cancels; true when it was printed. Without a preview
+    // of its own a backend asks showPrinter and paints.
+    virtual bool showPrintPreview(CommonDialog &d, QPrinter &printer,
+                                  const std::function<void(QPrinter *)> &paint)
+    {
+        if (!showPrinter(d, printer))
+            return false;
+        paint(&printer);
+        return true;
+    }
     virtual void showHelp(CommonDialog &d) = 0;
     virtual MsgResult messageBox(const QString &text, MsgButtons buttons, MsgIcon icon,
                                  const QString &title) = 0;
@@ -56,6 +67,7 @@ public:
     bool showColor();
     bool showFont();
     bool showPrinter(QPrinter &printer);
+    bool showPrintPreview(QPrinter &printer, const std::function<void(QPrinter *)> &paint);
     void showHelp();
 
     // Sets fileName and fileTitle from a chosen path.

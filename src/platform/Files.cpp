@@ -486,13 +486,10 @@ void removeStaleTemporaryFiles(const QString &path)
     }
 }
 
-QString chooseApplicationDirectory(const QString &homeSetting, const QString &programDir,
-                                   bool programDirWritable, const QString &userDataDir)
+QString chooseApplicationDirectory(const QString &homeSetting, const QString &userDataDir)
 {
     if (!homeSetting.isEmpty())
         return QDir::cleanPath(QDir(homeSetting).absolutePath());
-    if (!programDir.isEmpty() && programDirWritable)
-        return QDir::cleanPath(programDir);
     return QDir::cleanPath(userDataDir);
 }
 
@@ -505,15 +502,12 @@ QString installedDataDirectory()
 
 QString applicationDirectory()
 {
-    const QString home = qEnvironmentVariable("PAGEWHIRL_HOME");
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    // An installed program never writes beside itself, even when it could
-    // (as root): sites and settings belong to the user.
-    const QFileInfo info(installedDataDirectory().isEmpty() ? exeDir : QString());
+    // NOTE: never the program's own directory, not even for a program run
+    // from its build directory: the user's sites must survive rm -rf build.
     QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (data.isEmpty())
         data = QDir::homePath() + QStringLiteral("/.local/share/Pagewhirl");
-    const QString dir = chooseApplicationDirectory(home, exeDir, info.isDir() && info.isWritable(), data);
+    const QString dir = chooseApplicationDirectory(qEnvironmentVariable("PAGEWHIRL_HOME"), data);
     QDir().mkpath(dir);
     return dir;
 }

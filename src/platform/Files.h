@@ -76,16 +76,14 @@ void removeStaleTemporaryFiles(const QString &path);
 QString decodeWindows1252(const QByteArray &bytes);
 QByteArray encodeWindows1252(const QString &text);
 
-// The application directory: PAGEWHIRL_HOME when set; else the program
-// file's directory when it is writable and not an installed program's
-// directory; else the per-user data directory. Without a trailing slash.
+// The application directory: PAGEWHIRL_HOME when set, else the per-user
+// data directory (~/.local/share/Pagewhirl). Without a trailing slash.
 QString applicationDirectory();
 // Where an installed program keeps its shared files (the manual), or empty
 // when the program runs from its build directory.
 QString installedDataDirectory();
 // The choice itself, given what was found.
-QString chooseApplicationDirectory(const QString &homeSetting, const QString &programDir,
-                                   bool programDirWritable, const QString &userDataDir);
+QString chooseApplicationDirectory(const QString &homeSetting, const QString &userDataDir);
 
 // Directory of the browser engine's helper program (PAGEWHIRL_SYSTEM_DIR
 // when set), without a trailing slash.

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QSize;
+
 class QWidget;
 
 // The longest caption or name shown whole; a longer one is cut for display,
@@ -17,6 +19,14 @@ QString shownCaption(const QString &text);
 // Centres a window on the screen and shows it: modal (blocking until it
 // closes), or not modal and above all other windows.
 void showDialog(QWidget *window, bool modal);
+
+// The splash window of the program's start. It stays above the other
+// windows, so every message and dialog shown while it is up closes it first.
+void setSplashWindow(QWidget *splash);
+void closeSplashWindow();
+
+// Resizes a window, also one that showDialog fixed at its size.
+void resizeWindow(QWidget *window, const QSize &size);
 
 // Keeps a window above the others.
 void makeTopmost(QWidget *window);

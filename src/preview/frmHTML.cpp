@@ -12,12 +12,22 @@
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <utility>
 
-frmHTML::frmHTML(QWidget *parent)
+frmHTML::frmHTML(QWidget *parent, bool deferEngine)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmHTML"));
     setWindowTitle(QStringLiteral("HTML Viewer"));
+    viewerUp = true;
+    if (!deferEngine)
+        createEngine();
+}
+
+void frmHTML::createEngine()
+{
+    if (WebBrowser1)
+        return;
     // A profile of its own, in memory and without an HTTP cache, so every
     // load reads the preview file afresh.
     m_profile = new QWebEngineProfile(this);
@@ -37,7 +47,10 @@ frmHTML::frmHTML(QWidget *parent)
     WebBrowser1->setPage(page);
     connect(WebBrowser1, &QWebEngineView::titleChanged, this,
             [this](const QString &title) { setWindowTitle(captionForTitle(title, m_loadedFile)); });
-    viewerUp = true;
+    WebBrowser1->setGeometry(rect());
+    WebBrowser1->show();
+    if (!m_pendingFile.isEmpty())
+        updateHTMLControl(std::exchange(m_pendingFile, QString()));
 }
 
 frmHTML::~frmHTML()
@@ -62,6 +75,10 @@ QString frmHTML::captionForTitle(const QString &title, const QString &loadedFile
 
 void frmHTML::updateHTMLControl(const QString &tmpFile)
 {
+    if (!WebBrowser1) {
+        m_pendingFile = tmpFile;
+        return;
+    }
     m_loadedFile = tmpFile;
     // The page may read from its own folder (the site's, with its private
     // folder) and from the private folder of sites not yet saved.
@@ -90,6 +107,6 @@ void frmHTML::showEvent(QShowEvent *e)
 void frmHTML::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
-    if (!isMinimized() && height() > 0)
+    if (WebBrowser1 && !isMinimized() && height() > 0)
         WebBrowser1->setGeometry(rect());
 }

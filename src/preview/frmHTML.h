@@ -12,8 +12,14 @@ class frmHTML : public QWidget
     Q_OBJECT
 
 public:
-    explicit frmHTML(QWidget *parent = nullptr);
+    // With deferEngine the browser engine starts only at createEngine(), so
+    // the window can be shown before the engine's costly start; a preview
+    // asked for before then is loaded as soon as the engine is up.
+    explicit frmHTML(QWidget *parent = nullptr, bool deferEngine = false);
     ~frmHTML() override;
+
+    void createEngine();
+    bool engineCreated() const { return WebBrowser1 != nullptr; }
 
     QWebEngineView *WebBrowser1 = nullptr;
     bool viewerUp = false;
@@ -35,4 +41,5 @@ private:
     QWebEngineProfile *m_profile = nullptr;
     PreviewGuard *m_guard = nullptr;
     QString m_loadedFile;
+    QString m_pendingFile;
 };

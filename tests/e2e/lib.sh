@@ -394,3 +394,53 @@ journey_end() {
   echo "$PASSED $FAILED" >"$E2E_TMP/result"
   app_kill
 }
+
+# pid_exits PID [SECONDS]: true when that process (started by the journey)
+# ended by itself in time, with status 0.
+pid_exits() {
+  local pid=$1 limit=${2:-20} rc
+  for _ in $(seq 1 $((limit * 10))); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid" 2>/dev/null
+      rc=$?
+      [ "$rc" -eq 0 ] || echo "  (process ended with status $rc)" >&2
+      return "$rc"
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# window_count NAME-REGEX: how many visible windows have that name.
+window_count() {
+  xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l
+}
+
+# wait_window_count NAME-REGEX COUNT [SECONDS]: waits until that many
+# visible windows have that name.
+wait_window_count() {
+  local name=$1 count=$2 limit=${3:-20}
+  for _ in $(seq 1 $((limit * 10))); do
+    [ "$(window_count "$name")" -eq "$count" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# start_window_manager: runs openbox on the journey's display and waits
+# until it manages the screen; its pid is in WM_PID.
+WM_PID=""
+start_window_manager() {
+  openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+  WM_PID=$!
+  for _ in $(seq 1 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+stop_window_manager() {
+  [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
+  WM_PID=""
+}
