@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -66,6 +67,8 @@ private slots:
     void clipboardCommands_data();
     void clipboardCommands();
     void clipboardShortcutsInTheCodeView();
+    void everyPasteIsTheProgramsPaste_data();
+    void everyPasteIsTheProgramsPaste();
     void commentOut_data();
     void commentOut();
     void selectAllCountsLineBreaksAsTwo();
@@ -190,8 +193,8 @@ void TestEditing::clipboardCommands_data()
     QTest::newRow("paste over word") << "mnuEditPaste" << 11 << 4 << "one\ntwo" << "Say one\r\ntwo here"
                                      << "one\ntwo" << 1;
     QTest::newRow("paste at the caret") << "mnuEditPaste" << 11 << 0 << "X" << "Say Xword here" << "X" << 1;
-    QTest::newRow("paste an empty clipboard removes the selection")
-        << "mnuEditPaste" << 11 << 4 << "" << "Say  here" << "" << 1;
+    QTest::newRow("paste an empty clipboard changes nothing")
+        << "mnuEditPaste" << 11 << 4 << "" << page << "" << 0;
 }
 
 void TestEditing::clipboardCommands()
@@ -254,6 +257,63 @@ void TestEditing::clipboardShortcutsInTheCodeView()
     mdi->mnuEditUndo->trigger();
     mdi->mnuEditUndo->trigger();
     QCOMPARE(site->Text1->text(), QStringLiteral("word hereword"));
+}
+
+// The code view's own paste keys, with or without the menu entry that
+// normally takes Ctrl+V, paste plain text as one undo step; a clipboard with
+// no text changes nothing.
+void TestEditing::everyPasteIsTheProgramsPaste_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("menuEntryOn");
+    QTest::addColumn<QString>("clip");   // "" empty, "<image>" a picture only
+    QTest::addColumn<QString>("text");
+
+    const int ctrl = int(Qt::ControlModifier);
+    const int shift = int(Qt::ShiftModifier);
+    const QString page = QStringLiteral("Say word here");
+    QTest::newRow("Shift+Insert, text") << int(Qt::Key_Insert) << shift << true << "new" << "Say new here";
+    QTest::newRow("Shift+Insert, empty") << int(Qt::Key_Insert) << shift << true << "" << page;
+    QTest::newRow("Shift+Insert, a picture only") << int(Qt::Key_Insert) << shift << true << "<image>" << page;
+    QTest::newRow("Ctrl+V without the menu entry, text")
+        << int(Qt::Key_V) << ctrl << false << "one\r\ntwo" << "Say one\r\ntwo here";
+    QTest::newRow("Ctrl+V without the menu entry, empty") << int(Qt::Key_V) << ctrl << false << "" << page;
+    QTest::newRow("Ctrl+V without the menu entry, a picture only")
+        << int(Qt::Key_V) << ctrl << false << "<image>" << page;
+    QTest::newRow("Ctrl+V, empty") << int(Qt::Key_V) << ctrl << true << "" << page;
+}
+
+void TestEditing::everyPasteIsTheProgramsPaste()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, menuEntryOn);
+    QFETCH(QString, clip);
+    QFETCH(QString, text);
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    QVERIFY(waitUntilActive(mdi));
+    const QString page = QStringLiteral("Say word here");
+    frmSite *site = activePageWith(page, 4, 4);
+    site->Text1->setFocus();
+    mdi->mnuEditPaste->setEnabled(menuEntryOn);
+    if (clip == QLatin1String("<image>")) {
+        auto *data = new QMimeData;
+        data->setData(QStringLiteral("image/png"), QByteArray("\x89PNG\r\n"));
+        clipboard()->setMimeData(data);
+    } else if (clip.isEmpty()) {
+        clipboard()->clear();
+    } else {
+        clipboard()->setText(clip);
+    }
+    QTest::keyClick(site->Text1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(site->Text1->text(), text);
+    QCOMPARE(snapshots(site), text == page ? 0 : 1);
+    if (text != page) {
+        site->Undo();
+        QCOMPARE(site->Text1->text(), page);
+    }
 }
 
 void TestEditing::commentOut_data()

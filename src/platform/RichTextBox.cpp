@@ -3,7 +3,10 @@
 #include "platform/WordChars.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMetaMethod>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QTextBlock>
@@ -671,9 +674,41 @@ void RichTextBox::keyPressEvent(QKeyEvent *e)
         charCode = e->key() - Qt::Key_A + 1;
     if (!m_cancelKey && charCode != 0)
         emit keyPress(charCode);
-    if (!m_cancelKey)
-        QPlainTextEdit::keyPressEvent(e);
+    if (!m_cancelKey) {
+        if (e->matches(QKeySequence::Paste)) {
+            paste(QClipboard::Clipboard);
+        } else if (e->matches(QKeySequence::Cut)
+                   && isSignalConnected(QMetaMethod::fromSignal(&RichTextBox::cutRequested))) {
+            emit cutRequested();
+        } else {
+            QPlainTextEdit::keyPressEvent(e);
+        }
+    }
     m_cancelKey = false;
+}
+
+void RichTextBox::paste(QClipboard::Mode mode)
+{
+    if (isSignalConnected(QMetaMethod::fromSignal(&RichTextBox::pasteRequested))) {
+        emit pasteRequested(mode);
+        return;
+    }
+    // A box without a program of its own behind it pastes plain text itself.
+    const QClipboard *c = QGuiApplication::clipboard();
+    const QString text = c ? c->text(mode) : QString();
+    if (!isReadOnly() && !text.isEmpty())
+        setSelText(text);
+}
+
+bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
+{
+    return source && source->hasText() && !source->text().isEmpty();
+}
+
+void RichTextBox::insertFromMimeData(const QMimeData *source)
+{
+    if (canInsertFromMimeData(source))
+        setSelText(source->text());
 }
 
 void RichTextBox::mousePressEvent(QMouseEvent *e)
@@ -684,6 +719,12 @@ void RichTextBox::mousePressEvent(QMouseEvent *e)
 
 void RichTextBox::mouseReleaseEvent(QMouseEvent *e)
 {
-    QPlainTextEdit::mouseReleaseEvent(e);
+    if (e->button() == Qt::MiddleButton && !isReadOnly()) {
+        // The X selection goes in at the click, through the program's paste.
+        setTextCursor(cursorForPosition(e->position().toPoint()));
+        paste(QClipboard::Selection);
+    } else {
+        QPlainTextEdit::mouseReleaseEvent(e);
+    }
     emit mouseUp(e->button());
 }

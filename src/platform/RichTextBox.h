@@ -2,6 +2,7 @@
 
 #include "platform/ColourRuns.h"
 
+#include <QClipboard>
 #include <QHash>
 #include <QPlainTextEdit>
 #include <QString>
@@ -101,6 +102,11 @@ signals:
     void keyPress(int charCode);
     void mouseUp(Qt::MouseButton button);
     void mouseDown(Qt::MouseButton button);
+    // The control never pastes or cuts by itself when these are connected:
+    // its paste keys and a middle click ask for a paste from that clipboard,
+    // its cut keys for a cut, and the program does them.
+    void pasteRequested(QClipboard::Mode mode);
+    void cutRequested();
 
 protected:
     bool event(QEvent *e) override;
@@ -108,8 +114,13 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
+    // Only plain text is taken from a drop; anything else is refused.
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
 
 private:
+    // Hands a paste to the program, or pastes plain text when nothing listens.
+    void paste(QClipboard::Mode mode);
     void onContentsChange(int position, int removed, int added);
     void resyncMirror();
     // Hands the colours of the blocks that hold document positions [from, to]

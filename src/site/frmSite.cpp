@@ -2,6 +2,7 @@
 
 #include "app/Program.h"
 #include "app/frmMDI.h"
+#include "editor/EditingCommands.h"
 #include "platform/Files.h"
 #include "platform/RichTextBox.h"
 #include "platform/Windows.h"
@@ -35,20 +36,11 @@ frmSite::frmSite(QWidget *parent)
     List1->hide();
 
     connect(Tab1, &QTabBar::currentChanged, this, &frmSite::tabChange);
-    connect(Text1, &RichTextBox::keyDown, this, [this](int key, Qt::KeyboardModifiers modifiers) {
-        // The editor's own cut and paste keys change the text too: the page
-        // must be restorable by Undo, as with the menu commands.
-        if ((key == Qt::Key_Insert || key == Qt::Key_Delete) && modifiers == Qt::ShiftModifier) {
-            if (program().activeSite)
-                program().activeSite->snapShot();
-        }
-        Text1_KeyDown(key);
-    });
-    connect(Text1, &RichTextBox::mouseDown, this, [](Qt::MouseButton button) {
-        // A middle click pastes the X selection.
-        if (button == Qt::MiddleButton && program().activeSite)
-            program().activeSite->snapShot();
-    });
+    connect(Text1, &RichTextBox::keyDown, this, [this](int key, Qt::KeyboardModifiers) { Text1_KeyDown(key); });
+    // The code view's own paste and cut (keys, middle click) are the
+    // program's, one undo step each.
+    connect(Text1, &RichTextBox::pasteRequested, this, [](QClipboard::Mode mode) { pasteText(mode); });
+    connect(Text1, &RichTextBox::cutRequested, this, [] { cutText(); });
     connect(Text1, &RichTextBox::keyPress, this, &frmSite::Text1_KeyPress);
     connect(Text1, &RichTextBox::mouseUp, this, [this](Qt::MouseButton) { Text1_MouseUp(); });
     // The code view's pop-up menu is the Edit menu, so that cut and paste
