@@ -69,6 +69,10 @@ private slots:
     void clipboardShortcutsInTheCodeView();
     void everyPasteIsTheProgramsPaste_data();
     void everyPasteIsTheProgramsPaste();
+    void editsOverASelectionAreOneUndoStep_data();
+    void editsOverASelectionAreOneUndoStep();
+    void dropsAreOneUndoStep_data();
+    void dropsAreOneUndoStep();
     void commentOut_data();
     void commentOut();
     void selectAllCountsLineBreaksAsTwo();
@@ -311,6 +315,81 @@ void TestEditing::everyPasteIsTheProgramsPaste()
     QCOMPARE(site->Text1->text(), text);
     QCOMPARE(snapshots(site), text == page ? 0 : 1);
     if (text != page) {
+        site->Undo();
+        QCOMPARE(site->Text1->text(), page);
+    }
+}
+
+// Starting from "Say word here" with the given selection.
+void TestEditing::editsOverASelectionAreOneUndoStep_data()
+{
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("snapshots");
+
+    QTest::newRow("a letter over the whole page") << 0 << 13 << "x" << "x" << 1;
+    QTest::newRow("Delete on a selection") << 4 << 4 << "Delete" << "Say  here" << 1;
+    QTest::newRow("Tab over a selection") << 4 << 4 << "Tab" << "Say \t here" << 1;
+    // These keys take their snapshot by the key rule, and no second one.
+    QTest::newRow("Backspace on a selection") << 4 << 4 << "Backspace" << "Say  here" << 1;
+    QTest::newRow("Space over a selection") << 4 << 4 << "Space" << "Say   here" << 1;
+    QTest::newRow("Enter over a selection") << 4 << 4 << "Return" << "Say \r\n here" << 1;
+    // Without a selection the key rule alone holds.
+    QTest::newRow("a letter at the caret") << 4 << 0 << "x" << "Say xword here" << 0;
+    QTest::newRow("Delete at the caret") << 4 << 0 << "Delete" << "Say ord here" << 0;
+}
+
+void TestEditing::editsOverASelectionAreOneUndoStep()
+{
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(QString, keys);
+    QFETCH(QString, text);
+    QFETCH(int, snapshots);
+    TestEnv env;
+    env.start();
+    const QString page = QStringLiteral("Say word here");
+    frmSite *site = activePageWith(page, selStart, selLength);
+    press(site->Text1, keys);
+    QCOMPARE(site->Text1->text(), text);
+    QCOMPARE(::snapshots(site), snapshots);
+    if (snapshots > 0) {
+        site->Undo();
+        QCOMPARE(site->Text1->text(), page);
+        QCOMPARE(site->Text1->selStart(), selStart);
+    }
+}
+
+void TestEditing::dropsAreOneUndoStep_data()
+{
+    QTest::addColumn<bool>("withText");
+    QTest::newRow("text dropped") << true;
+    QTest::newRow("a picture only") << false;
+}
+
+void TestEditing::dropsAreOneUndoStep()
+{
+    QFETCH(bool, withText);
+    TestEnv env;
+    env.start();
+    const QString page = QStringLiteral("Say word here");
+    frmSite *site = activePageWith(page, 4, 4);
+    QMimeData data;
+    if (withText)
+        data.setText(QStringLiteral("<B>"));
+    else
+        data.setData(QStringLiteral("image/png"), QByteArray("\x89PNG\r\n"));
+    // Dragged in and dropped at the very start of the view.
+    QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(site->Text1->viewport(), &enter);
+    QCOMPARE(enter.isAccepted(), withText);
+    QDropEvent drop(QPointF(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(site->Text1->viewport(), &drop);
+    QCOMPARE(site->Text1->text(), withText ? QStringLiteral("<B>Say word here") : page);
+    QCOMPARE(snapshots(site), withText ? 1 : 0);
+    if (withText) {
         site->Undo();
         QCOMPARE(site->Text1->text(), page);
     }

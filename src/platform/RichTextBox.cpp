@@ -2,8 +2,10 @@
 #include "platform/Files.h"
 #include "platform/WordChars.h"
 
+#include <QDropEvent>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMimeData>
@@ -27,6 +29,26 @@ const QString kRtfMagic = QStringLiteral("PWRTF2|");
 QColor toQColor(quint32 c)
 {
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+// Whether the editor's own handling of the key changes the text (and so
+// replaces or removes a selection), as QPlainTextEdit decides it.
+bool editsText(const QKeyEvent *e, bool tabChangesFocus)
+{
+    for (QKeySequence::StandardKey k : {QKeySequence::Delete, QKeySequence::DeleteStartOfWord,
+                                        QKeySequence::DeleteEndOfWord, QKeySequence::DeleteEndOfLine,
+                                        QKeySequence::DeleteCompleteLine, QKeySequence::InsertParagraphSeparator,
+                                        QKeySequence::InsertLineSeparator})
+        if (e->matches(k))
+            return true;
+    if (e->key() == Qt::Key_Backspace)
+        return true;
+    const QString t = e->text();
+    if (t.isEmpty())
+        return false;
+    if (t.at(0) == QLatin1Char('\t'))
+        return !tabChangesFocus;
+    return t.at(0).isPrint();
 }
 
 } // namespace
@@ -681,6 +703,8 @@ void RichTextBox::keyPressEvent(QKeyEvent *e)
                    && isSignalConnected(QMetaMethod::fromSignal(&RichTextBox::cutRequested))) {
             emit cutRequested();
         } else {
+            if (!isReadOnly() && textCursor().hasSelection() && editsText(e, tabChangesFocus()))
+                emit aboutToEdit(e->key());
             QPlainTextEdit::keyPressEvent(e);
         }
     }
@@ -698,6 +722,21 @@ void RichTextBox::paste(QClipboard::Mode mode)
     const QString text = c ? c->text(mode) : QString();
     if (!isReadOnly() && !text.isEmpty())
         setSelText(text);
+}
+
+void RichTextBox::inputMethodEvent(QInputMethodEvent *e)
+{
+    if (!isReadOnly() && !e->commitString().isEmpty() && textCursor().hasSelection())
+        emit aboutToEdit(0);
+    QPlainTextEdit::inputMethodEvent(e);
+}
+
+void RichTextBox::dropEvent(QDropEvent *e)
+{
+    // A drop of text (a move inside the view included) is one edit.
+    if (!isReadOnly() && canInsertFromMimeData(e->mimeData()))
+        emit aboutToEdit(0);
+    QPlainTextEdit::dropEvent(e);
 }
 
 bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const

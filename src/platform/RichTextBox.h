@@ -107,6 +107,9 @@ signals:
     // its cut keys for a cut, and the program does them.
     void pasteRequested(QClipboard::Mode mode);
     void cutRequested();
+    // Sent before an edit of the control's own that replaces or removes the
+    // selection (key is the key that does it) or drops text into it (key 0).
+    void aboutToEdit(int key);
 
 protected:
     bool event(QEvent *e) override;
@@ -114,6 +117,8 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
+    void inputMethodEvent(QInputMethodEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
     // Only plain text is taken from a drop; anything else is refused.
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;

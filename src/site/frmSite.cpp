@@ -41,6 +41,12 @@ frmSite::frmSite(QWidget *parent)
     // program's, one undo step each.
     connect(Text1, &RichTextBox::pasteRequested, this, [](QClipboard::Mode mode) { pasteText(mode); });
     connect(Text1, &RichTextBox::cutRequested, this, [] { cutText(); });
+    // Typing over a selection, Delete on it, a drop: one Undo brings the text
+    // back. The keys that the key-down rule snapshots already need no second.
+    connect(Text1, &RichTextBox::aboutToEdit, this, [](int key) {
+        if (!keyTakesSnapshot(key) && program().activeSite)
+            program().activeSite->snapShot();
+    });
     connect(Text1, &RichTextBox::keyPress, this, &frmSite::Text1_KeyPress);
     connect(Text1, &RichTextBox::mouseUp, this, [this](Qt::MouseButton) { Text1_MouseUp(); });
     // The code view's pop-up menu is the Edit menu, so that cut and paste
@@ -236,11 +242,16 @@ void frmSite::clearPendingCopies()
     List1->clear();
 }
 
+bool frmSite::keyTakesSnapshot(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_Backspace;
+}
+
 void frmSite::Text1_KeyDown(int key)
 {
     Program &p = program();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (enter || key == Qt::Key_Space || key == Qt::Key_Backspace) {
+    if (keyTakesSnapshot(key)) {
         if (p.activeSite)
             p.activeSite->snapShot();
     }
