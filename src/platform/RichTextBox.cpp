@@ -1219,10 +1219,35 @@ void RichTextBox::inputMethodEvent(QInputMethodEvent *e)
 
 void RichTextBox::dropEvent(QDropEvent *e)
 {
-    // A drop of text (a move inside the view included) is one edit.
-    if (!isReadOnly() && canInsertFromMimeData(e->mimeData()))
-        emit aboutToEdit(0);
-    QPlainTextEdit::dropEvent(e);
+    if (isReadOnly() || !canInsertFromMimeData(e->mimeData())) {
+        QPlainTextEdit::dropEvent(e);
+        return;
+    }
+    // The drop is done here, through the text's own positions, as one edit;
+    // the editor's own drop would change the document behind the mirror.
+    QDragLeaveEvent endFeedback;
+    QPlainTextEdit::dragLeaveEvent(&endFeedback);
+    const int dropAt = toCrlfPos(fromView(cursorForPosition(e->position().toPoint()).position()));
+    const bool move = e->dropAction() == Qt::MoveAction && (e->source() == this || e->source() == viewport());
+    const int from = selStart();
+    const int length = selLength();
+    if (move && length > 0 && dropAt > from && dropAt < from + length) {
+        e->ignore();
+        return;
+    }
+    const QString text = e->mimeData()->text();
+    emit aboutToEdit(0);
+    int at = dropAt;
+    if (move && length > 0) {
+        setSelText(QString());
+        if (at >= from + length)
+            at -= length;
+    }
+    setSelStart(at);
+    setSelLength(0);
+    setSelText(text);
+    e->setDropAction(move ? Qt::MoveAction : Qt::CopyAction);
+    e->accept();
 }
 
 bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const

@@ -313,7 +313,7 @@ within() {
   local limit=$1 _
   shift
   for _ in $(seq 1 $((limit * 5))); do
-    "$@" 2>/dev/null && return 0
+    "$@" >/dev/null 2>&1 && return 0
     sleep 0.2
   done
   "$@"
