@@ -3,6 +3,7 @@
 // figure; each figure is the median of several runs in this process.
 
 #include "BigPages.h"
+#include "JournalBench.h"
 #include "LiteralColouring.h"
 #include "PageGenerator.h"
 #include "SiteMemory.h"
@@ -228,6 +229,8 @@ int main(int argc, char **argv)
                }),
                "ms");
     }
+
+    check(runJournalBench(page1m), "journal entry written");
 
     {
         // One line of 1 MB: no line break anywhere.

@@ -26,10 +26,12 @@ check "exit asks nothing once the site is closed" app_wait_exit 60
 # The untitled site of a fresh start, changed and closed without saving.
 app_start
 replace_page_text '<P>Never kept</P>'
-ls -R "$home" >"$E2E_TMP/files.before"
+# The recovery journal follows every edit by itself and is left out.
+files_now() { find "$home" -path "$home/recovery" -prune -o -print | sort; }
+files_now >"$E2E_TMP/files.before"
 menu f c
 check "closing a changed untitled site asks; No answers" answer_message '^Pagewhirl$' alt+n
-ls -R "$home" >"$E2E_TMP/files.after"
+files_now >"$E2E_TMP/files.after"
 check "No wrote no file" same_bytes "$E2E_TMP/files.after" "$E2E_TMP/files.before"
 menu f x
 check "No closed the window: exit ends the program without a question" app_wait_exit 60
