@@ -26,10 +26,11 @@ focus_main
 keys shift+Insert
 check "Shift+Insert with an empty clipboard: the program still answers" app_answers
 
-# The next click writes the preview again, from the page as it is now.
-rm -f "$preview"
+# The next click writes the preview again if the page changed; once the
+# program answers again, the click has been handled.
 click_code
-check "the page is unchanged" within 30 same_bytes "$preview" "$E2E_TMP/page.before"
+app_answers
+check "the page is unchanged" same_bytes "$preview" "$E2E_TMP/page.before"
 menu f x
 check "exit asks about the clicked page; No answers" answer_message '^Pagewhirl$' alt+n
 check "then the program ends" app_wait_exit 60
