@@ -124,6 +124,14 @@ void fuzzJournalEntry(const QByteArray &bytes)
     check(again.ok && again.entry == e, "a written entry reads back the same");
 }
 
+void fuzzTextFile(const QByteArray &bytes)
+{
+    const TextFileContent c = decodeTextFile(bytes);
+    check(c.ok, "every file's bytes are read");
+    check(encodeText(c.text, c.encoding) == bytes, "a page written back unedited is the same bytes");
+    check(encodingHolds(c.encoding, c.text), "the encoding read holds the text read");
+}
+
 bool runFuzzEntry(const QString &name, const QByteArray &bytes)
 {
     if (name == QLatin1String("site_file"))
@@ -134,6 +142,8 @@ bool runFuzzEntry(const QString &name, const QByteArray &bytes)
         fuzzColouring(bytes);
     else if (name == QLatin1String("journal_entry"))
         fuzzJournalEntry(bytes);
+    else if (name == QLatin1String("text_file"))
+        fuzzTextFile(bytes);
     else
         return false;
     return true;

@@ -264,7 +264,6 @@ std::vector<RichTextBox::Colour> RichTextBox::docColours() const
 
 QString RichTextBox::viewText(int from, int to) const
 {
-    // The view's characters for view positions [from, to).
     QString out;
     out.reserve(std::max(0, to - from));
     int k = softIndexFromView(m_soft, from);
@@ -307,7 +306,7 @@ void RichTextBox::applyPlainEdit(int pos, int removed, QStringView inserted)
     emit plainTextChanged(pos, removed, added);
 }
 
-void RichTextBox::onContentsChange(int position, int removed, int added)
+void RichTextBox::onContentsChange(int position, int removed, int)
 {
     if (m_ownChange)
         return;
@@ -1228,9 +1227,9 @@ void RichTextBox::setFontBold(bool bold)
     setFont(f);
 }
 
-bool RichTextBox::saveFile(const QString &path, bool utf8, QString *error) const
+bool RichTextBox::saveFile(const QString &path, TextEncoding encoding, QString *error) const
 {
-    return writeTextFile(path, text(), utf8, error);
+    return writeTextFile(path, text(), encoding, error);
 }
 
 void RichTextBox::printTo(QPrinter *printer) const

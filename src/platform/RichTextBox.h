@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ColourRuns.h"
+#include "platform/Files.h"
 #include "platform/GapBuffer.h"
 
 #include <QClipboard>
@@ -82,7 +83,7 @@ public:
 
     // Writes the plain text (CR LF line ends) to path, replacing the file.
     // Returns false with a reason when the file could not be written.
-    bool saveFile(const QString &path, bool utf8 = true, QString *error = nullptr) const;
+    bool saveFile(const QString &path, TextEncoding encoding = TextEncoding::Utf8, QString *error = nullptr) const;
 
     // Prints the selection, or the whole text when nothing is selected.
     void printTo(QPrinter *printer) const;
@@ -184,7 +185,8 @@ private:
     // Soft breaks at plain positions up to pos.
     int softUpTo(int plainPos) const;
     int linesBefore(int plainPos) const;
-    // The view's form of plain [from, to): stand-ins and soft breaks in place.
+    // The view's characters at view positions [from, to), rebuilt from the
+    // mirror: stand-ins in place, a soft break as a mark no document holds.
     QString viewText(int from, int to) const;
 
     // Splits blocks grown too long and merges ones shrunk, in the view range.
