@@ -164,6 +164,16 @@ frmOptions::frmOptions(QWidget *parent)
     Check2 = new QCheckBox(QStringLiteral("Color Syntax Highlighting"), this);
     Check2->setObjectName(QStringLiteral("Check2"));
 
+    frameLiveEditing = new QGroupBox(QStringLiteral("Live Editing"), this);
+    frameLiveEditing->setObjectName(QStringLiteral("frameLiveEditing"));
+    auto *liveLayout = new QVBoxLayout(frameLiveEditing);
+    chkLiveColouring = new QCheckBox(QStringLiteral("Colour the code while typing"), frameLiveEditing);
+    chkLiveColouring->setObjectName(QStringLiteral("chkLiveColouring"));
+    chkLivePreview = new QCheckBox(QStringLiteral("Preview while typing"), frameLiveEditing);
+    chkLivePreview->setObjectName(QStringLiteral("chkLivePreview"));
+    liveLayout->addWidget(chkLiveColouring);
+    liveLayout->addWidget(chkLivePreview);
+
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
@@ -180,11 +190,12 @@ frmOptions::frmOptions(QWidget *parent)
     grid->addWidget(frameLevel, 1, 1);
     grid->addWidget(Check1, 3, 0, 1, 2);
     grid->addWidget(Check2, 4, 0, 1, 2);
+    grid->addWidget(frameLiveEditing, 5, 0, 1, 2);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
-    grid->addLayout(buttons, 5, 0, 1, 2);
+    grid->addLayout(buttons, 6, 0, 1, 2);
 
     // NOTE: loading reads the stored settings into the program's variables,
     // over switches that the menus changed without storing them; a cancel
@@ -245,6 +256,8 @@ void frmOptions::load()
     browserChosen(Option3[0]->isChecked() ? 0 : Option3[1]->isChecked() ? 1 : 2);
     Check1->setChecked(p.copyToPrivate);
     Check2->setChecked(p.colorCoding);
+    chkLiveColouring->setChecked(p.liveColouring);
+    chkLivePreview->setChecked(p.livePreview);
 }
 
 void frmOptions::browserChosen(int index)
@@ -331,6 +344,8 @@ void frmOptions::cmdOK_Click()
     SettingsStore::saveSetting(o, QStringLiteral("HTML Code Font Size"), Text3->text());
     SettingsStore::saveSetting(o, QStringLiteral("Copy To Site Private Dir"), flagText(Check1->isChecked()));
     SettingsStore::saveSetting(o, QStringLiteral("Color Coding"), flagText(Check2->isChecked()));
+    SettingsStore::saveSetting(o, QStringLiteral("Live Colouring"), flagText(chkLiveColouring->isChecked()));
+    SettingsStore::saveSetting(o, QStringLiteral("Live Preview"), flagText(chkLivePreview->isChecked()));
 
     readSettings();
     Program &p = program();

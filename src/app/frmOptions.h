@@ -15,7 +15,7 @@ class frmMDI;
 struct Program;
 
 // The options dialog: colours, code font, browser, experience level,
-// copying of picked objects and the colouring switch.
+// copying of picked objects, the colouring switch and live editing.
 class frmOptions : public QDialog
 {
     Q_OBJECT
@@ -45,6 +45,9 @@ public:
     std::array<QRadioButton *, 3> Option1 {};
     QCheckBox *Check1 = nullptr;
     QCheckBox *Check2 = nullptr;
+    QGroupBox *frameLiveEditing = nullptr;
+    QCheckBox *chkLiveColouring = nullptr;
+    QCheckBox *chkLivePreview = nullptr;
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdCancel = nullptr;
 
