@@ -48,6 +48,8 @@ private slots:
     void layoutVisibility_data();
     void layoutVisibility();
     void dialogDefaults();
+    void scrollingIsWrittenAsTyped_data();
+    void scrollingIsWrittenAsTyped();
     void pagePicker();
     void okWithoutSourceKeepsDialogOpen();
     void wizardBuildsNewPage();
@@ -242,6 +244,35 @@ void TestFrames::dialogDefaults()
     QCOMPARE(f.frameLayout, 1);
     QCOMPARE(f.rows[2].width + f.rows[2].height + f.rows[2].marginWidth + f.rows[2].marginHeight,
              QStringLiteral("**00"));
+}
+
+void TestFrames::scrollingIsWrittenAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("a prefix of auto") << "a";
+    QTest::newRow("a capital prefix of no") << "N";
+    QTest::newRow("an entry's text in capitals") << "YES";
+    QTest::newRow("a word of its own") << "sometimes";
+}
+
+void TestFrames::scrollingIsWrittenAsTyped()
+{
+    QFETCH(QString, typed);
+    TestEnv env;
+    env.start();
+    frmFrames dlg;
+    dlg.show();
+    QVERIFY(waitUntilActive(&dlg));
+    auto *scrolling = dlg.findChild<QComboBox *>("Combo1_0");
+    scrolling->setFocus();
+    QTRY_VERIFY(scrolling->hasFocus());
+    QTest::keyClicks(scrolling, typed);
+    QCOMPARE(scrolling->currentText(), typed);
+    // Enter is the wizard's OK, which stays open without a source.
+    QTest::keyClick(scrolling, Qt::Key_Return);
+    QCOMPARE(scrolling->currentText(), typed);
+    QCOMPARE(scrolling->count(), 3);
+    QCOMPARE(dlg.fields().rows[0].scrolling, typed);
 }
 
 void TestFrames::pagePicker()

@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -67,6 +68,12 @@ private slots:
     void clipboardCommands_data();
     void clipboardCommands();
     void clipboardShortcutsInTheCodeView();
+    void everyPasteIsTheProgramsPaste_data();
+    void everyPasteIsTheProgramsPaste();
+    void editsOverASelectionAreOneUndoStep_data();
+    void editsOverASelectionAreOneUndoStep();
+    void dropsAreOneUndoStep_data();
+    void dropsAreOneUndoStep();
     void commentOut_data();
     void commentOut();
     void selectAllCountsLineBreaksAsTwo();
@@ -192,8 +199,8 @@ void TestEditing::clipboardCommands_data()
     QTest::newRow("paste over word") << "mnuEditPaste" << 11 << 4 << "one\ntwo" << "Say one\r\ntwo here"
                                      << "one\ntwo" << 1 << true;
     QTest::newRow("paste at the caret") << "mnuEditPaste" << 11 << 0 << "X" << "Say Xword here" << "X" << 1 << true;
-    QTest::newRow("paste an empty clipboard removes the selection")
-        << "mnuEditPaste" << 11 << 4 << "" << "Say  here" << "" << 1 << false;
+    QTest::newRow("paste an empty clipboard changes nothing")
+        << "mnuEditPaste" << 11 << 4 << "" << page << "" << 0 << false;
 }
 
 void TestEditing::clipboardCommands()
@@ -267,6 +274,138 @@ void TestEditing::clipboardShortcutsInTheCodeView()
     mdi->mnuEditUndo->trigger();
     mdi->mnuEditUndo->trigger();
     QCOMPARE(site->Text1->text(), QStringLiteral("word hereword"));
+}
+
+// The code view's own paste keys, with or without the menu entry that
+// normally takes Ctrl+V, paste plain text as one undo step; a clipboard with
+// no text changes nothing.
+void TestEditing::everyPasteIsTheProgramsPaste_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("menuEntryOn");
+    QTest::addColumn<QString>("clip");   // "" empty, "<image>" a picture only
+    QTest::addColumn<QString>("text");
+
+    const int ctrl = int(Qt::ControlModifier);
+    const int shift = int(Qt::ShiftModifier);
+    const QString page = QStringLiteral("Say word here");
+    QTest::newRow("Shift+Insert, text") << int(Qt::Key_Insert) << shift << true << "new" << "Say new here";
+    QTest::newRow("Shift+Insert, empty") << int(Qt::Key_Insert) << shift << true << "" << page;
+    QTest::newRow("Shift+Insert, a picture only") << int(Qt::Key_Insert) << shift << true << "<image>" << page;
+    QTest::newRow("Ctrl+V without the menu entry, text")
+        << int(Qt::Key_V) << ctrl << false << "one\r\ntwo" << "Say one\r\ntwo here";
+    QTest::newRow("Ctrl+V without the menu entry, empty") << int(Qt::Key_V) << ctrl << false << "" << page;
+    QTest::newRow("Ctrl+V without the menu entry, a picture only")
+        << int(Qt::Key_V) << ctrl << false << "<image>" << page;
+    QTest::newRow("Ctrl+V, empty") << int(Qt::Key_V) << ctrl << true << "" << page;
+}
+
+void TestEditing::everyPasteIsTheProgramsPaste()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, menuEntryOn);
+    QFETCH(QString, clip);
+    QFETCH(QString, text);
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    QVERIFY(waitUntilActive(mdi));
+    const QString page = QStringLiteral("Say word here");
+    frmSite *site = activePageWith(page, 4, 4);
+    site->Text1->setFocus();
+    if (clip == QLatin1String("<image>")) {
+        auto *data = new QMimeData;
+        data->setData(QStringLiteral("image/png"), QByteArray("\x89PNG\r\n"));
+        clipboard()->setMimeData(data);
+    } else if (clip.isEmpty()) {
+        clipboard()->clear();
+    } else {
+        clipboard()->setText(clip);
+    }
+    mdi->mnuEditPaste->setEnabled(menuEntryOn);
+    QTest::keyClick(site->Text1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(site->Text1->text(), text);
+    QCOMPARE(snapshots(site), text == page ? 0 : 1);
+    if (text != page) {
+        site->Undo();
+        QCOMPARE(site->Text1->text(), page);
+    }
+}
+
+// Starting from "Say word here" with the given selection.
+void TestEditing::editsOverASelectionAreOneUndoStep_data()
+{
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("snapshots");
+
+    QTest::newRow("a letter over the whole page") << 0 << 13 << "x" << "x" << 1;
+    QTest::newRow("Delete on a selection") << 4 << 4 << "Delete" << "Say  here" << 1;
+    QTest::newRow("Tab over a selection") << 4 << 4 << "Tab" << "Say \t here" << 1;
+    // These keys take their snapshot by the key rule, and no second one.
+    QTest::newRow("Backspace on a selection") << 4 << 4 << "Backspace" << "Say  here" << 1;
+    QTest::newRow("Space over a selection") << 4 << 4 << "Space" << "Say   here" << 1;
+    QTest::newRow("Enter over a selection") << 4 << 4 << "Return" << "Say \r\n here" << 1;
+    // Without a selection the key rule alone holds.
+    QTest::newRow("a letter at the caret") << 4 << 0 << "x" << "Say xword here" << 0;
+    QTest::newRow("Delete at the caret") << 4 << 0 << "Delete" << "Say ord here" << 0;
+}
+
+void TestEditing::editsOverASelectionAreOneUndoStep()
+{
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(QString, keys);
+    QFETCH(QString, text);
+    QFETCH(int, snapshots);
+    TestEnv env;
+    env.start();
+    const QString page = QStringLiteral("Say word here");
+    frmSite *site = activePageWith(page, selStart, selLength);
+    press(site->Text1, keys);
+    QCOMPARE(site->Text1->text(), text);
+    QCOMPARE(::snapshots(site), snapshots);
+    if (snapshots > 0) {
+        site->Undo();
+        QCOMPARE(site->Text1->text(), page);
+        QCOMPARE(site->Text1->selStart(), selStart);
+    }
+}
+
+void TestEditing::dropsAreOneUndoStep_data()
+{
+    QTest::addColumn<bool>("withText");
+    QTest::newRow("text dropped") << true;
+    QTest::newRow("a picture only") << false;
+}
+
+void TestEditing::dropsAreOneUndoStep()
+{
+    QFETCH(bool, withText);
+    TestEnv env;
+    env.start();
+    const QString page = QStringLiteral("Say word here");
+    frmSite *site = activePageWith(page, 4, 4);
+    QMimeData data;
+    if (withText)
+        data.setText(QStringLiteral("<B>"));
+    else
+        data.setData(QStringLiteral("image/png"), QByteArray("\x89PNG\r\n"));
+    // Dragged in and dropped at the very start of the view.
+    QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(site->Text1->viewport(), &enter);
+    QCOMPARE(enter.isAccepted(), withText);
+    QDropEvent drop(QPointF(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(site->Text1->viewport(), &drop);
+    QCOMPARE(site->Text1->text(), withText ? QStringLiteral("<B>Say word here") : page);
+    QCOMPARE(snapshots(site), withText ? 1 : 0);
+    if (withText) {
+        site->Undo();
+        QCOMPARE(site->Text1->text(), page);
+    }
 }
 
 void TestEditing::commentOut_data()

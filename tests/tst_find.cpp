@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -43,6 +44,7 @@ private slots:
     void findNextSelectsTheNextMatch_data();
     void findNextSelectsTheNextMatch();
     void findNextRestartsAtOneAfterAFailure();
+    void failedFindLeavesTheCaretAndSaysSo();
     void replaceComparesIgnoringCase_data();
     void replaceComparesIgnoringCase();
     void replaceAllRunsTwoPasses_data();
@@ -137,7 +139,7 @@ void TestFind::findNextSelectsTheNextMatch_data()
     QTest::newRow("match case") << "Cat cat" << 0 << 0 << "cat" << 4 << 4 << 3;
     QTest::newRow("whole word and case") << "Cat cats cat" << 0 << 0 << "cat" << 6 << 9 << 3;
     QTest::newRow("beyond a line break") << "ab\r\ncd\r\nab" << 1 << 0 << "AB" << 0 << 8 << 2;
-    QTest::newRow("nothing found") << "abc" << 0 << 0 << "x" << 0 << 1 << 0;
+    QTest::newRow("nothing found: the selection stays") << "abc" << 1 << 1 << "x" << 0 << 1 << 1;
 }
 
 void TestFind::findNextSelectsTheNextMatch()
@@ -167,17 +169,56 @@ void TestFind::findNextRestartsAtOneAfterAFailure()
 {
     TestEnv env;
     env.start();
-    frmSite *site = activePageWith("ab xab", 0);
+    frmSite *site = activePageWith("ab xab ab", 0);
     frmFind dlg;
     dlg.Text1->setText("ab");
 
     QList<QPoint> selections;
-    for (int i = 0; i < 4; ++i) {
+    QStringList said;
+    for (int i = 0; i < 5; ++i) {
         dlg.Command1_Click();
         selections << QPoint(site->Text1->selStart(), site->Text1->selLength());
+        said << dlg.lblNotFound->text();
     }
-    // The occurrence at 0 is found from the very start only, not after the restart at 1.
-    QCOMPARE(selections, QList<QPoint>({{0, 2}, {4, 2}, {1, 0}, {4, 2}}));
+    // The failure leaves the last match selected; the search after it starts
+    // at 1, so the occurrence at 0 is found from the very start only.
+    QCOMPARE(selections, QList<QPoint>({{0, 2}, {4, 2}, {7, 2}, {7, 2}, {4, 2}}));
+    QCOMPARE(said, QStringList({"", "", "", "\"ab\" was not found.", ""}));
+}
+
+// A search that finds nothing must not move the caret into the page's first
+// tag, where the next insertion would split it.
+void TestFind::failedFindLeavesTheCaretAndSaysSo()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    const QString page = "<HTML>\r\n<BODY>\r\n</BODY>\r\n</HTML>";
+    frmSite *site = activePageWith(page, 14, 0);
+    const int undoBefore = site->current().undoCount;
+
+    QString said;
+    QPoint selection;
+    whenModalShown([&](QWidget *w) {
+        auto *dlg = qobject_cast<frmFind *>(w);
+        QVERIFY(dlg);
+        QVERIFY(dlg->lblNotFound->text().isEmpty());
+        QTest::keyClicks(dlg->Text1, "zzzz");
+        QTest::mouseClick(dlg->Command1, Qt::LeftButton);
+        said = dlg->lblNotFound->text();
+        selection = QPoint(site->Text1->selStart(), site->Text1->selLength());
+        QVERIFY(dlg->lblNotFound->isVisible());
+        QTest::keyClick(dlg->Text1, Qt::Key_Backspace);
+        QVERIFY(dlg->lblNotFound->text().isEmpty());
+        dlg->close();
+    });
+    mdi->mnuEditFind->trigger();
+    QCOMPARE(said, QString("\"zzzz\" was not found."));
+    QCOMPARE(selection, QPoint(14, 0));
+    QVERIFY(env.dialogs().messages().isEmpty());
+
+    site->Text1->setSelText("<P>");
+    QCOMPARE(site->Text1->text(), QString("<HTML>\r\n<BODY><P>\r\n</BODY>\r\n</HTML>"));
+    QCOMPARE(site->current().undoCount, undoBefore);
 }
 
 void TestFind::replaceComparesIgnoringCase_data()
@@ -228,16 +269,17 @@ void TestFind::replaceAllRunsTwoPasses_data()
     QTest::addColumn<int>("flags");
     QTest::addColumn<QString>("result");
     QTest::addColumn<int>("replacements");
+    QTest::addColumn<int>("caretAfter");
 
     QTest::newRow("three occurrences, caret at the end")
-        << "<P>cat, cat\r\ncat</P>" << 20 << "cat" << "dog" << 0 << "<P>dog, dog\r\ndog</P>" << 3;
-    QTest::newRow("caret in the middle") << "-cat cat cat" << 6 << "CAT" << "cow" << 0 << "-cow cow cow" << 3;
-    QTest::newRow("whole words only") << "-cat concat cat" << 0 << "cat" << "dog" << 2 << "-dog concat dog" << 2;
-    QTest::newRow("match case") << "-cat Cat cat" << 0 << "cat" << "dog" << 4 << "-dog Cat dog" << 2;
-    QTest::newRow("occurrence at position 0 stays") << "cat cat" << 7 << "cat" << "dog" << 0 << "cat dog" << 1;
+        << "<P>cat, cat\r\ncat</P>" << 20 << "cat" << "dog" << 0 << "<P>dog, dog\r\ndog</P>" << 3 << 16;
+    QTest::newRow("caret in the middle") << "-cat cat cat" << 6 << "CAT" << "cow" << 0 << "-cow cow cow" << 3 << 8;
+    QTest::newRow("whole words only") << "-cat concat cat" << 0 << "cat" << "dog" << 2 << "-dog concat dog" << 2 << 15;
+    QTest::newRow("match case") << "-cat Cat cat" << 0 << "cat" << "dog" << 4 << "-dog Cat dog" << 2 << 12;
+    QTest::newRow("occurrence at position 0 stays") << "cat cat" << 7 << "cat" << "dog" << 0 << "cat dog" << 1 << 7;
     // Each pass doubles the a's: the second pass works on the first pass's result.
-    QTest::newRow("replacement holds the find text") << "xa xa" << 0 << "a" << "aa" << 0 << "xaaaa xaaaa" << 6;
-    QTest::newRow("nothing to replace") << "abc" << 1 << "z" << "y" << 0 << "abc" << 0;
+    QTest::newRow("replacement holds the find text") << "xa xa" << 0 << "a" << "aa" << 0 << "xaaaa xaaaa" << 6 << 11;
+    QTest::newRow("nothing to replace: the caret stays") << "abc" << 2 << "z" << "y" << 0 << "abc" << 0 << 2;
 }
 
 void TestFind::replaceAllRunsTwoPasses()
@@ -249,6 +291,7 @@ void TestFind::replaceAllRunsTwoPasses()
     QFETCH(int, flags);
     QFETCH(QString, result);
     QFETCH(int, replacements);
+    QFETCH(int, caretAfter);
 
     TestEnv env;
     env.start();
@@ -262,7 +305,9 @@ void TestFind::replaceAllRunsTwoPasses()
     QTest::mouseClick(dlg.Command3, Qt::LeftButton);
     QCOMPARE(site->Text1->text(), result);
     QCOMPARE(site->current().undoCount, before + replacements);
-    QCOMPARE(site->Text1->selStart(), 1);
+    // The caret stays after the last replacement, or where it was.
+    QCOMPARE(site->Text1->selStart(), caretAfter);
+    QCOMPARE(dlg.lblNotFound->text().isEmpty(), replacements > 0);
 }
 
 void TestFind::focusSelectsTheWholeBox()

@@ -6,8 +6,10 @@
 #include "platform/RichTextBox.h"
 #include "site/frmSite.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QWheelEvent>
 #include <QtTest>
 
 namespace {
@@ -46,6 +48,8 @@ private slots:
     void choiceOutsideTheListOnlySnapshots();
     void headingLevelOutOfRangeOnlySnapshots();
     void keyboardChoiceInTheListKeepsFocusThere();
+    void closedListInsertsNothing_data();
+    void closedListInsertsNothing();
 };
 
 void TestFormatting::formatButtons_data()
@@ -254,19 +258,67 @@ void TestFormatting::keyboardChoiceInTheListKeepsFocusThere()
 {
     TestEnv env;
     frmMDI *mdi = env.start();
-    QVERIFY(QTest::qWaitForWindowActive(mdi));
+    QVERIFY(waitUntilActive(mdi));
     frmSite *site = program().activeSite;
     site->Text1->setText(kPage);
     site->Text1->setSelStart(kWordAt);
     site->Text1->setSelLength(4);
 
+    // An arrow key opens the closed list; Return on an entry chooses it.
     mdi->cmbFontSize->setFocus();
     QTest::keyClick(mdi->cmbFontSize, Qt::Key_Down);
+    QAbstractItemView *list = mdi->cmbFontSize->view();
+    QTRY_VERIFY(list->isVisible());
+    QCOMPARE(site->Text1->text(), kPage);
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QTest::keyClick(list, Qt::Key_Return);
 
     QCOMPARE(site->Text1->text(), QStringLiteral("<BODY>\r\nSay <FONT SIZE=\"7\">word</FONT> here\r\n</BODY>"));
     QCOMPARE(mdi->cmbFontSize->currentIndex(), -1);
     QCOMPARE(mdi->cmbFontSize->placeholderText(), QStringLiteral("Font size"));
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(mdi->cmbFontSize));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(mdi->cmbFontSize));
+}
+
+void TestFormatting::closedListInsertsNothing_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("wheelNotches");
+    QTest::addColumn<int>("key");
+    QTest::newRow("two wheel notches down over Font Size") << "cmbFontSize" << -2 << 0;
+    QTest::newRow("a wheel notch up over Headings") << "cmbHeadings" << 1 << 0;
+    QTest::newRow("three wheel notches over Text Format") << "cmbTextFormat" << -3 << 0;
+    QTest::newRow("a letter on Text Format") << "cmbTextFormat" << 0 << int(Qt::Key_S);
+    QTest::newRow("End on Font Size") << "cmbFontSize" << 0 << int(Qt::Key_End);
+}
+
+void TestFormatting::closedListInsertsNothing()
+{
+    QFETCH(QString, list);
+    QFETCH(int, wheelNotches);
+    QFETCH(int, key);
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    frmSite *site = program().activeSite;
+    site->Text1->setText(kPage);
+    site->Text1->setSelStart(kWordAt);
+    site->Text1->setSelLength(4);
+    const int undoBefore = site->current().undoCount;
+    auto *box = mdi->findChild<QComboBox *>(list);
+    QVERIFY(box);
+
+    const QPointF at(box->width() / 2.0, box->height() / 2.0);
+    for (int i = 0; i < qAbs(wheelNotches); ++i) {
+        QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, wheelNotches < 0 ? -120 : 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &wheel);
+    }
+    if (key)
+        QTest::keyClick(box, Qt::Key(key), Qt::NoModifier);
+
+    QCOMPARE(site->Text1->text(), kPage);
+    QCOMPARE(site->current().undoCount, undoBefore);
+    QCOMPARE(box->currentIndex(), -1);
+    box->hidePopup();
 }
 
 QTEST_MAIN(TestFormatting)

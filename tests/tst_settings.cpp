@@ -31,6 +31,8 @@ private slots:
     void okWritesColoursAsTheyAreRead();
     void okNeedsFont();
     void cancelStoresNothing();
+    void cancelLeavesEverySwitch_data();
+    void cancelLeavesEverySwitch();
     void browserChoices();
     void experienceLevels_data();
     void experienceLevels();
@@ -180,6 +182,53 @@ void TestSettings::cancelStoresNothing()
     QTest::mouseClick(dlg.cmdCancel, Qt::LeftButton);
     QVERIFY(!SettingsStore::hasSetting(QStringLiteral("Options"), QStringLiteral("Experience Level")));
     QCOMPARE(program().experienceLevel, QStringLiteral("Expert"));
+}
+
+void TestSettings::cancelLeavesEverySwitch_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("Cancel button") << 0;
+    QTest::newRow("Escape") << 1;
+    QTest::newRow("close box") << 2;
+}
+
+// Switches changed from the menus are not stored; a cancelled Options dialog
+// must not bring back the stored values.
+void TestSettings::cancelLeavesEverySwitch()
+{
+    QFETCH(int, how);
+    TestEnv env;
+    const QString o = QStringLiteral("Options");
+    const Pairs stored = {{"Experience Level", "Expert"}, {"HTML Code Case", "Upper"}, {"HTML Tags Color", "255"},
+                          {"HTML Attributes Color", "1"}, {"HTML Values Color", "2"}, {"HTML Comments Color", "3"},
+                          {"HTML Code Font Name", "Courier"}, {"HTML Code Font Size", "9"},
+                          {"Web Browser", "Netscape"}, {"Copy To Site Private Dir", "True"},
+                          {"Color Coding", "True"}};
+    for (const auto &kv : stored)
+        SettingsStore::saveSetting(o, kv.first, kv.second);
+    frmMDI *mdi = env.start();
+    mdi->mnuWindowAutoCodeColoring->trigger();
+    QVERIFY(!program().colorCoding);
+    program().codeFontSize = 14;
+
+    bool loadedStored = false;
+    whenModalShown([&](QWidget *w) {
+        auto *dlg = qobject_cast<frmOptions *>(w);
+        QVERIFY(dlg);
+        loadedStored = dlg->Check2->isChecked() && dlg->Text3->text() == QLatin1String("9");
+        if (how == 0)
+            QTest::mouseClick(dlg->cmdCancel, Qt::LeftButton);
+        else if (how == 1)
+            QTest::keyClick(dlg, Qt::Key_Escape);
+        else
+            dlg->close();
+    });
+    mdi->mnuSetOptions->trigger();
+    QVERIFY(loadedStored);
+    QVERIFY(!program().colorCoding);
+    QVERIFY(!mdi->mnuWindowAutoCodeColoring->isChecked());
+    QVERIFY(!mdi->statusPanels[1]->isEnabled());
+    QCOMPARE(program().codeFontSize, 14);
 }
 
 void TestSettings::browserChoices()

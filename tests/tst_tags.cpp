@@ -209,7 +209,7 @@ private slots:
     void attributeWithoutClosingBracketGoesAtTheSelection();
     void skeletonLocatesTheTagAndWritesAttributes();
     void skeletonLeavesThePageAloneWhenTheTagIsMissing();
-    void escapeInsertsTheSelectedAttribute();
+    void escapeClosesWithoutEditing();
     void opensFromTheMenuWithEmptyListsEachTime();
     void listsFollowTheSiteWindows();
 };
@@ -446,11 +446,31 @@ void TestTags::skeletonLeavesThePageAloneWhenTheTagIsMissing()
     }
 }
 
-void TestTags::escapeInsertsTheSelectedAttribute()
+void TestTags::escapeClosesWithoutEditing()
 {
     TestEnv env;
-    env.start();
-    frmSite *site = activePageWith("", 0);
+    frmMDI *mdi = env.start();
+    frmSite *site = activePageWith("<HTML>\r\n<BODY>\r\n</BODY>\r\n</HTML>", 0);
+    const int undoBefore = site->current().undoCount;
+
+    bool closed = false;
+    QString textAfterEscape;
+    whenModalShown([&](QWidget *w) {
+        auto *dlg = qobject_cast<frmTags *>(w);
+        QVERIFY(dlg);
+        // An attribute selected on the Skeleton tab, and one on another tab.
+        clickTab(*dlg, "Skeleton");
+        clickItem(dlg->tagsList, "HTML");
+        clickItem(dlg->attributesList, "VERSION=string");
+        QTest::keyClick(dlg->attributesList, Qt::Key_Escape);
+        textAfterEscape = site->Text1->text();
+        closed = !dlg->isVisible();
+        dlg->close();
+    });
+    mdi->mnuInsertHTMLTags->trigger();
+    QVERIFY(closed);
+    QCOMPARE(textAfterEscape, QString("<HTML>\r\n<BODY>\r\n</BODY>\r\n</HTML>"));
+    QCOMPARE(site->current().undoCount, undoBefore);
 
     frmTags dlg;
     dlg.show();
@@ -458,8 +478,8 @@ void TestTags::escapeInsertsTheSelectedAttribute()
     doubleClickItem(dlg.tagsList, "BR");
     clickItem(dlg.attributesList, "CLEAR=margin");
     QTest::keyClick(dlg.attributesList, Qt::Key_Escape);
-    QCOMPARE(site->Text1->text(), QString("<BR CLEAR=margin>"));
-    QVERIFY(dlg.isVisible());
+    QCOMPARE(site->Text1->text(), QString("<BR><HTML>\r\n<BODY>\r\n</BODY>\r\n</HTML>"));
+    QVERIFY(!dlg.isVisible());
 }
 
 void TestTags::opensFromTheMenuWithEmptyListsEachTime()

@@ -27,6 +27,7 @@
 #include "editor/EditingCommands.h"
 #include "editor/FormattingCommands.h"
 #include "editor/frmFind.h"
+#include "platform/ChoiceList.h"
 #include "platform/CommonDialog.h"
 #include "platform/Files.h"
 #include "platform/Grid.h"
@@ -588,15 +589,15 @@ void frmMDI::createToolBars()
     auto *spacer = new QWidget(SSPanel3);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     SSPanel3->addWidget(spacer);
-    cmbTextFormat = new QComboBox(SSPanel3);
+    cmbTextFormat = new ChoiceList(SSPanel3);
     cmbTextFormat->setObjectName(QStringLiteral("cmbTextFormat"));
     cmbTextFormat->setPlaceholderText(QStringLiteral("Text Format"));
     cmbTextFormat->setMinimumContentsLength(12);
-    cmbFontSize = new QComboBox(SSPanel3);
+    cmbFontSize = new ChoiceList(SSPanel3);
     cmbFontSize->setObjectName(QStringLiteral("cmbFontSize"));
     cmbFontSize->setPlaceholderText(QStringLiteral("Font Size"));
     cmbFontSize->setMinimumContentsLength(8);
-    cmbHeadings = new QComboBox(SSPanel3);
+    cmbHeadings = new ChoiceList(SSPanel3);
     cmbHeadings->setObjectName(QStringLiteral("cmbHeadings"));
     cmbHeadings->setPlaceholderText(QStringLiteral("Headings"));
     cmbHeadings->setMinimumContentsLength(9);

@@ -198,7 +198,22 @@ frmOptions::frmOptions(QWidget *parent)
     buttons->addWidget(cmdCancel);
     grid->addLayout(buttons, 6, 0, 1, 2);
 
+    // NOTE: loading reads the stored settings into the program's variables,
+    // over switches that the menus changed without storing them; a cancel
+    // puts the whole set back.
+    m_before = std::make_unique<Program>(program());
     load();
+}
+
+frmOptions::~frmOptions() = default;
+
+void frmOptions::reject()
+{
+    if (m_before) {
+        program() = *m_before;
+        m_before.reset();
+    }
+    QDialog::reject();
 }
 
 quint32 frmOptions::boxColour(QToolButton *box) const
@@ -341,6 +356,7 @@ void frmOptions::cmdOK_Click()
     }
     if (p.colorCoding && p.siteCount > 0 && p.activeSite)
         p.activeSite->colorCode(0, p.activeSite->Text1->textLength());
+    m_before.reset();
     accept();
 }
 

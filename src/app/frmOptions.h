@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QGroupBox;
@@ -11,6 +12,7 @@ class QPushButton;
 class QRadioButton;
 class QToolButton;
 class frmMDI;
+struct Program;
 
 // The options dialog: colours, code font, browser, experience level,
 // copying of picked objects, the colouring switch and live editing.
@@ -20,6 +22,7 @@ class frmOptions : public QDialog
 
 public:
     explicit frmOptions(QWidget *parent = nullptr);
+    ~frmOptions() override;
 
     // The four colour boxes: tags, attributes, values, comments.
     QToolButton *Picture1 = nullptr;
@@ -60,6 +63,9 @@ public:
     static void applyExperienceLevel(frmMDI *mdi);
 
     void cmdOK_Click();
+    // Cancel, Escape and the close box: every setting and switch goes back
+    // to what it was before the dialog opened.
+    void reject() override;
 
 private:
     void load();
@@ -68,4 +74,7 @@ private:
     void chooseFont();
     void browseForBrowser();
     void setDefaults();
+
+    // The program's values as they were before loading read the store.
+    std::unique_ptr<Program> m_before;
 };

@@ -278,6 +278,10 @@ frmFrames::frmFrames(QWidget *parent)
         auto *scrolling = new QComboBox(valuesFrame);
         scrolling->setObjectName(QStringLiteral("Combo1_%1").arg(i));
         scrolling->setEditable(true);
+        // What the user types is written as typed: no completion, and Enter
+        // adds nothing to the list.
+        scrolling->setInsertPolicy(QComboBox::NoInsert);
+        scrolling->setCompleter(nullptr);
         scrolling->addItems({QStringLiteral("auto"), QStringLiteral("yes"), QStringLiteral("no")});
         scrolling->setCurrentIndex(-1);
         scrolling->setMinimumWidth(80);

@@ -45,14 +45,18 @@ void copyText()
     c->setText(view->selText());
 }
 
-void pasteText()
+void pasteText(QClipboard::Mode mode)
 {
     frmSite *s = activeSiteWindow();
     if (!s)
         return;
-    s->snapShot();
     const QClipboard *c = clipboard();
-    s->Text1->setSelText(c ? c->text() : QString());
+    const QString text = c ? c->text(mode) : QString();
+    // Nothing to paste: no snapshot, and the selection stays.
+    if (text.isEmpty())
+        return;
+    s->snapShot();
+    s->Text1->setSelText(text);
 }
 
 void commentOutRegion()

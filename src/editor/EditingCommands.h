@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QClipboard>
 #include <QString>
 
 // The plain editing commands of the main window. Each acts on the code view
@@ -14,8 +15,9 @@ void cutText();
 // Clipboard cleared, then the selection put on it (empty text when nothing
 // is selected).
 void copyText();
-// Snapshot, then the clipboard's plain text replaces the selection.
-void pasteText();
+// Snapshot, then the clipboard's plain text replaces the selection. Every
+// paste goes through here; an empty or non-text clipboard changes nothing.
+void pasteText(QClipboard::Mode mode = QClipboard::Clipboard);
 // Snapshot, then the selection wrapped in a comment.
 void commentOutRegion();
 // The whole text selected.

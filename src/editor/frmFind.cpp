@@ -81,6 +81,10 @@ frmFind::frmFind(QWidget *parent)
     directionLabel->hide();
     Combo1->hide();
 
+    lblNotFound = new QLabel;
+    lblNotFound->setObjectName(QStringLiteral("lblNotFound"));
+    lblNotFound->setWordWrap(true);
+
     auto *fields = new QGridLayout;
     fields->addWidget(findLabel, 0, 0);
     fields->addWidget(Text1, 0, 1);
@@ -91,8 +95,9 @@ frmFind::frmFind(QWidget *parent)
     fields->addWidget(Frame1, 4, 1);
     fields->addWidget(directionLabel, 5, 0);
     fields->addWidget(Combo1, 5, 1);
+    fields->addWidget(lblNotFound, 6, 0, 1, 2);
     fields->setColumnMinimumWidth(1, 260);
-    fields->setRowStretch(6, 1);
+    fields->setRowStretch(7, 1);
 
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(Command1);
@@ -109,6 +114,7 @@ frmFind::frmFind(QWidget *parent)
         box->installEventFilter(this);
         connect(box, &QLineEdit::textChanged, this, &frmFind::updateButtons);
     }
+    connect(Text1, &QLineEdit::textChanged, lblNotFound, &QLabel::clear);
     connect(Command1, &QPushButton::clicked, this, &frmFind::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmFind::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &frmFind::Command3_Click);
@@ -151,8 +157,18 @@ bool frmFind::scopeIsCurrentPage() const
 
 int frmFind::searchOn(RichTextBox *view)
 {
-    const int from = view->selStart() + view->selLength();
-    return view->find(Text1->text(), from, view->textLength(), findFlags());
+    // NOTE: after a search that found nothing the next one starts at
+    // position 1, not 0, so an occurrence at position 0 is not found again.
+    const int from = m_restartAtOne ? 1 : view->selStart() + view->selLength();
+    const int found = view->find(Text1->text(), from, view->textLength(), findFlags());
+    m_restartAtOne = found < 0;
+    return found;
+}
+
+void frmFind::showFound(bool found)
+{
+    lblNotFound->setText(found ? QString()
+                               : QStringLiteral("\"%1\" was not found.").arg(Text1->text()));
 }
 
 bool frmFind::replaceSelection(RichTextBox *view)
@@ -169,10 +185,8 @@ void frmFind::Command1_Click()
     RichTextBox *view = activeCodeView();
     if (!view || !scopeIsCurrentPage())
         return;
-    // NOTE: a failed search leaves the caret at 1, not 0, so the next search
-    // starts at position 1 and an occurrence at position 0 is not found again.
-    if (searchOn(view) < 0)
-        view->setSelStart(1);
+    // A search that finds nothing leaves the caret and the selection alone.
+    showFound(searchOn(view) >= 0);
 }
 
 void frmFind::Command2_Click()
@@ -191,14 +205,12 @@ void frmFind::Command3_Click()
     // into the text not yet searched: each pass ends, even when the
     // replacement holds the find text.
     int wraps = 0;
+    bool replaced = false;
     while (true) {
         const int found = searchOn(view);
-        replaceSelection(view);
-        if (found < 0) {
-            // NOTE: position 1, as after a failed Find Next.
-            view->setSelStart(1);
-            if (++wraps == 2)
-                break;
-        }
+        replaced = replaceSelection(view) || replaced;
+        if (found < 0 && ++wraps == 2)
+            break;
     }
+    showFound(replaced);
 }

@@ -6,6 +6,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -38,6 +39,8 @@ public:
     QGroupBox *Frame1 = nullptr;
     std::array<QRadioButton *, 3> Option1 {};
     QComboBox *Combo1 = nullptr;
+    // Says that the last search found nothing; empty otherwise.
+    QLabel *lblNotFound = nullptr;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -45,8 +48,13 @@ protected:
 private:
     void updateButtons();
     bool scopeIsCurrentPage() const;
-    // Searches on from the end of the selection; the match is selected.
+    // Searches on from the end of the selection, or from position 1 after
+    // a search that found nothing; the match is selected.
     int searchOn(RichTextBox *view);
+    void showFound(bool found);
     // Replaces the selection when it is the find text, ignoring case.
     bool replaceSelection(RichTextBox *view);
+
+    // Set by a search that found nothing: the next one starts at position 1.
+    bool m_restartAtOne = false;
 };

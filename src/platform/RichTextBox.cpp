@@ -2,8 +2,12 @@
 #include "platform/Files.h"
 #include "platform/WordChars.h"
 
+#include <QDropEvent>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPrinter>
@@ -29,6 +33,26 @@ const QString kRtfMagic = QStringLiteral("PWRTF2|");
 QColor toQColor(quint32 c)
 {
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+// Whether the editor's own handling of the key changes the text (and so
+// replaces or removes a selection), as QPlainTextEdit decides it.
+bool editsText(const QKeyEvent *e, bool tabChangesFocus)
+{
+    for (QKeySequence::StandardKey k : {QKeySequence::Delete, QKeySequence::DeleteStartOfWord,
+                                        QKeySequence::DeleteEndOfWord, QKeySequence::DeleteEndOfLine,
+                                        QKeySequence::DeleteCompleteLine, QKeySequence::InsertParagraphSeparator,
+                                        QKeySequence::InsertLineSeparator})
+        if (e->matches(k))
+            return true;
+    if (e->key() == Qt::Key_Backspace)
+        return true;
+    const QString t = e->text();
+    if (t.isEmpty())
+        return false;
+    if (t.at(0) == QLatin1Char('\t'))
+        return !tabChangesFocus;
+    return t.at(0).isPrint();
 }
 
 // The view shows a character that the document would take as a line break
@@ -1281,9 +1305,83 @@ void RichTextBox::keyPressEvent(QKeyEvent *e)
         charCode = e->key() - Qt::Key_A + 1;
     if (!m_cancelKey && charCode != 0)
         emit keyPress(charCode);
-    if (!m_cancelKey)
-        editKey(e);
+    if (!m_cancelKey) {
+        if (e->matches(QKeySequence::Paste)) {
+            pasteFrom(QClipboard::Clipboard);
+        } else if (e->matches(QKeySequence::Cut)
+                   && isSignalConnected(QMetaMethod::fromSignal(&RichTextBox::cutRequested))) {
+            emit cutRequested();
+        } else {
+            if (!isReadOnly() && textCursor().hasSelection() && editsText(e, tabChangesFocus()))
+                emit aboutToEdit(e->key());
+            editKey(e);
+        }
+    }
     m_cancelKey = false;
+}
+
+void RichTextBox::pasteFrom(QClipboard::Mode mode)
+{
+    if (isSignalConnected(QMetaMethod::fromSignal(&RichTextBox::pasteRequested))) {
+        emit pasteRequested(mode);
+        return;
+    }
+    // A box without a program of its own behind it pastes plain text itself.
+    const QClipboard *c = QGuiApplication::clipboard();
+    const QString text = c ? c->text(mode) : QString();
+    if (!isReadOnly() && !text.isEmpty())
+        setSelText(text);
+}
+
+void RichTextBox::inputMethodEvent(QInputMethodEvent *e)
+{
+    if (!isReadOnly() && !e->commitString().isEmpty() && textCursor().hasSelection())
+        emit aboutToEdit(0);
+    QPlainTextEdit::inputMethodEvent(e);
+}
+
+void RichTextBox::dropEvent(QDropEvent *e)
+{
+    if (isReadOnly() || !canInsertFromMimeData(e->mimeData())) {
+        QPlainTextEdit::dropEvent(e);
+        return;
+    }
+    // The drop is done here, through the text's own positions, as one edit;
+    // the editor's own drop would change the document behind the mirror.
+    QDragLeaveEvent endFeedback;
+    QPlainTextEdit::dragLeaveEvent(&endFeedback);
+    const int dropAt = toCrlfPos(fromView(cursorForPosition(e->position().toPoint()).position()));
+    const bool move = e->dropAction() == Qt::MoveAction && (e->source() == this || e->source() == viewport());
+    const int from = selStart();
+    const int length = selLength();
+    if (move && length > 0 && dropAt > from && dropAt < from + length) {
+        e->ignore();
+        return;
+    }
+    const QString text = e->mimeData()->text();
+    emit aboutToEdit(0);
+    int at = dropAt;
+    if (move && length > 0) {
+        setSelText(QString());
+        if (at >= from + length)
+            at -= length;
+    }
+    setSelStart(at);
+    setSelLength(0);
+    setSelText(text);
+    e->setDropAction(move ? Qt::MoveAction : Qt::CopyAction);
+    e->accept();
+}
+
+bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
+{
+    return source && source->hasText() && !source->text().isEmpty();
+}
+
+void RichTextBox::insertFromMimeData(const QMimeData *source)
+{
+    if (canInsertFromMimeData(source))
+        setSelText(source->text());
 }
 
 void RichTextBox::editKey(QKeyEvent *e)
@@ -1375,6 +1473,12 @@ void RichTextBox::mouseDoubleClickEvent(QMouseEvent *e)
 
 void RichTextBox::mouseReleaseEvent(QMouseEvent *e)
 {
-    QPlainTextEdit::mouseReleaseEvent(e);
+    if (e->button() == Qt::MiddleButton && !isReadOnly()) {
+        // The X selection goes in at the click, through the program's paste.
+        setTextCursor(cursorForPosition(e->position().toPoint()));
+        pasteFrom(QClipboard::Selection);
+    } else {
+        QPlainTextEdit::mouseReleaseEvent(e);
+    }
     emit mouseUp(e->button());
 }

@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "platform/GapBuffer.h"
 
+#include <QClipboard>
 #include <QHash>
 #include <QPlainTextEdit>
 #include <QString>
@@ -134,6 +135,14 @@ signals:
     void keyPress(int charCode);
     void mouseUp(Qt::MouseButton button);
     void mouseDown(Qt::MouseButton button);
+    // The control never pastes or cuts by itself when these are connected:
+    // its paste keys and a middle click ask for a paste from that clipboard,
+    // its cut keys for a cut, and the program does them.
+    void pasteRequested(QClipboard::Mode mode);
+    void cutRequested();
+    // Sent before an edit of the control's own that replaces or removes the
+    // selection (key is the key that does it) or drops text into it (key 0).
+    void aboutToEdit(int key);
     // Sent after every change of the text: removed plain characters at
     // position were replaced by added ones, which take the colour of the
     // character before them.
@@ -146,9 +155,16 @@ protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void inputMethodEvent(QInputMethodEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
+    // Only plain text is taken from a drop; anything else is refused.
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
     QMimeData *createMimeDataFromSelection() const override;
 
 private:
+    // Hands a paste to the program, or pastes plain text when nothing listens.
+    void pasteFrom(QClipboard::Mode mode);
     void onContentsChange(int position, int removed, int added);
     // Replaces removed plain characters at pos with inserted in the mirror,
     // the colours and their runs (the soft breaks are the caller's).

@@ -282,10 +282,10 @@ void frmTags::cmdCancel_Click()
 
 void frmTags::keyPressEvent(QKeyEvent *e)
 {
-    // NOTE: "Insert" is the dialog's cancel button, so Escape inserts the
-    // selected attribute; the dialog closes with its close box.
+    // The cancel key never edits the page: it closes the dialog as the
+    // close box does.
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        cmdInsert->click();
+        close();
         return;
     }
     QDialog::keyPressEvent(e);

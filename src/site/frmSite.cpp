@@ -2,6 +2,7 @@
 
 #include "app/Program.h"
 #include "app/frmMDI.h"
+#include "editor/EditingCommands.h"
 #include "editor/LiveColouring.h"
 #include "platform/Files.h"
 #include "platform/RichTextBox.h"
@@ -52,18 +53,15 @@ frmSite::frmSite(QWidget *parent)
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, [stepPage, by] { stepPage(by); });
     }
-    connect(Text1, &RichTextBox::keyDown, this, [this](int key, Qt::KeyboardModifiers modifiers) {
-        // The editor's own cut and paste keys change the text too: the page
-        // must be restorable by Undo, as with the menu commands.
-        if ((key == Qt::Key_Insert || key == Qt::Key_Delete) && modifiers == Qt::ShiftModifier) {
-            if (program().activeSite)
-                program().activeSite->snapShot();
-        }
-        Text1_KeyDown(key);
-    });
-    connect(Text1, &RichTextBox::mouseDown, this, [](Qt::MouseButton button) {
-        // A middle click pastes the X selection.
-        if (button == Qt::MiddleButton && program().activeSite)
+    connect(Text1, &RichTextBox::keyDown, this, [this](int key, Qt::KeyboardModifiers) { Text1_KeyDown(key); });
+    // The code view's own paste and cut (keys, middle click) are the
+    // program's, one undo step each.
+    connect(Text1, &RichTextBox::pasteRequested, this, [](QClipboard::Mode mode) { pasteText(mode); });
+    connect(Text1, &RichTextBox::cutRequested, this, [] { cutText(); });
+    // Typing over a selection, Delete on it, a drop: one Undo brings the text
+    // back. The keys that the key-down rule snapshots already need no second.
+    connect(Text1, &RichTextBox::aboutToEdit, this, [](int key) {
+        if (!keyTakesSnapshot(key) && program().activeSite)
             program().activeSite->snapShot();
     });
     connect(Text1, &RichTextBox::keyPress, this, &frmSite::Text1_KeyPress);
@@ -322,11 +320,16 @@ void frmSite::clearPendingCopies()
     List1->clear();
 }
 
+bool frmSite::keyTakesSnapshot(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_Backspace;
+}
+
 void frmSite::Text1_KeyDown(int key)
 {
     Program &p = program();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (enter || key == Qt::Key_Space || key == Qt::Key_Backspace) {
+    if (keyTakesSnapshot(key)) {
         if (p.activeSite)
             p.activeSite->snapShot();
     }

@@ -83,6 +83,8 @@ public:
 
     // Code view events.
     void Text1_KeyDown(int key);
+    // The keys for which the key-down rule takes a snapshot.
+    static bool keyTakesSnapshot(int key);
     void Text1_KeyPress(int charCode);
     void Text1_MouseUp();
 

@@ -100,6 +100,12 @@ app_wait_exit() {
 
 app_running() { [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; }
 
+# app_answers: the program still runs and handles input: its File menu opens
+# (and is closed again). Keys sent before it have been handled by then.
+app_answers() {
+  app_running && menu f && keys Escape Escape && app_running
+}
+
 # wait_window NAME-REGEX [SECONDS]: waits until a visible window has that name.
 wait_window() {
   local name=$1 limit=${2:-20}
@@ -307,7 +313,7 @@ within() {
   local limit=$1 _
   shift
   for _ in $(seq 1 $((limit * 5))); do
-    "$@" 2>/dev/null && return 0
+    "$@" >/dev/null 2>&1 && return 0
     sleep 0.2
   done
   "$@"
