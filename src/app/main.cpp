@@ -2,6 +2,7 @@
 #include "app/Program.h"
 #include "app/frmAbout.h"
 #include "app/frmMDI.h"
+#include "check/CheckCommand.h"
 #include "platform/CommonDialog.h"
 #include "platform/Windows.h"
 
@@ -20,6 +21,8 @@ const char kUsage[] =
     "Pagewhirl, an HTML authoring tool for web sites of up to 128 pages.\n"
     "SITE-FILE (.site or .sit) is opened at start; without it an untitled site\n"
     "with one page is shown.\n"
+    "  --check FILE...  check the markup of each FILE, print its problems as\n"
+    "             FILE:LINE:COLUMN: SEVERITY: MESSAGE and exit 1 on an error\n"
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n";
 
@@ -27,6 +30,9 @@ const char kUsage[] =
 
 int main(int argc, char *argv[])
 {
+    // The markup check runs without a display and opens no window.
+    if (argc >= 2 && std::strcmp(argv[1], "--check") == 0)
+        return runCheckCommand(argc - 2, argv + 2);
     // Only a lone --help or --version is an option; anything else is the
     // site file's path, spaces and all.
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
