@@ -16,6 +16,7 @@ class RichTextBox;
 class frmSite;
 class frmHTML;
 class frmHTMLWebster;
+class frmProblems;
 
 // The main window: menus, two toolbars, three format lists and a status bar
 // around the area holding the site windows and the preview window.
@@ -32,6 +33,8 @@ public:
     void initApplication(const QString &commandLine);
 
     RichTextBox *scratchBuffer() const { return m_scratchBuffer; }
+    // The "Markup Problems" panel at the bottom.
+    frmProblems *problemsPanel() const { return m_problems; }
     QMdiArea *mdiArea() const { return m_mdiArea; }
     QList<frmSite *> siteWindows() const;
 
@@ -152,6 +155,7 @@ public:
     QAction *mnuWindowAutoLineBreak = nullptr;
     QAction *mnuWindowAutoCodeColoring = nullptr;
     QAction *mnuSetOptions = nullptr;
+    QAction *mnuSetCheckPage = nullptr;
 
     // Window menu.
     QMenu *mnuWindow = nullptr;
@@ -249,6 +253,7 @@ public slots:
     void toggleAutoLineBreak();
     void toggleColorCoding();
     void showOptionsDialog();
+    void checkPage();
 
     // Help menu.
     void helpContents();
@@ -280,6 +285,7 @@ private:
     frmHTML *m_htmlViewer = nullptr;
     frmHTMLWebster *m_websterViewer = nullptr;
     QMdiSubWindow *m_viewerSub = nullptr;
+    frmProblems *m_problems = nullptr;
     QList<QAction *> m_toolbar1;
     QList<QAction *> m_toolbar2;
     QList<QAction *> m_windowListActions;

@@ -3,6 +3,7 @@
 #include "app/Program.h"
 #include "app/Settings.h"
 #include "app/frmMDI.h"
+#include "check/CheckSettings.h"
 #include "platform/CommonDialog.h"
 #include "platform/RichTextBox.h"
 #include "platform/SettingsStore.h"
@@ -10,6 +11,7 @@
 #include "site/frmSite.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -158,6 +160,28 @@ frmOptions::frmOptions(QWidget *parent)
     Check2 = new QCheckBox(QStringLiteral("Color Syntax Highlighting"), this);
     Check2->setObjectName(QStringLiteral("Check2"));
 
+    frameCheck = new QGroupBox(QStringLiteral("Markup Check"), this);
+    frameCheck->setObjectName(QStringLiteral("frameCheck"));
+    auto *checkGrid = new QGridLayout(frameCheck);
+    cmbCheckAccessibility = new QComboBox(frameCheck);
+    cmbCheckAccessibility->setObjectName(QStringLiteral("cmbCheckAccessibility"));
+    cmbCheckAccessibility->addItems({QStringLiteral("Off"), QStringLiteral("Level 1"), QStringLiteral("Level 2"),
+                                     QStringLiteral("Level 3")});
+    auto *accessLabel = new QLabel(QStringLiteral("&Accessibility:"), frameCheck);
+    accessLabel->setBuddy(cmbCheckAccessibility);
+    chkCheckWarnings = new QCheckBox(QStringLiteral("Show &warnings"), frameCheck);
+    chkCheckWarnings->setObjectName(QStringLiteral("chkCheckWarnings"));
+    cmbCheckDoctype = new QComboBox(frameCheck);
+    cmbCheckDoctype->setObjectName(QStringLiteral("cmbCheckDoctype"));
+    cmbCheckDoctype->addItems({QStringLiteral("HTML 4.01 Transitional"), QStringLiteral("HTML5")});
+    auto *doctypeLabel = new QLabel(QStringLiteral("Assumed &document type:"), frameCheck);
+    doctypeLabel->setBuddy(cmbCheckDoctype);
+    checkGrid->addWidget(accessLabel, 0, 0);
+    checkGrid->addWidget(cmbCheckAccessibility, 0, 1);
+    checkGrid->addWidget(chkCheckWarnings, 1, 0, 1, 2);
+    checkGrid->addWidget(doctypeLabel, 2, 0);
+    checkGrid->addWidget(cmbCheckDoctype, 2, 1);
+
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
@@ -172,6 +196,7 @@ frmOptions::frmOptions(QWidget *parent)
     grid->addWidget(frameCodeCase, 2, 0);
     grid->addWidget(frameBrowser, 0, 1);
     grid->addWidget(frameLevel, 1, 1);
+    grid->addWidget(frameCheck, 2, 1);
     grid->addWidget(Check1, 3, 0, 1, 2);
     grid->addWidget(Check2, 4, 0, 1, 2);
     auto *buttons = new QHBoxLayout;
@@ -224,6 +249,10 @@ void frmOptions::load()
     browserChosen(Option3[0]->isChecked() ? 0 : Option3[1]->isChecked() ? 1 : 2);
     Check1->setChecked(p.copyToPrivate);
     Check2->setChecked(p.colorCoding);
+    const CheckOptions check = readCheckOptions();
+    cmbCheckAccessibility->setCurrentIndex(check.accessibilityLevel);
+    chkCheckWarnings->setChecked(check.showWarnings);
+    cmbCheckDoctype->setCurrentIndex(check.assumedDoctype == AssumedDoctype::Html5 ? 1 : 0);
 }
 
 void frmOptions::browserChosen(int index)
@@ -310,6 +339,12 @@ void frmOptions::cmdOK_Click()
     SettingsStore::saveSetting(o, QStringLiteral("HTML Code Font Size"), Text3->text());
     SettingsStore::saveSetting(o, QStringLiteral("Copy To Site Private Dir"), flagText(Check1->isChecked()));
     SettingsStore::saveSetting(o, QStringLiteral("Color Coding"), flagText(Check2->isChecked()));
+    CheckOptions check;
+    check.accessibilityLevel = cmbCheckAccessibility->currentIndex();
+    check.showWarnings = chkCheckWarnings->isChecked();
+    check.assumedDoctype = cmbCheckDoctype->currentIndex() == 1 ? AssumedDoctype::Html5
+                                                                : AssumedDoctype::Html401Transitional;
+    saveCheckOptions(check);
 
     readSettings();
     Program &p = program();

@@ -4,6 +4,7 @@
 #include <array>
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -42,6 +43,11 @@ public:
     std::array<QRadioButton *, 3> Option1 {};
     QCheckBox *Check1 = nullptr;
     QCheckBox *Check2 = nullptr;
+    // The markup check's options.
+    QGroupBox *frameCheck = nullptr;
+    QComboBox *cmbCheckAccessibility = nullptr;   // "Off", "Level 1" to "Level 3"
+    QCheckBox *chkCheckWarnings = nullptr;
+    QComboBox *cmbCheckDoctype = nullptr;         // "HTML 4.01 Transitional", "HTML5"
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdCancel = nullptr;
 

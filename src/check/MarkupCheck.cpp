@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr int kTagScanLimit = 8192;
+
 struct RawMessage
 {
     TidyReportLevel level;
@@ -77,10 +79,35 @@ QString doctypeLine(AssumedDoctype doctype)
                           "\"http://www.w3.org/TR/html4/loose.dtd\">\n");
 }
 
-constexpr int kTagScanLimit = 8192;
+ProblemSeverity severityOf(TidyReportLevel level, bool *shown)
+{
+    *shown = true;
+    switch (level) {
+    case TidyWarning:
+        return ProblemSeverity::Warning;
+    case TidyAccess:
+        return ProblemSeverity::Access;
+    case TidyError:
+    case TidyBadDocument:
+    case TidyFatal:
+        return ProblemSeverity::Error;
+    default:
+        // Information, configuration notes and the summary lines.
+        *shown = false;
+        return ProblemSeverity::Warning;
+    }
+}
 
-// The tag that starts at offset, or that ends right before it: tidy reports
-// some problems at a tag's "<" and others just past its ">".
+void setUpTidy()
+{
+    // The program speaks English; tidy would otherwise follow the locale.
+    static std::once_flag once;
+    std::call_once(once, [] { tidySetLanguage("en"); });
+}
+
+} // namespace
+
+// Tidy reports some problems at a tag's "<" and others just past its ">".
 std::pair<int, int> tagExtent(const QString &text, int offset)
 {
     const int n = int(text.size());
@@ -112,34 +139,6 @@ std::pair<int, int> tagExtent(const QString &text, int offset)
     }
     return {offset, 0};
 }
-
-ProblemSeverity severityOf(TidyReportLevel level, bool *shown)
-{
-    *shown = true;
-    switch (level) {
-    case TidyWarning:
-        return ProblemSeverity::Warning;
-    case TidyAccess:
-        return ProblemSeverity::Access;
-    case TidyError:
-    case TidyBadDocument:
-    case TidyFatal:
-        return ProblemSeverity::Error;
-    default:
-        // Information, configuration notes and the summary lines.
-        *shown = false;
-        return ProblemSeverity::Warning;
-    }
-}
-
-void setUpTidy()
-{
-    // The program speaks English; tidy would otherwise follow the locale.
-    static std::once_flag once;
-    std::call_once(once, [] { tidySetLanguage("en"); });
-}
-
-} // namespace
 
 QString severityName(ProblemSeverity severity)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <utility>
 #include <vector>
 
 // A check of a page's markup with the HTML tidy library. Pure: no widgets,
@@ -57,6 +58,10 @@ QString severityName(ProblemSeverity severity);
 // limit, or -1. Text from there on is not handed to tidy.
 int nestingCutoff(const QString &text, int limit);
 constexpr int kMaxCheckedNesting = 10000;
+
+// The tag that starts at offset, or that ends right before it, as (start,
+// length); length 0 when there is no such tag.
+std::pair<int, int> tagExtent(const QString &text, int offset);
 
 // Line starts of text (CR LF, lone CR and lone LF each end a line), and the
 // index of a 1-based line and column in characters, clamped to the line.
