@@ -2,6 +2,7 @@
 // on the command line. Prints one "BENCH <name> <value> <unit>" line per
 // figure; each figure is the median of several runs in this process.
 
+#include "CheckBench.h"
 #include "LiteralColouring.h"
 #include "PageGenerator.h"
 #include "SiteMemory.h"
@@ -254,6 +255,8 @@ int main(int argc, char **argv)
         std::fflush(stdout);
         check(finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, "full site measured");
     }
+
+    check(runCheckBench(), "markup check");
 
     for (int i = 1; i < argc; ++i) {
         const TextFileContent file = readTextFile(QString::fromLocal8Bit(argv[i]));

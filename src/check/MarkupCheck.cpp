@@ -261,7 +261,12 @@ CheckResult checkMarkupOnThisThread(const QString &text, const CheckOptions &opt
     // columns stay as they are and its lines move down by one.
     const bool assumed = !hasDoctype(checked);
     const int linesBefore = assumed ? 1 : 0;
-    const QByteArray input = ((assumed ? doctypeLine(options.assumedDoctype) : QString()) + checked).toUtf8();
+    // Tidy counts a lone CR differently; every line break is handed on as LF,
+    // which moves no column.
+    QString body = (assumed ? doctypeLine(options.assumedDoctype) : QString()) + checked;
+    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    body.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QByteArray input = body.toUtf8();
 
     std::vector<RawMessage> raw;
     TidyDoc doc = tidyCreate();
