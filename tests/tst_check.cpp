@@ -38,6 +38,7 @@
 #include <QRandomGenerator>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTreeView>
 #include <QtTest>
 
@@ -90,6 +91,7 @@ private slots:
     void dialogMarkupChecksClean_data();
     void dialogMarkupChecksClean();
     void checkPageFillsThePanel();
+    void aNewCheckReplacesOneStillRunning();
     void jumpLandsOnTheTag();
     void rowsFollowEditsOrSayTheyCannot();
     void optionsAreStored();
@@ -489,6 +491,31 @@ void TestCheck::checkPageFillsThePanel()
     env.dialogs().pushMessage(MsgResult::No);
     s->parentWidget()->close();
     QTRY_COMPARE(panel->header->text(), QStringLiteral("No page checked"));
+}
+
+void TestCheck::aNewCheckReplacesOneStillRunning()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    frmProblems *panel = mdi->problemsPanel();
+    QSignalSpy finished(panel, &frmProblems::checkFinished);
+    // A big page with many problems, then at once a small clean one.
+    activePageWith(kHead + QStringLiteral("<P><ZAP>x</P>\r\n").repeated(40000), 0);
+    mdi->checkPage();
+    activePageWith(kHead + QStringLiteral("<P>fine</P>\r\n</BODY>\r\n</HTML>\r\n"), 0);
+    mdi->checkPage();
+    QTRY_VERIFY(!panel->checking());
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(panel->header->text(), QStringLiteral("Page 1: No problems found"));
+    // The first check's late result changes nothing.
+    QTRY_VERIFY(panel->findChildren<QThread *>().isEmpty());
+    QCOMPARE(panel->rowCount(), 0);
+
+    // The main window closed while a check runs (at the end of the test)
+    // waits for it, then ends cleanly.
+    activePageWith(kHead + QStringLiteral("<P><ZAP>x</P>\r\n").repeated(40000), 0);
+    mdi->checkPage();
+    QVERIFY(panel->checking());
 }
 
 void TestCheck::jumpLandsOnTheTag()

@@ -269,6 +269,11 @@ CheckResult checkMarkupOnThisThread(const QString &text, const CheckOptions &opt
     const QByteArray input = body.toUtf8();
 
     std::vector<RawMessage> raw;
+    // One check at a time: a check started while another still runs (its
+    // result no longer wanted) waits rather than share the library's
+    // process-wide tables with it.
+    static std::mutex tidyInUse;
+    std::unique_lock<std::mutex> lock(tidyInUse);
     TidyDoc doc = tidyCreate();
     tidySetAppData(doc, &raw);
     tidySetMessageCallback(doc, collectMessage);
@@ -291,6 +296,7 @@ CheckResult checkMarkupOnThisThread(const QString &text, const CheckOptions &opt
     tidyBufDetach(&in);
     tidyBufFree(&errors);
     tidyRelease(doc);
+    lock.unlock();
 
     CheckResult result;
     const std::vector<int> starts = lineStarts(text);
