@@ -524,6 +524,8 @@ void TestCheck::jumpLandsOnTheTag()
     frmMDI *mdi = env.start();
     frmProblems *panel = mdi->problemsPanel();
     frmSite *first = activePageWith(QStringLiteral("other site"), 0);
+    mdi->checkPage();
+    QTRY_VERIFY(!panel->checking());
     mdi->newSite();
     // Page 2 of the second site, with a character beyond 16 bits on the line.
     frmSite *s = program().activeSite;
@@ -557,6 +559,15 @@ void TestCheck::jumpLandsOnTheTag()
     QCOMPARE(s->Text1->text(), page);
     QCOMPARE(s->Text1->selStart(), at);
     QCOMPARE(s->Text1->selText(), QStringLiteral("<ZAP CLASS=\"x\">"));
+
+    // The end of the site window checked before keeps these rows.
+    const int rows = panel->rowCount();
+    const QPointer<frmSite> gone = first;
+    env.dialogs().pushMessage(MsgResult::No);
+    first->parentWidget()->close();
+    QTRY_VERIFY(gone.isNull());
+    QCOMPARE(panel->rowCount(), rows);
+    QVERIFY(panel->header->text().startsWith(QStringLiteral("Page 2: 1 error")));
 }
 
 void TestCheck::rowsFollowEditsOrSayTheyCannot()

@@ -190,7 +190,7 @@ void frmProblems::checkPage(frmSite *site)
     m_tracker.reset(text);
     m_textConnection = connect(site->Text1->document(), &QTextDocument::contentsChange, this,
                                &frmProblems::textChanged);
-    connect(site, &QObject::destroyed, this, &frmProblems::forget, Qt::UniqueConnection);
+    m_siteConnection = connect(site, &QObject::destroyed, this, [this] { forget(); });
     const unsigned generation = ++m_generation;
     m_checking = true;
     header->setText(QStringLiteral("Checking %1 ...").arg(caption()));
@@ -258,9 +258,11 @@ void frmProblems::textChanged(int position, int removed, int added)
 
 void frmProblems::forget()
 {
-    if (m_textConnection)
-        disconnect(m_textConnection);
-    m_textConnection = {};
+    for (QMetaObject::Connection *c : {&m_textConnection, &m_siteConnection}) {
+        if (*c)
+            disconnect(*c);
+        *c = {};
+    }
     ++m_generation;
     m_checking = false;
     m_site = nullptr;

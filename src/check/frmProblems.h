@@ -59,6 +59,7 @@ private:
     std::vector<MarkupProblem> m_problems;
     QPointer<frmSite> m_site;
     QMetaObject::Connection m_textConnection;
+    QMetaObject::Connection m_siteConnection;
     int m_page = 0;
     unsigned m_generation = 0;
     bool m_checking = false;
