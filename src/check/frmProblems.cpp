@@ -291,9 +291,12 @@ bool frmProblems::jumpTo(int row)
         showStale();
         return false;
     }
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(s->parentWidget()))
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(s->parentWidget())) {
+        if (sub->isMinimized())
+            sub->showNormal();
         if (QMdiArea *area = sub->mdiArea())
             area->setActiveSubWindow(sub);
+    }
     if (s->currentPage != m_page)
         s->Tab1->setCurrentIndex(m_page - 1);
     const int pos = m_tracker.positions()[size_t(row)];
