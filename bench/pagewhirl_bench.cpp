@@ -2,6 +2,7 @@
 // on the command line. Prints one "BENCH <name> <value> <unit>" line per
 // figure; each figure is the median of several runs in this process.
 
+#include "BigPages.h"
 #include "CheckBench.h"
 #include "LiteralColouring.h"
 #include "PageGenerator.h"
@@ -89,7 +90,7 @@ double colourPassMs(frmSite &site, const QString &page, int runs)
     }
     const QStringView head = QStringView(view->plainText()).left(64);
     const qsizetype bracket = head.indexOf(QLatin1Char('<'));
-    check(bracket < 0 || view->docColours()[size_t(bracket)] == program().tagsColor, "page coloured");
+    check(bracket < 0 || view->plainColour(int(bracket)) == program().tagsColor, "page coloured");
     return median(times);
 }
 
@@ -107,6 +108,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (const int rc = runBigOpenIfAsked(argc, argv); rc >= 0)
+        return rc;
     const bool siteMemoryOnly = argc > 1 && qstrcmp(argv[1], kSiteMemorySwitch) == 0;
     if (siteMemoryOnly)
         prepareSiteMemoryRun();
@@ -243,6 +246,8 @@ int main(int argc, char **argv)
         report(QStringLiteral("colour_20mb_ratio_to_1mb"), colour20m / colour1m, "x");
         view->setText(QString());
     }
+
+    g_checksFailed |= !runBigPages(site);
 
     {
         // Peak memory is the whole process's, so the full site is measured in

@@ -286,7 +286,8 @@ void TestCheck::tagExtent()
 void TestCheck::trackerFollowsEdits_data()
 {
     // The text "0123<B>89" with one position at the "<" (4); an edit turns
-    // the text into `after`, reported as (position, removed, added).
+    // the text into `after`, reported as `removed` characters at position
+    // replaced by the next `added` characters of `after`.
     QTest::addColumn<QString>("after");
     QTest::addColumn<int>("position");
     QTest::addColumn<int>("removed");
@@ -297,7 +298,7 @@ void TestCheck::trackerFollowsEdits_data()
     QTest::newRow("delete before") << QStringLiteral("03<B>89") << 1 << 2 << 0 << 2;
     QTest::newRow("edit after") << QStringLiteral("0123<B>8xx9") << 8 << 0 << 2 << 4;
     QTest::newRow("delete around it") << QStringLiteral("01B>89") << 2 << 3 << 0 << 2;
-    QTest::newRow("coarse report narrowed") << QStringLiteral("0123<B>8z9") << 0 << 9 << 10 << 4;
+    QTest::newRow("wide report narrowed") << QStringLiteral("0123<B>8z9") << 0 << 9 << 10 << 4;
     QTest::newRow("report that does not fit") << QStringLiteral("a0123<B>89") << 20 << 5 << 5 << 5;
 }
 
@@ -314,7 +315,12 @@ void TestCheck::trackerFollowsEdits()
         t.reset(QStringLiteral("0123<B>89"));
         if (placeFirst)
             t.place({4});
-        t.follow(after, position, removed, added);
+        const bool fits = position + removed <= 9;
+        QCOMPARE(t.follow(position, removed, QStringView(after).mid(position, added)), fits);
+        if (!fits) {
+            QCOMPARE(t.text(), QStringLiteral("0123<B>89"));
+            t.follow(after);
+        }
         if (!placeFirst)
             t.place({4});
         QCOMPARE(t.text(), after);

@@ -331,7 +331,7 @@ void TestPlatform::replacingTheTextKeepsOneColourPerCharacter()
     box.setSelColor(0x0000FF);
     box.setText(QStringLiteral("xy"));
     QCOMPARE(box.text(), QStringLiteral("xy"));
-    QCOMPARE(box.docColours().size(), size_t(3));
+    QCOMPARE(box.docColours().size(), size_t(2));
     QCOMPARE(box.colourAt(1), RichTextBox::kDefaultColour);
 }
 

@@ -31,39 +31,35 @@ void ProblemTracker::move(int &p, const Edit &e)
         p = e.at;   // inside the removed text: the change's start
 }
 
-void ProblemTracker::follow(const QString &newText, int position, int removed, int added)
+bool ProblemTracker::follow(int position, int removed, QStringView inserted)
 {
-    const int oldLen = int(m_text.size());
-    const int newLen = int(newText.size());
-    int removedChars = std::min(std::max(removed, 0), oldLen - position);
-    int addedChars = newLen - (oldLen - removedChars);
-    if (position < 0 || position > oldLen || addedChars < 0 || position + addedChars > newLen) {
-        // A report that does not fit: compare the whole texts.
-        position = 0;
-        removedChars = oldLen;
-        addedChars = newLen;
-    }
-    Q_UNUSED(added);
-    const QStringView before = QStringView(m_text).mid(position, removedChars);
-    const QStringView after = QStringView(newText).mid(position, addedChars);
-    const qsizetype shorter = std::min(before.size(), after.size());
+    if (position < 0 || removed < 0 || position + removed > int(m_text.size()))
+        return false;
+    replace(position, removed, inserted);
+    return true;
+}
+
+void ProblemTracker::follow(QStringView newText)
+{
+    replace(0, int(m_text.size()), newText);
+}
+
+void ProblemTracker::replace(int at, int removed, QStringView inserted)
+{
+    const QStringView before = QStringView(m_text).mid(at, removed);
+    const qsizetype shorter = std::min(before.size(), inserted.size());
     qsizetype prefix = 0;
-    while (prefix < shorter && before[prefix] == after[prefix])
+    while (prefix < shorter && before[prefix] == inserted[prefix])
         ++prefix;
     qsizetype suffix = 0;
     while (suffix < shorter - prefix
-           && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+           && before[before.size() - 1 - suffix] == inserted[inserted.size() - 1 - suffix])
         ++suffix;
-    const int at = position + int(prefix);
-    const int gone = removedChars - int(prefix + suffix);
-    const int come = addedChars - int(prefix + suffix);
-    if (gone == 0 && come == 0)
+    at += int(prefix);
+    removed -= int(prefix + suffix);
+    inserted = inserted.mid(prefix, inserted.size() - prefix - suffix);
+    if (removed == 0 && inserted.isEmpty())
         return;
-    apply(at, gone, newText.mid(at, come));
-}
-
-void ProblemTracker::apply(int at, int removed, const QString &inserted)
-{
     const Edit e {at, removed, int(inserted.size())};
     if (m_placed) {
         for (int &p : m_positions)
@@ -71,7 +67,7 @@ void ProblemTracker::apply(int at, int removed, const QString &inserted)
     } else {
         m_edits.push_back(e);
     }
-    m_text.replace(at, removed, inserted);
+    m_text.replace(at, removed, inserted.data(), inserted.size());
     m_startsValid = false;
 }
 

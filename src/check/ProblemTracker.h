@@ -5,9 +5,8 @@
 
 // Keeps positions in a page valid while the page is edited: a position moves
 // with the text inserted and deleted before it. It holds its own copy of the
-// text, updated change by change, so that an editor's coarse report of a
-// change (a span larger than what really changed) is narrowed to the real
-// change first.
+// text, updated change by change; a change reported over a wider span than
+// what really changed is narrowed to the real change first.
 class ProblemTracker
 {
 public:
@@ -16,9 +15,11 @@ public:
     void reset(const QString &text);
     // Positions in the text that reset() was given.
     void place(std::vector<int> original);
-    // The editor changed its text into newText; it reports the change as
-    // `removed` characters at position replaced by `added` ones.
-    void follow(const QString &newText, int position, int removed, int added);
+    // The editor replaced `removed` characters at position by `inserted`.
+    // False, with nothing changed, when that does not fit the text held.
+    bool follow(int position, int removed, QStringView inserted);
+    // The editor's whole new text, for a change that did not fit.
+    void follow(QStringView newText);
 
     const QString &text() const { return m_text; }
     std::vector<int> &positions() { return m_positions; }
@@ -31,7 +32,8 @@ public:
 
 private:
     struct Edit { int at, removed, added; };
-    void apply(int at, int removed, const QString &inserted);
+    // Narrows old [at, at + removed) against inserted, then applies it.
+    void replace(int at, int removed, QStringView inserted);
     static void move(int &p, const Edit &e);
     const std::vector<int> &starts() const;
 

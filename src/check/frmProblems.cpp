@@ -11,7 +11,6 @@
 #include <QMdiSubWindow>
 #include <QStyle>
 #include <QTabBar>
-#include <QTextDocument>
 #include <QThread>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -186,10 +185,9 @@ void frmProblems::checkPage(frmSite *site)
     forget();
     m_site = site;
     m_page = site->currentPage;
-    const QString text = site->Text1->plainText();
+    const QString text = site->Text1->plainText().toString();
     m_tracker.reset(text);
-    m_textConnection = connect(site->Text1->document(), &QTextDocument::contentsChange, this,
-                               &frmProblems::textChanged);
+    m_textConnection = connect(site->Text1, &RichTextBox::plainTextChanged, this, &frmProblems::textChanged);
     m_siteConnection = connect(site, &QObject::destroyed, this, [this] { forget(); });
     const unsigned generation = ++m_generation;
     m_checking = true;
@@ -252,7 +250,11 @@ void frmProblems::textChanged(int position, int removed, int added)
 {
     if (!tracking())
         return;
-    m_tracker.follow(m_site->Text1->plainText(), position, removed, added);
+    RichTextBox *view = m_site->Text1;
+    const int held = int(m_tracker.text().size());
+    if (held - removed + added != view->plainLength()
+        || !m_tracker.follow(position, removed, view->plainSpan(position, position + added)))
+        m_tracker.follow(view->plainText());
     m_model->positionsMoved();
 }
 
@@ -286,8 +288,9 @@ bool frmProblems::jumpTo(int row)
         return false;
     // Rows that could not follow a change of the page are not trusted.
     const PageRecord &page = s->site.page(m_page);
-    const QString now = s->currentPage == m_page ? s->Text1->plainText() : docForm(page.pageText);
-    if (!page.inUse() || now != m_tracker.text()) {
+    const bool same = s->currentPage == m_page ? s->Text1->plainText() == m_tracker.text()
+                                               : docForm(page.pageText) == m_tracker.text();
+    if (!page.inUse() || !same) {
         showStale();
         return false;
     }

@@ -320,7 +320,7 @@ void frmSite::colorCode(int B, int E)
     if (E < 0 || E > total)
         E = total;
     B = std::clamp(B, 0, total);
-    const QString &doc = Text1->plainText();
+    const QStringView doc = Text1->plainText();
     const ColourScheme scheme = ColourScheme::fromProgram();
     const std::vector<CodeClass> classes = computeClasses(doc, Text1->toDocPos(B), Text1->toDocPos(E), scheme);
     std::vector<RichTextBox::Colour> colours(classes.size());

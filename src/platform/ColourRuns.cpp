@@ -60,14 +60,15 @@ quint32 ColourRuns::paletteIndex(Colour c)
     return quint32(m_palette.size() - 1);
 }
 
-void ColourRuns::encode(const Colour *colours, Chunk &chunk)
+void ColourRuns::encode(const Colours &stored, Chunk &chunk)
 {
     chunk.code.clear();
-    const int end = chunk.start + chunk.length;
+    const int end = chunk.length;
+    const Colour *colours = stored.span(size_t(chunk.start), size_t(chunk.start + chunk.length));
     Colour last = 0;
     quint32 lastIndex = 0;
     bool first = true;
-    for (int i = chunk.start; i < end;) {
+    for (int i = 0; i < end;) {
         const int j = endOfRun(colours, i, end);
         if (first || colours[i] != last) {
             last = colours[i];
@@ -91,8 +92,9 @@ void ColourRuns::reset(int length, Colour colour)
     }
 }
 
-void ColourRuns::rebuild(const Colour *colours, int length)
+void ColourRuns::rebuild(const Colours &colours)
 {
+    const int length = int(colours.size());
     m_chunks.clear();
     m_palette.clear();
     m_length = length;
@@ -109,7 +111,7 @@ size_t ColourRuns::chunkAt(int pos) const
     return it == m_chunks.begin() ? 0 : size_t(it - m_chunks.begin()) - 1;
 }
 
-void ColourRuns::recode(const Colour *colours, int from, int to)
+void ColourRuns::recode(const Colours &colours, int from, int to)
 {
     from = std::max(0, from);
     to = std::min(to, m_length);
@@ -119,11 +121,11 @@ void ColourRuns::recode(const Colour *colours, int from, int to)
         encode(colours, m_chunks[k]);
 }
 
-void ColourRuns::splice(const Colour *colours, int pos, int removed, int added)
+void ColourRuns::splice(const Colours &colours, int pos, int removed, int added)
 {
     const int newLength = m_length - removed + added;
     if (m_chunks.empty() || newLength <= 0 || pos < 0 || pos + removed > m_length) {
-        rebuild(colours, std::max(0, newLength));
+        rebuild(colours);
         return;
     }
     const size_t first = chunkAt(pos);

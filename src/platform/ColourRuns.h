@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/GapBuffer.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <vector>
@@ -16,13 +18,15 @@ public:
 
     // length characters, all in one colour.
     void reset(int length, Colour colour);
-    // Re-encodes everything from colours[0, length).
-    void rebuild(const Colour *colours, int length);
+    using Colours = GapBuffer<Colour>;
+
+    // Re-encodes everything from colours.
+    void rebuild(const Colours &colours);
     // colours changed in [from, to); the length is the same.
-    void recode(const Colour *colours, int from, int to);
+    void recode(const Colours &colours, int from, int to);
     // removed characters at pos were replaced by added ones; colours is the
     // array after the change.
-    void splice(const Colour *colours, int pos, int removed, int added);
+    void splice(const Colours &colours, int pos, int removed, int added);
 
     int length() const { return m_length; }
     // The palette, hexadecimal values separated by commas.
@@ -43,7 +47,7 @@ private:
         std::vector<char16_t> code;
     };
 
-    void encode(const Colour *colours, Chunk &chunk);
+    void encode(const Colours &colours, Chunk &chunk);
     quint32 paletteIndex(Colour c);
     // Index of the chunk holding pos (the last one for pos == length()).
     size_t chunkAt(int pos) const;

@@ -4,8 +4,10 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPrinter>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -18,12 +20,74 @@
 
 namespace {
 
-constexpr QChar kParagraphSeparator(0x2029);
+constexpr char16_t kSeparator = 0x2029;
+// Stands for a soft break when the view's old text is rebuilt for a
+// comparison; no document holds it.
+constexpr char16_t kSoftMark = 0xFFFF;
 const QString kRtfMagic = QStringLiteral("PWRTF2|");
 
 QColor toQColor(quint32 c)
 {
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+// The view shows a character that the document would take as a line break
+// (or as the frame markers it uses inside) as a visible stand-in.
+inline char16_t viewChar(char16_t c)
+{
+    switch (c) {
+    case 0x2028: return 0x2424;   // SYMBOL FOR NEWLINE
+    case 0x2029: return 0x00B6;   // PILCROW SIGN
+    case 0xFDD0:
+    case 0xFDD1: return 0xFFFD;
+    default: return c;
+    }
+}
+
+inline bool needsStandIn(char16_t c)
+{
+    return c == 0x2028 || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1;
+}
+
+// CR LF, lone CR and lone LF each become one '\n'.
+QString toPlainForm(QStringView text, int *breaks = nullptr)
+{
+    QString out(text.size(), Qt::Uninitialized);
+    char16_t *w = reinterpret_cast<char16_t *>(out.data());
+    const char16_t *r = text.utf16();
+    const char16_t *end = r + text.size();
+    int n = 0;
+    while (r < end) {
+        const char16_t c = *r++;
+        if (c == u'\r') {
+            if (r < end && *r == u'\n')
+                ++r;
+            *w++ = u'\n';
+            ++n;
+        } else {
+            n += c == u'\n';
+            *w++ = c;
+        }
+    }
+    out.truncate(w - reinterpret_cast<char16_t *>(out.data()));
+    if (breaks)
+        *breaks = n;
+    return out;
+}
+
+// Plain text as the document takes it: '\n' line breaks, stand-ins in place.
+QString toViewForm(QStringView plain)
+{
+    QString out = plain.toString();
+    for (QChar &c : out)
+        if (needsStandIn(c.unicode()))
+            c = QChar(viewChar(c.unicode()));
+    return out;
+}
+
+int countBreaks(const char16_t *p, size_t n)
+{
+    return int(std::count(p, p + n, u'\n'));
 }
 
 } // namespace
@@ -41,84 +105,450 @@ RichTextBox::RichTextBox(QWidget *parent)
     pal.setColor(QPalette::Text, toQColor(kDefaultColour));
     pal.setColor(QPalette::Base, Qt::white);
     setPalette(pal);
-    m_colours.assign(1, kDefaultColour);
     m_runs.reset(0, kDefaultColour);
     connect(document(), &QTextDocument::contentsChange, this, &RichTextBox::onContentsChange);
 }
 
 RichTextBox::~RichTextBox() = default;
 
-QString RichTextBox::toDocText(const QString &text)
+// --- Positions ---------------------------------------------------------------
+
+int RichTextBox::softUpTo(int plainPos) const
 {
-    QString out = text;
-    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return int(std::upper_bound(m_soft.begin(), m_soft.end(), plainPos) - m_soft.begin());
+}
+
+int RichTextBox::toView(int plainPos) const
+{
+    return plainPos + softUpTo(plainPos);
+}
+
+int RichTextBox::toViewEnd(int plainPos) const
+{
+    return plainPos + int(std::lower_bound(m_soft.begin(), m_soft.end(), plainPos) - m_soft.begin());
+}
+
+namespace {
+
+// Index of the first soft break whose separator stands at or after view
+// position v (soft break k stands at view position soft[k] + k).
+int softIndexFromView(const std::vector<int> &soft, int v)
+{
+    int lo = 0;
+    int hi = int(soft.size());
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (soft[size_t(mid)] + mid < v)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+// Index of the soft break standing exactly at view position v, or -1.
+int softAtView(const std::vector<int> &soft, int v)
+{
+    const int k = softIndexFromView(soft, v);
+    return k < int(soft.size()) && soft[size_t(k)] + k == v ? k : -1;
+}
+
+} // namespace
+
+int RichTextBox::fromView(int viewPos) const
+{
+    return viewPos - softIndexFromView(m_soft, viewPos);
+}
+
+int RichTextBox::linesBefore(int plainPos) const
+{
+    return document()->findBlock(toView(plainPos)).blockNumber() - softUpTo(plainPos);
+}
+
+int RichTextBox::textLength() const
+{
+    return plainLength() + m_lineBreaks;
+}
+
+int RichTextBox::toCrlfPos(int plainPos) const
+{
+    plainPos = std::clamp(plainPos, 0, plainLength());
+    return plainPos + linesBefore(plainPos);
+}
+
+int RichTextBox::toDocPos(int crlfPos) const
+{
+    if (crlfPos <= 0)
+        return 0;
+    if (crlfPos >= textLength())
+        return plainLength();
+    // The last block whose start comes at or before crlfPos.
+    QTextDocument *doc = document();
+    auto crlfStart = [&](const QTextBlock &b, int number) {
+        const int v = b.position();
+        const int p = fromView(v);
+        return p + number - (v - p);
+    };
+    int lo = 0;
+    int hi = doc->blockCount() - 1;
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (crlfStart(doc->findBlockByNumber(mid), mid) <= crlfPos)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    const QTextBlock b = doc->findBlockByNumber(lo);
+    const int offset = crlfPos - crlfStart(b, lo);
+    // A position between CR and LF lands on the line break itself.
+    return fromView(b.position()) + std::min(offset, b.length() - 1);
+}
+
+// --- The mirror --------------------------------------------------------------
+
+QStringView RichTextBox::plainText() const
+{
+    return plainSpan(0, plainLength());
+}
+
+QStringView RichTextBox::plainSpan(int from, int to) const
+{
+    from = std::clamp(from, 0, plainLength());
+    to = std::clamp(to, from, plainLength());
+    return QStringView(m_text.span(size_t(from), size_t(to)), to - from);
+}
+
+RichTextBox::Colour RichTextBox::plainColour(int pos) const
+{
+    return pos >= 0 && size_t(pos) < m_colours.size() ? m_colours.at(size_t(pos)) : kDefaultColour;
+}
+
+std::vector<RichTextBox::Colour> RichTextBox::docColours() const
+{
+    const Colour *c = m_colours.data();
+    return std::vector<Colour>(c, c + m_colours.size());
+}
+
+QString RichTextBox::viewText(int from, int to) const
+{
+    // The view's characters for view positions [from, to).
+    QString out;
+    out.reserve(std::max(0, to - from));
+    int k = softIndexFromView(m_soft, from);
+    int p = fromView(from);
+    for (int v = from; v < to; ++v) {
+        if (k < int(m_soft.size()) && m_soft[size_t(k)] + k == v) {
+            out += QChar(kSoftMark);
+            ++k;
+            continue;
+        }
+        const char16_t c = m_text.at(size_t(p++));
+        out += QChar(c == u'\n' ? kSeparator : viewChar(c));
+    }
     return out;
 }
 
-void RichTextBox::resyncMirror()
+void RichTextBox::applyPlainEdit(int pos, int removed, QStringView inserted)
 {
-    m_plain = document()->toRawText();
-    m_plain.replace(kParagraphSeparator, QLatin1Char('\n'));
-    // toRawText ends with the document's final separator.
-    if (m_plain.endsWith(QLatin1Char('\n')) && m_plain.size() == document()->characterCount())
-        m_plain.chop(1);
-    m_colours.resize(size_t(m_plain.size()) + 1, kDefaultColour);
+    const int added = int(inserted.size());
+    const int removedBreaks = removed > 0 ? countBreaks(m_text.span(size_t(pos), size_t(pos + removed)), size_t(removed)) : 0;
+    m_lineBreaks += countBreaks(inserted.utf16(), size_t(added)) - removedBreaks;
+
+    // Typed or inserted text takes the colour of the character before it.
+    const Colour inherit = pos > 0 ? m_colours.at(size_t(pos - 1))
+                                   : (size_t(pos + removed) < m_colours.size() ? m_colours.at(size_t(pos + removed))
+                                                                               : kDefaultColour);
+    m_text.replace(size_t(pos), size_t(removed), inserted.utf16(), size_t(added));
+    m_colours.replace(size_t(pos), size_t(removed), size_t(added), inherit);
+    m_runs.splice(m_colours, pos, removed, added);
+
+    auto shift = [&](int &from, int &to) {
+        if (from < 0)
+            return;
+        from = std::min(from, pos);
+        to = std::max(to, pos + removed) - removed + added;
+    };
+    shift(m_pendingFrom, m_pendingTo);
+    shift(m_normaliseFrom, m_normaliseTo);
+    ++m_changes;
+    emit plainTextChanged(pos, removed, added);
 }
 
 void RichTextBox::onContentsChange(int position, int removed, int added)
 {
-    Q_UNUSED(added);
-    const int oldLen = m_plain.size();
-    const int newLen = document()->characterCount() - 1;
-    if (m_bulkChange || position < 0 || position > oldLen) {
-        resyncMirror();
-        if (!m_bulkChange) {
-            m_runs.rebuild(m_colours.data(), m_plain.size());
-            applyFormats(0, m_plain.size(), true);
-        }
+    if (m_ownChange)
+        return;
+    const int oldLength = plainLength() + int(m_soft.size());
+    const int newLength = document()->characterCount() - 1;
+    if (position < 0 || position > oldLength) {
+        resyncFromDocument();
         return;
     }
-    const int removedChars = std::min(removed, oldLen - position);
-    const int addedChars = newLen - (oldLen - removedChars);
-    if (addedChars < 0) {
-        resyncMirror();
-        m_runs.rebuild(m_colours.data(), m_plain.size());
-        applyFormats(0, m_plain.size(), true);
+    // The document may count its final separator in the change.
+    const int removedView = std::min(removed, oldLength - position);
+    const int addedView = newLength - (oldLength - removedView);
+    if (addedView < 0 || addedView > added) {
+        resyncFromDocument();
         return;
     }
-    QString inserted;
-    if (addedChars > 0) {
+    const QString was = viewText(position, position + removedView);
+    QString now;
+    if (addedView > 0) {
         QTextCursor c(document());
         c.setPosition(position);
-        c.setPosition(position + addedChars, QTextCursor::KeepAnchor);
-        inserted = c.selectedText();
-        inserted.replace(kParagraphSeparator, QLatin1Char('\n'));
-        if (inserted.size() != addedChars) {
-            resyncMirror();
-            m_runs.rebuild(m_colours.data(), m_plain.size());
-            applyFormats(0, m_plain.size(), true);
-            return;
-        }
+        c.setPosition(position + addedView, QTextCursor::KeepAnchor);
+        now = c.selectedText();
     }
-    m_plain.replace(position, removedChars, inserted);
-    if (m_pendingFrom >= 0) {
-        m_pendingFrom = std::min(m_pendingFrom, position);
-        m_pendingTo = std::max(m_pendingTo, position + removedChars) - removedChars + addedChars;
-    }
+    // Only the span between the common prefix and suffix changed.
+    qsizetype head = 0;
+    while (head < was.size() && head < now.size() && was.at(head) == now.at(head))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < was.size() - head && tail < now.size() - head
+           && was.at(was.size() - 1 - tail) == now.at(now.size() - 1 - tail))
+        ++tail;
+    const int from = position + int(head);
+    const int goneView = int(was.size() - head - tail);
+    QString real = now.mid(head, now.size() - head - tail);
+    if (goneView == 0 && real.isEmpty())
+        return;
+    real.replace(QChar(kSeparator), QLatin1Char('\n'));
 
-    // Typed or inserted text takes the colour of the character before it.
-    const quint32 inherit = position > 0 ? m_colours[size_t(position - 1)]
-                                         : (size_t(position + removedChars) < m_colours.size()
-                                                ? m_colours[size_t(position + removedChars)]
-                                                : kDefaultColour);
-    auto at = m_colours.begin() + position;
-    at = m_colours.erase(at, at + removedChars);
-    m_colours.insert(at, size_t(addedChars), inherit);
-    m_colours.resize(size_t(m_plain.size()) + 1, kDefaultColour);
-    m_runs.splice(m_colours.data(), position, removedChars, addedChars);
-    applyFormats(position, position + addedChars, true);
+    const int k0 = softIndexFromView(m_soft, from);
+    const int k1 = softIndexFromView(m_soft, from + goneView);
+    const int plainFrom = from - k0;
+    const int gone = goneView - (k1 - k0);
+    m_soft.erase(m_soft.begin() + k0, m_soft.begin() + k1);
+    for (size_t k = size_t(k0); k < m_soft.size(); ++k)
+        m_soft[k] += int(real.size()) - gone;
+    applyPlainEdit(plainFrom, gone, real);
+    applyFormats(from, from + int(real.size()), true);
+    scheduleNormalise(plainFrom, plainFrom + int(real.size()));
 }
+
+void RichTextBox::resyncFromDocument()
+{
+    qWarning("RichTextBox: a change of the document could not be followed; its text is read back");
+    QString raw = document()->toRawText();
+    if (raw.size() == document()->characterCount())
+        raw.chop(1);
+    raw.replace(QChar(kSeparator), QLatin1Char('\n'));
+    m_soft.clear();
+    m_text.assign(QStringView(raw).utf16(), size_t(raw.size()));
+    m_lineBreaks = countBreaks(QStringView(raw).utf16(), size_t(raw.size()));
+    m_colours.assign(size_t(raw.size()), kDefaultColour);
+    m_runs.rebuild(m_colours);
+    m_pendingFrom = m_pendingTo = -1;
+    ++m_changes;
+    emit plainTextChanged(0, plainLength(), plainLength());
+}
+
+void RichTextBox::replacePlain(int from, int to, QStringView text)
+{
+    const int viewFrom = toView(from);
+    const int viewTo = std::max(viewFrom, toViewEnd(to));
+    const int k0 = softUpTo(from);
+    const int k1 = std::max(k0, int(std::lower_bound(m_soft.begin(), m_soft.end(), to) - m_soft.begin()));
+    const QString shown = toViewForm(text);
+    {
+        const QScopedValueRollback<bool> own(m_ownChange, true);
+        QTextCursor c(document());
+        // One edit block: the layout sees the insertion and its splitting as
+        // one change, so a long line is never laid out whole.
+        c.beginEditBlock();
+        c.setPosition(viewFrom);
+        c.setPosition(viewTo, QTextCursor::KeepAnchor);
+        if (shown.isEmpty())
+            c.removeSelectedText();
+        else
+            c.insertText(shown);
+        m_soft.erase(m_soft.begin() + k0, m_soft.begin() + k1);
+        for (size_t k = size_t(k0); k < m_soft.size(); ++k)
+            m_soft[k] += int(text.size()) - (to - from);
+        applyPlainEdit(from, to - from, text);
+        normaliseBlocks(viewFrom, viewFrom + int(shown.size()));
+        c.endEditBlock();
+    }
+    deferFormats(from, from + int(text.size()));
+}
+
+// --- Display blocks ----------------------------------------------------------
+
+void RichTextBox::setDisplayBlockLength(int length)
+{
+    length = std::max(0, length);
+    if (length == m_blockLength)
+        return;
+    m_blockLength = length;
+    const int start = selStart();
+    const int len = selLength();
+    // Lay the same text out anew; its colours stay.
+    std::vector<int> soft;
+    const QString shown = buildView(plainText(), soft);
+    {
+        const QScopedValueRollback<bool> own(m_ownChange, true);
+        setPlainText(shown);
+    }
+    m_soft = std::move(soft);
+    m_pendingFrom = m_pendingTo = -1;
+    m_normaliseFrom = m_normaliseTo = -1;
+    applyFormats(0, plainLength() + int(m_soft.size()));
+    setSelStart(start);
+    setSelLength(len);
+}
+
+QString RichTextBox::buildView(QStringView plain, std::vector<int> &soft) const
+{
+    QString shown;
+    shown.reserve(plain.size() + (m_blockLength > 0 ? plain.size() / (m_blockLength / 2 + 1) : 0) + 1);
+    qsizetype lineStart = 0;
+    while (lineStart <= plain.size()) {
+        qsizetype lineEnd = plain.indexOf(QLatin1Char('\n'), lineStart);
+        if (lineEnd < 0)
+            lineEnd = plain.size();
+        const QStringView line = plain.mid(lineStart, lineEnd - lineStart);
+        int at = 0;
+        while (m_blockLength > 0 && line.size() - at > m_blockLength) {
+            const int cut = splitPoint(line, at);
+            shown += line.mid(at, cut - at);
+            shown += QLatin1Char('\n');
+            soft.push_back(int(lineStart) + cut);
+            at = cut;
+        }
+        shown += line.mid(at);
+        if (lineEnd < plain.size())
+            shown += QLatin1Char('\n');
+        lineStart = lineEnd + 1;
+    }
+    for (QChar &c : shown)
+        if (needsStandIn(c.unicode()))
+            c = QChar(viewChar(c.unicode()));
+    return shown;
+}
+
+int RichTextBox::splitPoint(QStringView block, int from) const
+{
+    const int most = from + m_blockLength;
+    const int least = from + std::max(1, m_blockLength / 2);
+    for (int i = most - 1; i >= least; --i)
+        if (block.at(i) == QLatin1Char('>'))
+            return i + 1;
+    for (int i = most - 1; i >= least; --i)
+        if (block.at(i) == QLatin1Char(' ') || block.at(i) == QLatin1Char('\t'))
+            return i + 1;
+    // Anywhere, but not inside a surrogate pair or before a combining mark.
+    int cut = most;
+    while (cut > least && (block.at(cut).isLowSurrogate() || block.at(cut).isMark()))
+        --cut;
+    return cut;
+}
+
+void RichTextBox::insertSoftBreak(int viewPos)
+{
+    const int plainPos = fromView(viewPos);
+    const int k = viewPos - plainPos;
+    QTextCursor c(document());
+    c.setPosition(viewPos);
+    c.insertBlock();
+    m_soft.insert(m_soft.begin() + k, plainPos);
+}
+
+void RichTextBox::removeSoftBreak(int index)
+{
+    const int v = m_soft[size_t(index)] + index;
+    QTextCursor c(document());
+    c.setPosition(v);
+    c.setPosition(v + 1, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+    m_soft.erase(m_soft.begin() + index);
+}
+
+void RichTextBox::normaliseBlocks(int viewFrom, int viewTo)
+{
+    const QScopedValueRollback<bool> own(m_ownChange, true);
+    QTextDocument *doc = document();
+    const int limit = m_blockLength;
+    QTextBlock b = doc->findBlock(std::max(0, viewFrom));
+    // A block just before the range may merge with the first one in it.
+    if (b.isValid() && b.previous().isValid() && softAtView(m_soft, b.position() - 1) >= 0)
+        b = b.previous();
+    const int plainFrom = fromView(b.isValid() ? b.position() : 0);
+    while (b.isValid() && b.position() <= viewTo) {
+        const int pos = b.position();
+        const int len = b.length() - 1;
+        // Characters the document would draw as a line break get their stand-in.
+        const QString t = b.text();
+        const qsizetype raw = t.indexOf(QChar(0x2028));
+        if (raw >= 0) {
+            QTextCursor c(doc);
+            c.setPosition(pos + int(raw));
+            c.setPosition(pos + int(raw) + 1, QTextCursor::KeepAnchor);
+            c.insertText(QString(QChar(viewChar(0x2028))));
+            b = doc->findBlock(pos);
+            continue;
+        }
+        if (limit > 0 && len > 2 * limit) {
+            // Every cut at once, the last first, so the earlier ones keep
+            // their positions.
+            std::vector<int> cuts;
+            for (int at = 0; len - at > limit;) {
+                at = splitPoint(t, at);
+                cuts.push_back(at);
+            }
+            for (auto it = cuts.rbegin(); it != cuts.rend(); ++it)
+                insertSoftBreak(pos + *it);
+            viewTo += int(cuts.size());
+            b = doc->findBlock(pos + cuts.back() + int(cuts.size()));
+            continue;
+        }
+        const QTextBlock next = b.next();
+        const int softNext = softAtView(m_soft, pos + len);
+        if (softNext >= 0 && next.isValid() && (limit <= 0 || len + next.length() - 1 < limit)) {
+            removeSoftBreak(softNext);
+            --viewTo;
+            b = doc->findBlock(pos);
+            continue;
+        }
+        b = next;
+    }
+    const int plainTo = b.isValid() ? fromView(b.position()) : plainLength();
+    deferFormats(plainFrom, plainTo);
+}
+
+void RichTextBox::scheduleNormalise(int plainFrom, int plainTo)
+{
+    if (m_normaliseFrom < 0) {
+        m_normaliseFrom = plainFrom;
+        m_normaliseTo = plainTo;
+    } else {
+        m_normaliseFrom = std::min(m_normaliseFrom, plainFrom);
+        m_normaliseTo = std::max(m_normaliseTo, plainTo);
+    }
+    // Edits that come from outside an event of this widget (the editor's own
+    // slots called by others) are put right once control returns.
+    if (!m_normaliseQueued) {
+        m_normaliseQueued = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_normaliseQueued = false;
+            normalisePending();
+        }, Qt::QueuedConnection);
+    }
+}
+
+void RichTextBox::normalisePending()
+{
+    if (m_normaliseFrom < 0 || m_ownChange)
+        return;
+    const int from = toView(std::clamp(m_normaliseFrom, 0, plainLength()));
+    const int to = toViewEnd(std::clamp(m_normaliseTo, 0, plainLength()));
+    m_normaliseFrom = m_normaliseTo = -1;
+    QTextCursor c(document());
+    c.beginEditBlock();
+    normaliseBlocks(from, to);
+    c.endEditBlock();
+}
+
+// --- Formats -----------------------------------------------------------------
 
 const QTextCharFormat &RichTextBox::formatFor(Colour colour)
 {
@@ -146,8 +576,8 @@ void RichTextBox::deferFormats(int from, int to)
 void RichTextBox::applyFormats(int from, int to, bool inContentsChange)
 {
     if (m_pendingFrom >= 0) {
-        from = std::min(from, m_pendingFrom);
-        to = std::max(to, m_pendingTo);
+        from = std::min(from, toView(std::clamp(m_pendingFrom, 0, plainLength())));
+        to = std::max(to, toViewEnd(std::clamp(m_pendingTo, 0, plainLength())));
         m_pendingFrom = m_pendingTo = -1;
     }
     QTextDocument *doc = document();
@@ -161,26 +591,28 @@ void RichTextBox::applyFormats(int from, int to, bool inContentsChange)
     const int firstPos = b.position();
     int endPos = firstPos;
     QList<QTextLayout::FormatRange> ranges;
-    const Colour *colours = m_colours.data();
-    const int known = int(m_colours.size());
+    const int known = plainLength();
     while (b.isValid()) {
-        const int base = b.position();
+        const int base = fromView(b.position());
         const int len = std::min(b.length() - 1, known - base);
         ranges.clear();
-        int i = 0;
-        while (i < len) {
-            const Colour c = colours[base + i];
-            int j = i + 1;
-            while (j < len && colours[base + j] == c)
-                ++j;
-            if (c != kDefaultColour)
-                ranges.append(QTextLayout::FormatRange {i, j - i, formatFor(c)});
-            i = j;
+        if (len > 0) {
+            const Colour *colours = m_colours.span(size_t(base), size_t(base + len));
+            int i = 0;
+            while (i < len) {
+                const Colour c = colours[i];
+                int j = i + 1;
+                while (j < len && colours[j] == c)
+                    ++j;
+                if (c != kDefaultColour)
+                    ranges.append(QTextLayout::FormatRange {i, j - i, formatFor(c)});
+                i = j;
+            }
         }
         QTextLayout *layout = b.layout();
         if (!ranges.isEmpty() || !layout->formats().isEmpty())
             layout->setFormats(ranges);
-        endPos = base + b.length();
+        endPos = b.position() + b.length();
         if (b == last)
             break;
         b = b.next();
@@ -192,119 +624,117 @@ void RichTextBox::applyFormats(int from, int to, bool inContentsChange)
         viewport()->update();
 }
 
+// --- Text ----------------------------------------------------------------------
+
 QString RichTextBox::text() const
 {
-    QString out = m_plain;
-    out.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    QString out(plainLength() + m_lineBreaks, Qt::Uninitialized);
+    char16_t *w = reinterpret_cast<char16_t *>(out.data());
+    for (const std::span<const char16_t> part : {m_text.front(), m_text.back()}) {
+        const char16_t *r = part.data();
+        const char16_t *end = r + part.size();
+        while (r < end) {
+            const char16_t *nl = std::find(r, end, u'\n');
+            w = std::copy(r, nl, w);
+            if (nl == end)
+                break;
+            *w++ = u'\r';
+            *w++ = u'\n';
+            r = nl + 1;
+        }
+    }
     return out;
 }
 
 void RichTextBox::setText(const QString &text)
 {
+    const int oldLength = plainLength();
+    int breaks = 0;
+    const QString plain = toPlainForm(text, &breaks);
+    m_text.assign(QStringView(plain).utf16(), size_t(plain.size()));
+    m_lineBreaks = breaks;
+    m_colours.assign(size_t(plain.size()), kDefaultColour);
+    m_runs.reset(int(plain.size()), kDefaultColour);
     // The document starts anew: fresh blocks carry no formats, so the
     // uncoloured text needs none handed to it.
-    m_bulkChange = true;
-    setPlainText(toDocText(text));
-    m_bulkChange = false;
-    m_pendingFrom = m_pendingTo = -1;
-    m_colours.assign(size_t(m_plain.size()) + 1, kDefaultColour);
-    m_runs.reset(m_plain.size(), kDefaultColour);
-}
-
-int RichTextBox::textLength() const
-{
-    return m_plain.size() + document()->blockCount() - 1;
-}
-
-int RichTextBox::toCrlfPos(int docPos) const
-{
-    docPos = std::clamp(docPos, 0, int(m_plain.size()));
-    return docPos + document()->findBlock(docPos).blockNumber();
-}
-
-int RichTextBox::toDocPos(int crlfPos) const
-{
-    if (crlfPos <= 0)
-        return 0;
-    if (crlfPos >= textLength())
-        return m_plain.size();
-    QTextDocument *doc = document();
-    int lo = 0;
-    int hi = doc->blockCount() - 1;
-    while (lo < hi) {
-        const int mid = (lo + hi + 1) / 2;
-        if (doc->findBlockByNumber(mid).position() + mid <= crlfPos)
-            lo = mid;
-        else
-            hi = mid - 1;
+    std::vector<int> soft;
+    const QString shown = buildView(plain, soft);
+    {
+        const QScopedValueRollback<bool> own(m_ownChange, true);
+        setPlainText(shown);
     }
-    const QTextBlock b = doc->findBlockByNumber(lo);
-    const int offset = crlfPos - (b.position() + lo);
-    // A position between CR and LF lands on the line break itself.
-    return b.position() + std::min(offset, b.length() - 1);
+    m_soft = std::move(soft);
+    m_pendingFrom = m_pendingTo = -1;
+    m_normaliseFrom = m_normaliseTo = -1;
+    ++m_changes;
+    emit plainTextChanged(0, oldLength, plainLength());
 }
 
 int RichTextBox::selStart() const
 {
-    const QTextCursor c = textCursor();
-    return toCrlfPos(c.selectionStart());
+    return toCrlfPos(fromView(textCursor().selectionStart()));
 }
 
 void RichTextBox::setSelStart(int pos)
 {
     QTextCursor c = textCursor();
-    c.setPosition(toDocPos(pos));
+    c.setPosition(toView(toDocPos(pos)));
     setTextCursor(c);
 }
 
 int RichTextBox::selLength() const
 {
     const QTextCursor c = textCursor();
-    return toCrlfPos(c.selectionEnd()) - toCrlfPos(c.selectionStart());
+    return toCrlfPos(fromView(c.selectionEnd())) - toCrlfPos(fromView(c.selectionStart()));
 }
 
 void RichTextBox::setSelLength(int length)
 {
     QTextCursor c = textCursor();
-    const int startCrlf = toCrlfPos(c.selectionStart());
-    const int start = c.selectionStart();
+    const int startCrlf = selStart();
+    const int start = fromView(c.selectionStart());
     const int end = toDocPos(startCrlf + std::max(0, length));
-    c.setPosition(start);
-    c.setPosition(end, QTextCursor::KeepAnchor);
+    c.setPosition(toView(start));
+    if (end > start)
+        c.setPosition(toViewEnd(end), QTextCursor::KeepAnchor);
     setTextCursor(c);
 }
 
 QString RichTextBox::selText() const
 {
     const QTextCursor c = textCursor();
-    QString s = m_plain.mid(c.selectionStart(), c.selectionEnd() - c.selectionStart());
+    QString s = plainSpan(fromView(c.selectionStart()), fromView(c.selectionEnd())).toString();
     s.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return s;
 }
 
 void RichTextBox::setSelText(const QString &text)
 {
-    QTextCursor c = textCursor();
-    c.insertText(toDocText(text));
-    setTextCursor(c);
+    const QTextCursor c = textCursor();
+    const int from = fromView(c.selectionStart());
+    const int to = fromView(c.selectionEnd());
+    const QString plain = toPlainForm(text);
+    replacePlain(from, to, plain);
+    QTextCursor after = textCursor();
+    after.setPosition(toViewEnd(from + int(plain.size())));
+    setTextCursor(after);
 }
 
 void RichTextBox::setSelColor(Colour colour)
 {
     const QTextCursor c = textCursor();
-    const int a = c.selectionStart();
-    const int b = c.selectionEnd();
+    const int a = fromView(c.selectionStart());
+    const int b = fromView(c.selectionEnd());
     if (a == b)
         return;
-    std::fill(m_colours.begin() + a, m_colours.begin() + b, colour);
-    m_runs.recode(m_colours.data(), a, b);
+    std::fill_n(m_colours.writable(size_t(a), size_t(b)), b - a, colour);
+    m_runs.recode(m_colours, a, b);
     deferFormats(a, b);
 }
 
 RichTextBox::Colour RichTextBox::colourAt(int pos) const
 {
-    const int d = toDocPos(pos);
-    return size_t(d) < m_colours.size() ? m_colours[size_t(d)] : kDefaultColour;
+    return plainColour(toDocPos(pos));
 }
 
 void RichTextBox::setColours(int start, const std::vector<Colour> &colours)
@@ -317,15 +747,50 @@ void RichTextBox::setColours(int start, const std::vector<Colour> &colours)
     if (toCrlfPos(d) < start)
         ++k, ++d;
     const int first = d;
-    const int n = m_plain.size();
+    const int n = plainLength();
     while (k < colours.size() && d < n) {
-        m_colours[size_t(d)] = colours[k];
+        const bool lineBreak = m_text.at(size_t(d)) == u'\n';
+        *m_colours.writable(size_t(d), size_t(d + 1)) = colours[k];
         // A line break stands for two entries, CR and LF.
-        k += m_plain.at(d) == QLatin1Char('\n') ? 2 : 1;
+        k += lineBreak ? 2 : 1;
         ++d;
     }
-    m_runs.recode(m_colours.data(), first, d);
-    applyFormats(first, d);
+    m_runs.recode(m_colours, first, d);
+    applyFormats(toView(first), toViewEnd(d));
+}
+
+void RichTextBox::setPlainColours(int from, const Colour *colours, int count)
+{
+    from = std::clamp(from, 0, plainLength());
+    count = std::clamp(count, 0, plainLength() - from);
+    if (count == 0)
+        return;
+    std::copy_n(colours, count, m_colours.writable(size_t(from), size_t(from + count)));
+    m_runs.recode(m_colours, from, from + count);
+    deferFormats(from, from + count);
+}
+
+void RichTextBox::setDocColours(std::vector<Colour> colours)
+{
+    const size_t n = m_colours.size();
+    colours.resize(n, kDefaultColour);
+    // Redraw only where the colours differ.
+    size_t first = 0;
+    for (const std::span<const Colour> part : {m_colours.front(), m_colours.back()}) {
+        const auto at = std::mismatch(part.begin(), part.end(), colours.begin() + qsizetype(first)).first;
+        first += size_t(at - part.begin());
+        if (at != part.end())
+            break;
+    }
+    if (first == n)
+        return;
+    size_t last = n;
+    while (last > first && colours[last - 1] == m_colours.at(last - 1))
+        --last;
+    std::copy(colours.begin() + qsizetype(first), colours.begin() + qsizetype(last),
+              m_colours.writable(first, last));
+    m_runs.recode(m_colours, int(first), int(last));
+    applyFormats(toView(int(first)), toViewEnd(int(last)));
 }
 
 int RichTextBox::find(const QString &needle, int start, int end, int flags)
@@ -341,34 +806,37 @@ int RichTextBox::find(const QString &needle, int start, int end, int flags)
     if (start >= end)
         return -1;
 
-    // Without line breaks in the needle the search runs on the document text;
+    // Without line breaks in the needle the search runs on the plain text;
     // with them it needs the CR LF form.
     const bool crlfNeedle = needle.contains(QLatin1Char('\r')) || needle.contains(QLatin1Char('\n'));
-    const QString hay = crlfNeedle ? text() : m_plain;
+    QString crlfText;
+    if (crlfNeedle)
+        crlfText = text();
+    const QStringView hay = crlfNeedle ? QStringView(crlfText) : plainText();
     auto toHay = [&](int crlf) { return crlfNeedle ? crlf : toDocPos(crlf); };
     auto fromHay = [&](int h) { return crlfNeedle ? h : toCrlfPos(h); };
 
     const int hayEnd = toHay(end);
     int from = toHay(start);
     while (true) {
-        const int at = hay.indexOf(needle, from, cs);
+        const qsizetype at = hay.indexOf(needle, from, cs);
         if (at < 0 || at + needle.size() > hayEnd)
             return -1;
         if (wholeWord) {
             const bool joinedBefore = at > 0 && isWordChar(hay.at(at - 1)) && isWordChar(hay.at(at));
-            const int last = at + needle.size() - 1;
+            const qsizetype last = at + needle.size() - 1;
             const bool joinedAfter = last + 1 < hay.size() && isWordChar(hay.at(last + 1))
                 && isWordChar(hay.at(last));
             if (joinedBefore || joinedAfter) {
-                from = at + 1;
+                from = int(at) + 1;
                 continue;
             }
         }
-        const int pos = fromHay(at);
-        const int matchEnd = fromHay(at + needle.size());
+        const int pos = fromHay(int(at));
+        const int matchEnd = fromHay(int(at + needle.size()));
         QTextCursor c = textCursor();
-        c.setPosition(toDocPos(pos));
-        c.setPosition(toDocPos(matchEnd), QTextCursor::KeepAnchor);
+        c.setPosition(toView(toDocPos(pos)));
+        c.setPosition(toViewEnd(toDocPos(matchEnd)), QTextCursor::KeepAnchor);
         setTextCursor(c);
         return pos;
     }
@@ -418,7 +886,7 @@ bool packLatin1(const char16_t *src, qsizetype n, uchar *dst)
 
 QString RichTextBox::textRTF() const
 {
-    const qsizetype n = m_plain.size();
+    const qsizetype n = plainLength();
     const QString name = fontName();
     QString head = kRtfMagic;
     head += QString::number(name.size()) + QLatin1Char(':') + name + QLatin1Char('|');
@@ -427,7 +895,8 @@ QString RichTextBox::textRTF() const
     head += QString::number(n);
     const QString pal = m_runs.paletteText();
     const qsizetype tail = 1 + pal.size() + 1 + m_runs.codeSize();
-    const char16_t *text = reinterpret_cast<const char16_t *>(m_plain.constData());
+    const std::span<const char16_t> front = m_text.front();
+    const std::span<const char16_t> back = m_text.back();
 
     auto put = [](char16_t *w, const QString &part) {
         return std::copy_n(reinterpret_cast<const char16_t *>(part.constData()), part.size(), w);
@@ -446,7 +915,9 @@ QString RichTextBox::textRTF() const
     *w++ = u':';
     if (n % 2)
         w[packed - 1] = 0;
-    if (packLatin1(text, n, reinterpret_cast<uchar *>(w))) {
+    uchar *bytes = reinterpret_cast<uchar *>(w);
+    if (packLatin1(front.data(), qsizetype(front.size()), bytes)
+        && packLatin1(back.data(), qsizetype(back.size()), bytes + front.size())) {
         finish(w + packed);
         return out;
     }
@@ -454,7 +925,8 @@ QString RichTextBox::textRTF() const
     out = QString(head.size() + 1 + n + tail, Qt::Uninitialized);
     w = put(reinterpret_cast<char16_t *>(out.data()), head);
     *w++ = u':';
-    w = std::copy_n(text, n, w);
+    w = std::copy(front.begin(), front.end(), w);
+    w = std::copy(back.begin(), back.end(), w);
     finish(w);
     return out;
 }
@@ -539,7 +1011,7 @@ void RichTextBox::setTextRTF(const QString &rtf)
         || !readText(s, pos, plain) || !readField(s, pos, pal)) {
         return;
     }
-    std::vector<Colour> colours(size_t(plain.length) + 1, kDefaultColour);
+    std::vector<Colour> colours(size_t(plain.length), kDefaultColour);
     ColourRuns::decode(pal, s.mid(pos), colours);
 
     if (name != fontName())
@@ -550,40 +1022,25 @@ void RichTextBox::setTextRTF(const QString &rtf)
         setFontBold(bold == QLatin1String("1"));
 
     // Replace only the span between the common prefix and suffix.
-    const char16_t *oldText = reinterpret_cast<const char16_t *>(m_plain.constData());
-    const qsizetype oldLen = m_plain.size();
+    const qsizetype oldLen = plainLength();
     const qsizetype newLen = plain.length;
     const qsizetype common = std::min(oldLen, newLen);
     qsizetype prefix = 0;
-    while (prefix < common && oldText[prefix] == plain.at(prefix))
-        ++prefix;
-    qsizetype suffix = 0;
-    while (suffix < common - prefix && oldText[oldLen - 1 - suffix] == plain.at(newLen - 1 - suffix))
-        ++suffix;
-    if (prefix != oldLen || prefix != newLen) {
-        QTextCursor c(document());
-        c.setPosition(int(prefix));
-        c.setPosition(int(oldLen - suffix), QTextCursor::KeepAnchor);
-        c.insertText(plain.mid(prefix, newLen - prefix - suffix));
+    for (const std::span<const char16_t> part : {m_text.front(), m_text.back()}) {
+        const qsizetype stop = std::min<qsizetype>(common - prefix, qsizetype(part.size()));
+        qsizetype i = 0;
+        while (i < stop && part[size_t(i)] == plain.at(prefix + i))
+            ++i;
+        prefix += i;
+        if (i < qsizetype(part.size()))
+            break;
     }
+    qsizetype suffix = 0;
+    while (suffix < common - prefix && m_text.at(size_t(oldLen - 1 - suffix)) == plain.at(newLen - 1 - suffix))
+        ++suffix;
+    if (prefix != oldLen || prefix != newLen)
+        replacePlain(int(prefix), int(oldLen - suffix), plain.mid(prefix, newLen - prefix - suffix));
     setDocColours(std::move(colours));
-}
-
-void RichTextBox::setDocColours(std::vector<Colour> colours)
-{
-    colours.resize(size_t(m_plain.size()) + 1, kDefaultColour);
-    // Redraw only where the colours differ.
-    const size_t n = std::min(colours.size(), m_colours.size());
-    const size_t first = size_t(std::mismatch(colours.begin(), colours.begin() + qsizetype(n), m_colours.begin()).first
-                                - colours.begin());
-    if (first == n && colours.size() == m_colours.size())
-        return;
-    size_t last = n;
-    while (last > first && colours[last - 1] == m_colours[last - 1])
-        --last;
-    m_colours = std::move(colours);
-    m_runs.recode(m_colours.data(), int(first), int(last));
-    applyFormats(int(first), int(last));
 }
 
 QString RichTextBox::fontName() const
@@ -634,14 +1091,25 @@ void RichTextBox::printTo(QPrinter *printer) const
     const QTextCursor c = textCursor();
     QTextDocument doc;
     doc.setDefaultFont(font());
-    doc.setPlainText(c.hasSelection() ? toDocText(selText()) : m_plain);
+    doc.setPlainText(c.hasSelection() ? toPlainForm(selText()) : plainText().toString());
     doc.print(printer);
+}
+
+QMimeData *RichTextBox::createMimeDataFromSelection() const
+{
+    // The real text of the selection: soft breaks are display only and the
+    // stand-ins show characters that are not theirs.
+    const QTextCursor c = textCursor();
+    auto *data = new QMimeData;
+    data->setText(plainSpan(fromView(c.selectionStart()), fromView(c.selectionEnd())).toString());
+    return data;
 }
 
 void RichTextBox::paintEvent(QPaintEvent *e)
 {
     if (m_pendingFrom >= 0)
-        applyFormats(m_pendingFrom, m_pendingTo);
+        applyFormats(toView(std::clamp(m_pendingFrom, 0, plainLength())),
+                     toViewEnd(std::clamp(m_pendingTo, 0, plainLength())));
     QPlainTextEdit::paintEvent(e);
 }
 
@@ -657,7 +1125,26 @@ bool RichTextBox::event(QEvent *e)
             return true;
         }
     }
-    return QPlainTextEdit::event(e);
+    const bool handled = QPlainTextEdit::event(e);
+    // Blocks an edit made too long or too short are put right before the
+    // next paint.
+    normalisePending();
+    return handled;
+}
+
+void RichTextBox::moveCaretOffSoftBreak(bool forward)
+{
+    QTextCursor c = textCursor();
+    if (c.hasSelection())
+        return;
+    const int v = c.position();
+    // Before a soft break going forward, or just after one going back, the
+    // key would only remove the break: step over it first.
+    const int at = forward ? v : v - 1;
+    if (at >= 0 && softAtView(m_soft, at) >= 0) {
+        c.setPosition(forward ? v + 1 : v - 1);
+        setTextCursor(c);
+    }
 }
 
 void RichTextBox::keyPressEvent(QKeyEvent *e)
@@ -672,8 +1159,52 @@ void RichTextBox::keyPressEvent(QKeyEvent *e)
     if (!m_cancelKey && charCode != 0)
         emit keyPress(charCode);
     if (!m_cancelKey)
-        QPlainTextEdit::keyPressEvent(e);
+        editKey(e);
     m_cancelKey = false;
+}
+
+void RichTextBox::editKey(QKeyEvent *e)
+{
+    const int key = e->key();
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    // Shift+Return is a line break like Return: a page holds no line
+    // separator character.
+    if (enter && (mods & Qt::ShiftModifier)) {
+        QKeyEvent plain(e->type(), key, mods & ~Qt::ShiftModifier, e->text(), e->isAutoRepeat(), e->count());
+        QPlainTextEdit::keyPressEvent(&plain);
+        e->setAccepted(plain.isAccepted());
+        return;
+    }
+    const bool ctrl = mods & Qt::ControlModifier;
+    if ((key == Qt::Key_Home || key == Qt::Key_End) && !ctrl) {
+        // Home and End go to the ends of the real line, across soft breaks.
+        QTextCursor c = textCursor();
+        QTextBlock b = c.block();
+        if (key == Qt::Key_Home) {
+            while (b.position() > 0 && softAtView(m_soft, b.position() - 1) >= 0)
+                b = b.previous();
+            c.setPosition(b.position(), (mods & Qt::ShiftModifier) ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+        } else {
+            while (b.next().isValid() && softAtView(m_soft, b.position() + b.length() - 1) >= 0)
+                b = b.next();
+            c.setPosition(b.position() + b.length() - 1,
+                          (mods & Qt::ShiftModifier) ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+        }
+        setTextCursor(c);
+        e->accept();
+        return;
+    }
+    if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
+        moveCaretOffSoftBreak(key == Qt::Key_Delete);
+    const int before = textCursor().position();
+    QPlainTextEdit::keyPressEvent(e);
+    // A step left or right that only crossed a soft break takes one more.
+    if (key == Qt::Key_Left || key == Qt::Key_Right) {
+        const int after = textCursor().position();
+        if (after != before && fromView(after) == fromView(before))
+            QPlainTextEdit::keyPressEvent(e);
+    }
 }
 
 void RichTextBox::mousePressEvent(QMouseEvent *e)

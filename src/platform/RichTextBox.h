@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ColourRuns.h"
+#include "platform/GapBuffer.h"
 
 #include <QHash>
 #include <QPlainTextEdit>
@@ -14,11 +15,19 @@ class QPrinter;
 // colour per character. Every position and length counts a line break as two
 // characters (CR LF), as the text() string does.
 //
-// The colours are an array of our own beside the document (one entry per
-// document character, line breaks included), drawn through per-block layout
-// formats; characters in the default colour need no format, as the palette
-// draws them. A copy of the document's plain text is kept up to date on every
-// change so that text(), find() and textRTF() never read the document back.
+// Three kinds of position meet here. CR LF positions are the public ones.
+// Plain positions count the real text with one '\n' per line break; the
+// colouring works on them (plainText(), docColours()). View positions are
+// those of the QTextDocument underneath, which differs from the plain text in
+// two ways: a line longer than displayBlockLength() is shown as several
+// blocks (the soft breaks between them are display only and hold no
+// character of the text), and the characters a document would take as line
+// breaks (U+2028, U+2029 and its frame markers) are shown as visible
+// stand-ins, one for one.
+//
+// The real text and its colours are kept beside the document in gap buffers,
+// so that an edit costs the same on a page of any size; text(), find() and
+// textRTF() never read the document back.
 class RichTextBox : public QPlainTextEdit
 {
     Q_OBJECT
@@ -27,6 +36,8 @@ public:
     // Colours are 24-bit values, red in the low byte.
     using Colour = quint32;
     static constexpr Colour kDefaultColour = 0x000000;
+    // A line longer than this is shown as several display blocks.
+    static constexpr int kDisplayBlockLength = 512;
 
     enum FindFlag { WholeWord = 2, MatchCase = 4, NoHighlight = 8 };
 
@@ -79,21 +90,40 @@ public:
     // Colours of text() positions [start, start + colours.size()), one entry
     // per CR LF position, handed to the view in one step.
     void setColours(int start, const std::vector<Colour> &colours);
-    // Colours of every document character, in the form of docColours(),
-    // handed to the view in one step; only what changed is redrawn.
-    void setDocColours(std::vector<Colour> colours);
 
-    // Conversions between CR LF positions and document positions.
+    // The plain text: the real text with '\n' line breaks.
+    int plainLength() const { return int(m_text.size()); }
+    // The whole plain text in one piece; valid until the next change. Costs
+    // at most one move of the text after an edit, nothing otherwise.
+    QStringView plainText() const;
+    // Plain positions [from, to) in one piece, at a cost bounded by its length.
+    QStringView plainSpan(int from, int to) const;
+    // Colour of the character at a plain position.
+    Colour plainColour(int pos) const;
+    // A copy of every character's colour, one per plain position.
+    std::vector<Colour> docColours() const;
+    // Colours of every plain position, handed to the view in one step; only
+    // what changed is redrawn.
+    void setDocColours(std::vector<Colour> colours);
+    // Colours of plain positions [from, from + count), redrawn at the next
+    // paint. May be called from a plainTextChanged handler.
+    void setPlainColours(int from, const Colour *colours, int count);
+
+    // Conversions between CR LF positions and plain positions.
     int toDocPos(int crlfPos) const;
-    int toCrlfPos(int docPos) const;
+    int toCrlfPos(int plainPos) const;
+
+    // Goes up by one with every change of the text, whatever its source.
+    quint64 changeCount() const { return m_changes; }
+
+    // Lines longer than this are shown as several display blocks; 0 shows
+    // every line as one block. Changing it lays the text out again.
+    int displayBlockLength() const { return m_blockLength; }
+    void setDisplayBlockLength(int length);
 
     // A key handler may call this during keyDown or keyPress to keep the key
     // from reaching the text.
     void cancelKey() { m_cancelKey = true; }
-
-    // Document text with '\n' line breaks, kept in step with every change.
-    const QString &plainText() const { return m_plain; }
-    const std::vector<Colour> &docColours() const { return m_colours; }
 
 signals:
     // Sent before the key changes the text.
@@ -101,6 +131,10 @@ signals:
     void keyPress(int charCode);
     void mouseUp(Qt::MouseButton button);
     void mouseDown(Qt::MouseButton button);
+    // Sent after every change of the text: removed plain characters at
+    // position were replaced by added ones, which take the colour of the
+    // character before them.
+    void plainTextChanged(int position, int removed, int added);
 
 protected:
     bool event(QEvent *e) override;
@@ -108,28 +142,73 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
+    QMimeData *createMimeDataFromSelection() const override;
 
 private:
     void onContentsChange(int position, int removed, int added);
-    void resyncMirror();
-    // Hands the colours of the blocks that hold document positions [from, to]
+    // Replaces removed plain characters at pos with inserted in the mirror,
+    // the colours and their runs (the soft breaks are the caller's).
+    void applyPlainEdit(int pos, int removed, QStringView inserted);
+    // Replaces plain [from, to) with text ('\n' line breaks) in the document
+    // and the mirror, splitting what became too long.
+    void replacePlain(int from, int to, QStringView text);
+    // Rebuilds the mirror from the document when a change could not be
+    // followed; every separator is then taken as a real line break.
+    void resyncFromDocument();
+
+    // View position of the character at plain pos (after a soft break there).
+    int toView(int plainPos) const;
+    // View position of the end of a stretch ending at plain pos (before a
+    // soft break there).
+    int toViewEnd(int plainPos) const;
+    int fromView(int viewPos) const;
+    // Soft breaks at plain positions up to pos.
+    int softUpTo(int plainPos) const;
+    int linesBefore(int plainPos) const;
+    // The view's form of plain [from, to): stand-ins and soft breaks in place.
+    QString viewText(int from, int to) const;
+
+    // Splits blocks grown too long and merges ones shrunk, in the view range.
+    void normaliseBlocks(int viewFrom, int viewTo);
+    void normalisePending();
+    void scheduleNormalise(int plainFrom, int plainTo);
+    int splitPoint(QStringView block, int from) const;
+    // The view's text for plain, with the soft breaks it needs listed.
+    QString buildView(QStringView plain, std::vector<int> &soft) const;
+    void insertSoftBreak(int viewPos);
+    void removeSoftBreak(int index);
+    void moveCaretOffSoftBreak(bool forward);
+    // The editor's own handling of a key, across soft breaks.
+    void editKey(QKeyEvent *e);
+
+    // Hands the colours of the blocks that hold view positions [from, to]
     // to their layouts. Inside a content change the document lays them out
     // with the change; otherwise they are marked for layout at once.
     void applyFormats(int from, int to, bool inContentsChange = false);
-    // Colours set piece by piece (setSelColor) reach the layouts at the next
-    // paint, all at once, so a run of small changes lays each line out once.
+    // Colours of plain [from, to) reach the layouts at the next paint, all at
+    // once, so a run of small changes lays each line out once.
     void deferFormats(int from, int to);
     const QTextCharFormat &formatFor(Colour colour);
-    static QString toDocText(const QString &text);
 
-    QString m_plain;
-    std::vector<Colour> m_colours;
+    GapBuffer<char16_t> m_text;
+    GapBuffer<Colour> m_colours;
+    // Plain positions of the soft breaks, ascending: each stands before the
+    // plain character at its position.
+    std::vector<int> m_soft;
+    int m_lineBreaks = 0;
+    quint64 m_changes = 0;
+    int m_blockLength = kDisplayBlockLength;
     QHash<Colour, QTextCharFormat> m_formats;
     // The colours in their textRTF() form, kept up to date with every change.
     ColourRuns m_runs;
     bool m_cancelKey = false;
+    // Plain range whose formats wait for the next paint.
     int m_pendingFrom = -1;
     int m_pendingTo = -1;
-    // Set while setText() replaces the whole document with uncoloured text.
-    bool m_bulkChange = false;
+    // Plain range whose blocks wait to be split or merged.
+    int m_normaliseFrom = -1;
+    int m_normaliseTo = -1;
+    bool m_normaliseQueued = false;
+    // Set while the document changes in a way this class accounts for itself.
+    bool m_ownChange = false;
 };
