@@ -33,26 +33,34 @@ bool runCheckBench()
     std::sort(times.begin(), times.end());
     std::printf("BENCH check_1mb_ms %.3f ms\n", times[times.size() / 2]);
 
+    // The panel checking in the background: the longest gap between 1 ms
+    // timer ticks on the GUI thread, on the generated page and on one with a
+    // problem on every line (some 120,000 rows).
     frmSite site;
     site.load();
-    site.Text1->setText(page);
     frmProblems panel;
-    double longest = 0;
-    QElapsedTimer sinceTick;
-    QTimer tick;
-    tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        longest = std::max(longest, double(sinceTick.nsecsElapsed()) / 1e6);
-        sinceTick.restart();
-    });
-    tick.start();
-    sinceTick.start();
-    panel.checkPage(&site);
-    while (panel.checking())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    tick.stop();
-    ok = ok && panel.rowCount() > 0;
-    std::printf("BENCH check_gui_stall_1mb_ms %.3f ms\n", longest);
+    const QString dense = QStringLiteral("<P><ZAP>x</P>\r\n").repeated(1024 * 1024 / 15);
+    for (const auto &[name, text] : {std::pair {"check_gui_stall_1mb_ms", page},
+                                     std::pair {"check_gui_stall_1mb_dense_ms", dense}}) {
+        site.Text1->setText(text);
+        double longest = 0;
+        QElapsedTimer sinceTick;
+        QTimer tick;
+        tick.setInterval(1);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            longest = std::max(longest, double(sinceTick.nsecsElapsed()) / 1e6);
+            sinceTick.restart();
+        });
+        tick.start();
+        sinceTick.start();
+        panel.checkPage(&site);
+        while (panel.checking())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents();
+        tick.stop();
+        ok = ok && panel.rowCount() > 0;
+        std::printf("BENCH %s %.3f ms\n", name, longest);
+    }
     std::fflush(stdout);
     if (!ok)
         std::fprintf(stderr, "check failed: markup check did its work\n");
