@@ -30,6 +30,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -711,6 +712,12 @@ void TestCheck::commandLine()
     QVERIFY2(err.contains("missing.html"), err.constData());
     QCOMPARE(run({}, &out, &err), 2);
     QVERIFY(err.contains("--check"));
+
+    // The options stored for the panel apply here too.
+    QDir().mkpath(dir.filePath(QStringLiteral("config/Pagewhirl")));
+    write("config/Pagewhirl/Pagewhirl.ini", "[Options]\nCheck%20Shows%20Warnings=False\n");
+    QCOMPARE(run({QStringLiteral("warn.html"), QStringLiteral("bad.html")}, &out, &err), 1);
+    QCOMPARE(out, QByteArray("bad.html:2:9: error: <zap> is not recognized!\n"));
 }
 
 QTEST_MAIN(TestCheck)
