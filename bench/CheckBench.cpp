@@ -33,6 +33,15 @@ bool runCheckBench()
     std::sort(times.begin(), times.end());
     std::printf("BENCH check_1mb_ms %.3f ms\n", times[times.size() / 2]);
 
+    // One line of 1 MB with a problem every few characters: finding a
+    // problem's column must not walk the line.
+    const QString oneLine = QStringLiteral("<P><ZAP>x</P>").repeated(1024 * 1024 / 13);
+    QElapsedTimer t;
+    t.start();
+    const CheckResult oneLineResult = checkMarkup(oneLine, options);
+    std::printf("BENCH check_1mb_one_line_ms %.3f ms\n", double(t.nsecsElapsed()) / 1e6);
+    ok = ok && oneLineResult.errors > 10000;
+
     // The panel checking in the background: the longest gap between 1 ms
     // timer ticks on the GUI thread, on the generated page and on one with a
     // problem on every line (some 120,000 rows).

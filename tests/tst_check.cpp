@@ -216,6 +216,8 @@ void TestCheck::positionsAreValidForAnyBytes_data()
     QTest::newRow("tag soup") << tagSoup;
     QTest::newRow("one MB of <") << QByteArray(1 << 20, '<');
     QTest::newRow("unterminated comment") << QByteArray("<P>a<!-- never ends\r\n<B>") + QByteArray(50000, 'x');
+    QTest::newRow("one long line") << QByteArray("<P><ZAP>x</P>").repeated(5000);
+    QTest::newRow("characters beyond 16 bits") << QByteArray("<P>\xF0\x9F\x98\x80<ZAP>\xF0\x9F\x98\x80\r\n").repeated(3000);
     QTest::newRow("unterminated quote") << QByteArray("<P><A HREF=\"x>") + QByteArray(50000, 'y');
 }
 
@@ -228,13 +230,14 @@ void TestCheck::positionsAreValidForAnyBytes()
     o.accessibilityLevel = 3;
     const CheckResult r = checkMarkup(text, o);
     QCOMPARE(text, before);
-    const int lines = int(lineStarts(text).size());
+    const std::vector<int> starts = lineStarts(text);
+    const int lines = int(starts.size());
     for (const MarkupProblem &p : r.problems) {
         QVERIFY(p.offset >= 0 && p.offset <= text.size());
         QVERIFY(p.line >= 1 && p.line <= lines);
         QVERIFY(p.column >= 1);
         QVERIFY(p.tagStart >= 0 && p.tagStart + p.tagLength <= text.size());
-        QCOMPARE(offsetOf(text, lineStarts(text), p.line, p.column), p.offset);
+        QCOMPARE(offsetOf(text, starts, p.line, p.column), p.offset);
     }
 }
 
@@ -255,6 +258,9 @@ void TestCheck::deepNestingIsCutNotCrashed()
     const QString flat = QStringLiteral("<P>para <B>b</B>\r\n<UL><LI>one<LI>two</UL>\r\n<TABLE><TR><TD>a<TD>b</TABLE>\r\n")
                              .repeated(20000);
     QCOMPARE(nestingCutoff(flat, kMaxCheckedNesting), -1);
+    // Elements tidy drops, and anchors (which cannot nest), nest nothing.
+    QCOMPARE(nestingCutoff(QStringLiteral("<P><ZAP>x</P>").repeated(20000), kMaxCheckedNesting), -1);
+    QCOMPARE(nestingCutoff(QStringLiteral("<A NAME=\"x\">y").repeated(20000), kMaxCheckedNesting), -1);
     // End tags in comments and scripts close nothing.
     // End tags in comments and scripts close nothing: the eleventh open DIV
     // (or the SCRIPT after the tenth) goes beyond a limit of ten.

@@ -98,6 +98,82 @@ ProblemSeverity severityOf(TidyReportLevel level, bool *shown)
     }
 }
 
+// Lines and columns of a text in time independent of the line's length:
+// columns count characters, so only the characters beyond 16 bits (two
+// UTF-16 units each) make a column differ from the distance to the line start.
+class PositionIndex
+{
+public:
+    explicit PositionIndex(const QString &text)
+        : m_text(text), m_starts(lineStarts(text))
+    {
+        const QChar *d = text.constData();
+        const int n = int(text.size());
+        for (int i = 0; i + 1 < n; ++i)
+            if (d[i].isHighSurrogate() && d[i + 1].isLowSurrogate())
+                m_pairs.push_back(i);
+    }
+
+    int lines() const { return int(m_starts.size()); }
+    int lineStart(int line) const { return m_starts[size_t(line - 1)]; }
+
+    // Index of the end of a line, before its line break.
+    int lineEnd(int line) const
+    {
+        if (line >= lines())
+            return int(m_text.size());
+        int end = m_starts[size_t(line)] - 1;
+        if (end > 0 && m_text.at(end) == QLatin1Char('\n') && m_text.at(end - 1) == QLatin1Char('\r'))
+            --end;
+        return end;
+    }
+
+    int lineOf(int offset) const
+    {
+        return int(std::upper_bound(m_starts.begin(), m_starts.end(), offset) - m_starts.begin());
+    }
+
+    // As offsetOf(): the index of a 1-based line and column, clamped to the line.
+    int offset(int line, int column) const
+    {
+        line = std::clamp(line, 1, lines());
+        const int start = lineStart(line);
+        const int end = lineEnd(line);
+        const qint64 wanted = std::max(column, 1) - 1;
+        int pos = int(std::min<qint64>(start + wanted, end));
+        // Each pair before pos pushes it one further.
+        for (;;) {
+            const qint64 next = std::min<qint64>(start + wanted + pairsIn(start, pos), end);
+            if (next == pos)
+                break;
+            pos = int(next);
+        }
+        // Never inside a pair.
+        if (pos > start && pos < end && m_text.at(pos).isLowSurrogate() && m_text.at(pos - 1).isHighSurrogate())
+            ++pos;
+        return pos;
+    }
+
+    int column(int line, int offset) const
+    {
+        const int start = lineStart(line);
+        return offset - start - pairsIn(start, offset) + 1;
+    }
+
+private:
+    // Pairs that start in [from, to - 1), i.e. lie wholly before to.
+    int pairsIn(int from, int to) const
+    {
+        const auto a = std::lower_bound(m_pairs.begin(), m_pairs.end(), from);
+        const auto b = std::lower_bound(a, m_pairs.end(), to - 1);
+        return int(b - a);
+    }
+
+    const QString &m_text;
+    std::vector<int> m_starts;
+    std::vector<int> m_pairs;
+};
+
 void setUpTidy()
 {
     // The program speaks English; tidy would otherwise follow the locale.
@@ -192,8 +268,21 @@ int nestingCutoff(const QString &text, int limit)
         "spacer", "track", "wbr"};
     // Elements whose start tag closes an open one of the same name.
     static const std::unordered_set<std::string> impliedEnd = {
-        "p", "li", "dt", "dd", "option", "optgroup", "tr", "td", "th", "thead", "tbody", "tfoot",
+        "a", "p", "li", "dt", "dd", "option", "optgroup", "tr", "td", "th", "thead", "tbody", "tfoot",
         "colgroup", "rb", "rt", "rtc", "rp"};
+    // Elements tidy knows; it drops the others, so they nest nothing.
+    static const std::unordered_set<std::string> known = {
+        "abbr", "acronym", "address", "applet", "article", "aside", "audio", "b", "bdi", "bdo", "big",
+        "blink", "blockquote", "body", "button", "canvas", "caption", "center", "cite", "code", "comment",
+        "data", "datalist", "del", "details", "dfn", "dialog", "dir", "div", "dl", "em", "fieldset",
+        "figcaption", "figure", "font", "footer", "form", "frameset", "h1", "h2", "h3", "h4", "h5", "h6",
+        "head", "header", "hgroup", "html", "i", "iframe", "ilayer", "ins", "kbd", "label", "layer",
+        "legend", "listing", "main", "map", "mark", "marquee", "math", "menu", "meter", "multicol", "nav",
+        "nobr", "noembed", "noframes", "nolayer", "nosave", "noscript", "object", "ol", "output",
+        "picture", "plaintext", "pre", "progress", "q", "ruby", "s", "samp", "script", "section",
+        "select", "server", "servlet", "slot", "small", "span", "strike", "strong", "style", "sub",
+        "summary", "sup", "svg", "table", "template", "textarea", "time", "title", "tt", "u", "ul",
+        "var", "video", "xmp"};
     std::unordered_map<std::string, int> open;
     int depth = 0;
     const int n = int(text.size());
@@ -231,7 +320,7 @@ int nestingCutoff(const QString &text, int limit)
                 --it->second;
                 --depth;
             }
-        } else if (!selfClosing && !voidElements.count(name)) {
+        } else if (!selfClosing && !voidElements.count(name) && (known.count(name) || impliedEnd.count(name))) {
             int &count = open[name];
             if (!(impliedEnd.count(name) && count > 0)) {
                 ++count;
@@ -299,7 +388,7 @@ CheckResult checkMarkupOnThisThread(const QString &text, const CheckOptions &opt
     lock.unlock();
 
     CheckResult result;
-    const std::vector<int> starts = lineStarts(text);
+    const PositionIndex index(text);
     auto add = [&](ProblemSeverity severity, int line, int column, const QString &key, const QString &message) {
         if (line < 1) {
             line = 1;
@@ -307,12 +396,9 @@ CheckResult checkMarkupOnThisThread(const QString &text, const CheckOptions &opt
         }
         MarkupProblem p;
         p.severity = severity;
-        p.offset = offsetOf(text, starts, line, column);
-        p.line = std::clamp(line, 1, int(starts.size()));
-        p.column = 1;
-        for (int pos = starts[size_t(p.line - 1)]; pos < p.offset; ++pos)
-            if (!text.at(pos).isLowSurrogate())
-                ++p.column;
+        p.line = std::clamp(line, 1, index.lines());
+        p.offset = index.offset(p.line, column);
+        p.column = index.column(p.line, p.offset);
         const auto [tagStart, tagLength] = tagExtent(text, p.offset);
         p.tagStart = tagStart;
         p.tagLength = tagLength;
@@ -330,12 +416,8 @@ CheckResult checkMarkupOnThisThread(const QString &text, const CheckOptions &opt
         add(severity, m.line - linesBefore, m.column, m.key, m.message);
     }
     if (cutoff >= 0) {
-        const int line = int(std::upper_bound(starts.begin(), starts.end(), cutoff) - starts.begin());
-        int column = 1;
-        for (int pos = starts[size_t(line - 1)]; pos < cutoff; ++pos)
-            if (!text.at(pos).isLowSurrogate())
-                ++column;
-        add(ProblemSeverity::Error, line, column, QStringLiteral("NESTING_TOO_DEEP"),
+        const int line = index.lineOf(cutoff);
+        add(ProblemSeverity::Error, line, index.column(line, cutoff), QStringLiteral("NESTING_TOO_DEEP"),
             QStringLiteral("elements nested more than %1 deep: the page is checked only up to here")
                 .arg(kMaxCheckedNesting));
     }

@@ -75,6 +75,7 @@ const std::vector<int> &ProblemTracker::starts() const
 {
     if (!m_startsValid) {
         m_starts = lineStarts(m_text);
+        m_surrogates = std::any_of(m_text.cbegin(), m_text.cend(), [](QChar c) { return c.isSurrogate(); });
         m_startsValid = true;
     }
     return m_starts;
@@ -90,9 +91,12 @@ int ProblemTracker::columnOf(int position) const
 {
     const std::vector<int> &s = starts();
     const int line = lineOf(position);
-    int column = 1;
+    const int start = s[size_t(line - 1)];
     const int end = std::min(position, int(m_text.size()));
-    for (int i = s[size_t(line - 1)]; i < end; ++i)
+    if (!m_surrogates)
+        return end - start + 1;
+    int column = 1;
+    for (int i = start; i < end; ++i)
         if (!m_text.at(i).isLowSurrogate())
             ++column;
     return column;

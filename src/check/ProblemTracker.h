@@ -42,5 +42,6 @@ private:
     std::vector<Edit> m_edits;   // since reset(), until place()
     bool m_placed = false;
     mutable std::vector<int> m_starts;
+    mutable bool m_surrogates = false;   // columns then differ from distances
     mutable bool m_startsValid = false;
 };
