@@ -206,7 +206,7 @@ void frmProblems::checkPage(frmSite *site)
         // finished comes just before the thread's very end.
         thread->wait();
         delete thread;
-        deliver(generation, *result);
+        deliver(generation, std::move(*result));
     });
     thread->start();
     if (!thread->isRunning() && !thread->isFinished()) {
@@ -217,18 +217,18 @@ void frmProblems::checkPage(frmSite *site)
         p.key = QStringLiteral("CHECK_NOT_STARTED");
         failed.problems.push_back(p);
         failed.errors = 1;
-        deliver(generation, failed);
+        deliver(generation, std::move(failed));
     }
 }
 
-void frmProblems::deliver(unsigned generation, const CheckResult &result)
+void frmProblems::deliver(unsigned generation, CheckResult &&result)
 {
     if (generation != m_generation)
         return;
     m_checking = false;
     if (!m_site)
         return;
-    m_problems = result.problems;
+    m_problems = std::move(result.problems);
     std::vector<int> offsets;
     offsets.reserve(m_problems.size());
     for (const MarkupProblem &p : m_problems)

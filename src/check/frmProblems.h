@@ -47,7 +47,7 @@ signals:
     void checkFinished();
 
 private:
-    void deliver(unsigned generation, const CheckResult &result);
+    void deliver(unsigned generation, CheckResult &&result);
     void textChanged(int position, int removed, int added);
     void forget();
     void showStale();
