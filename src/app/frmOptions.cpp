@@ -169,13 +169,16 @@ frmOptions::frmOptions(QWidget *parent)
                                      QStringLiteral("Level 3")});
     auto *accessLabel = new QLabel(QStringLiteral("&Accessibility:"), frameCheck);
     accessLabel->setBuddy(cmbCheckAccessibility);
+    cmbCheckAccessibility->setAccessibleName(QStringLiteral("Accessibility checks"));
     chkCheckWarnings = new QCheckBox(QStringLiteral("Show &warnings"), frameCheck);
     chkCheckWarnings->setObjectName(QStringLiteral("chkCheckWarnings"));
+    chkCheckWarnings->setAccessibleName(QStringLiteral("Show warnings"));
     cmbCheckDoctype = new QComboBox(frameCheck);
     cmbCheckDoctype->setObjectName(QStringLiteral("cmbCheckDoctype"));
     cmbCheckDoctype->addItems({QStringLiteral("HTML 4.01 Transitional"), QStringLiteral("HTML5")});
     auto *doctypeLabel = new QLabel(QStringLiteral("Assumed &document type:"), frameCheck);
     doctypeLabel->setBuddy(cmbCheckDoctype);
+    cmbCheckDoctype->setAccessibleName(QStringLiteral("Assumed document type"));
     checkGrid->addWidget(accessLabel, 0, 0);
     checkGrid->addWidget(cmbCheckAccessibility, 0, 1);
     checkGrid->addWidget(chkCheckWarnings, 1, 0, 1, 2);
