@@ -590,19 +590,23 @@ void TestCheck::rowsFollowEditsOrSayTheyCannot()
     frmProblems *panel = mdi->problemsPanel();
     const QString page = kHead + QStringLiteral("<P>a\r\n<P>b <ZAP>c</P>\r\n</BODY></HTML>");
     frmSite *s = activePageWith(page, 0);
+    RichTextBox *view = s->Text1;
     mdi->checkPage();
+    // A line typed above it before the result is in: the result comes back
+    // to this thread only after this.
+    view->setSelStart(int(kHead.size()));
+    view->setSelText(QStringLiteral("new line\r\n"));
     QTRY_VERIFY(!panel->checking());
     int row = -1;
     for (int i = 0; i < panel->rowCount(); ++i)
         if (panel->problem(i).key == QLatin1String("UNKNOWN_ELEMENT"))
             row = i;
     QVERIFY(row >= 0);
-    QCOMPARE(panel->lineOf(row), 3);
+    QCOMPARE(panel->lineOf(row), 4);
 
-    // Two new lines typed above it, and text removed from its own line.
-    RichTextBox *view = s->Text1;
+    // Another new line above it, and text removed from its own line.
     view->setSelStart(int(kHead.size()));
-    view->setSelText(QStringLiteral("new line\r\nand one more\r\n"));
+    view->setSelText(QStringLiteral("and one more\r\n"));
     view->setSelStart(int(view->text().indexOf(QStringLiteral("<P>b "))));
     view->setSelLength(3);
     view->setSelText(QString());
