@@ -86,13 +86,36 @@ void sendKey(QWidget *w, int key, const QString &text = QString())
     QCoreApplication::sendEvent(w, &release);
 }
 
-// A key from its event to the view painted again.
+// Counts the paints of a widget.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// A key from its event to the view painted again: the event, then the
+// paint it asked for, as the event loop delivers it.
 double keyToPaintMs(RichTextBox *view, int key, const QString &text)
 {
-    return timeMs([&] {
+    settle();
+    PaintCounter counter;
+    view->viewport()->installEventFilter(&counter);
+    const double ms = timeMs([&] {
         sendKey(view, key, text);
-        view->viewport()->repaint();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
     });
+    view->viewport()->removeEventFilter(&counter);
+    check(counter.paints > 0, "view painted after the key");
+    return ms;
 }
 
 void click(RichTextBox *view)
@@ -347,10 +370,11 @@ int runBigOpen(int argc, char **argv)
     settle();
 
     std::vector<double> open;
+    std::vector<double> read;
     for (int r = 0; r < 3; ++r) {
         frmSite *s = nullptr;
         open.push_back(timeMs([&] {
-            s = readSiteFile(big);
+            read.push_back(timeMs([&] { s = readSiteFile(big); }));
             if (s) {
                 s->colorCode(0, s->Text1->textLength());
                 s->Text1->viewport()->repaint();
@@ -364,6 +388,7 @@ int runBigOpen(int argc, char **argv)
         settle();
     }
     report("open_20mb_ms", median(open), "ms");
+    report("open_20mb_read_ms", median(read), "ms");
 
     std::vector<double> site;
     for (int r = 0; r < 3; ++r) {

@@ -4,6 +4,7 @@
 
 #include "BigPages.h"
 #include "CheckBench.h"
+#include "JournalBench.h"
 #include "LiteralColouring.h"
 #include "PageGenerator.h"
 #include "SiteMemory.h"
@@ -229,6 +230,8 @@ int main(int argc, char **argv)
                }),
                "ms");
     }
+
+    check(runJournalBench(page1m), "journal entry written");
 
     {
         // One line of 1 MB: no line break anywhere.

@@ -6,6 +6,7 @@
 #include "editor/Colouring.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"
+#include "site/RecoveryJournal.h"
 #include "site/SiteFile.h"
 
 #include <QStringEncoder>
@@ -111,6 +112,19 @@ void fuzzColouring(const QByteArray &bytes)
             check(part[size_t(k)] == scheme.plain, "nothing outside the part is coloured");
 }
 
+void fuzzJournalEntry(const QByteArray &bytes)
+{
+    const ParsedJournalEntry parsed = parseJournalEntry(bytes);
+    check(parsed.ok || !parsed.problem.isEmpty(), "a refused entry says why");
+    if (!parsed.ok)
+        return;
+    const JournalEntry &e = parsed.entry;
+    check(e.slot >= 1 && e.slot <= kMaxPages, "an entry's page is one of the site's");
+    // What the journal writes must read back as the same entry.
+    const ParsedJournalEntry again = parseJournalEntry(composeJournalEntry(e).toUtf8());
+    check(again.ok && again.entry == e, "a written entry reads back the same");
+}
+
 void fuzzMarkupCheck(const QByteArray &bytes)
 {
     CheckOptions options;
@@ -152,6 +166,8 @@ bool runFuzzEntry(const QString &name, const QByteArray &bytes)
         fuzzColouring(bytes);
     else if (name == QLatin1String("markup_check"))
         fuzzMarkupCheck(bytes);
+    else if (name == QLatin1String("journal_entry"))
+        fuzzJournalEntry(bytes);
     else
         return false;
     return true;

@@ -12,11 +12,13 @@ void fuzzRegistry(const QByteArray &bytes);
 // UTF-16 code units (any text at all, lone surrogates and NULs included);
 // any other is decoded as a page file is.
 void fuzzColouring(const QByteArray &bytes);
+// A recovery journal entry, as a crash or a damaged disk may leave it.
+void fuzzJournalEntry(const QByteArray &bytes);
 // The markup check: the first byte picks the options, the rest is decoded as
 // a page file is.
 void fuzzMarkupCheck(const QByteArray &bytes);
 
 // Names of the targets, as used for their fixture directories.
-inline const char *const kFuzzTargets[] = {"site_file", "registry", "colouring", "markup_check"};
+inline const char *const kFuzzTargets[] = {"site_file", "registry", "colouring", "journal_entry", "markup_check"};
 // Runs the entry of the target called name; false for an unknown name.
 bool runFuzzEntry(const QString &name, const QByteArray &bytes);

@@ -45,9 +45,11 @@ inline void clickBox(QAbstractButton *box)
 // Gives a widget the focus and then takes it away, as a click elsewhere would.
 inline void leave(QWidget *box, QWidget *next)
 {
+    QVERIFY(waitUntilActive(box));
     box->setFocus();
-    QVERIFY(box->hasFocus());
+    QTRY_VERIFY(box->hasFocus());
     next->setFocus();
+    QTRY_VERIFY(next->hasFocus());
 }
 
 // Runs body inside the next modal dialog, which must be a D; a dialog that a

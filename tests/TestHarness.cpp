@@ -9,9 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QPrinter>
 #include <QTabBar>
 #include <QTimer>
+#include <QtTest>
 
 ScriptedAnswer ScriptedDialogs::take()
 {
@@ -167,14 +169,31 @@ void whenModalShown(std::function<void(QWidget *)> action)
 {
     auto *timer = new QTimer;
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (QWidget *w = QApplication::activeModalWidget()) {
+    // The dialog that is up now (the one whose body asks for the next) is not
+    // the next one.
+    const QPointer<QWidget> current = QApplication::activeModalWidget();
+    QObject::connect(timer, &QTimer::timeout, [timer, action, current] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (w && w != current) {
             timer->stop();
             timer->deleteLater();
+            // NOTE: a dialog is modal as soon as it is shown, but the window
+            // system makes it the active window only later; until then no
+            // widget in it has the focus and no focus change reaches it.
+            if (!waitUntilActive(w))
+                qWarning("the dialog %s never became the active window", qPrintable(w->objectName()));
             action(w);
         }
     });
     timer->start();
+}
+
+bool waitUntilActive(QWidget *w)
+{
+    QWidget *window = w->window();
+    if (!window->isActiveWindow())
+        window->activateWindow();
+    return QTest::qWaitForWindowActive(window, 20000);
 }
 
 void addTestPage(frmSite *s, int slot, const QString &text)

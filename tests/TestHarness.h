@@ -99,8 +99,13 @@ private:
     frmMDI *m_mdi = nullptr;
 };
 
-// Runs action once the next modal dialog is up (from inside its event loop).
+// Runs action once the next modal dialog is up and active (from inside its
+// event loop).
 void whenModalShown(std::function<void(QWidget *)> action);
+
+// Makes w's window the active one and waits until it is; false if it never
+// became active.
+bool waitUntilActive(QWidget *w);
 
 // Puts a page holding text into slot of site window s, with its tab, as the
 // page operations would (the code view still shows the current page).

@@ -287,6 +287,7 @@ void TestDialogsForm::choosingATypeEmptiesTheBoxesOnly()
         alignments << dlg.Combo1->itemText(i);
     QCOMPARE(alignments, QStringList({"TOP", "LEFT", "RIGHT", "TEXTTOP", "MIDDLE", "ABSMIDDLE", "BASELINE", "BOTTOM", "ABSBOTTOM"}));
     // Text typed into the list stays as typed and adds no entry.
+    QVERIFY(waitUntilActive(&dlg));
     dlg.Combo1->setFocus();
     QTest::keyClicks(dlg.Combo1, QStringLiteral("abs"));
     QTest::keyClick(dlg.Combo1, Qt::Key_Return);

@@ -190,6 +190,7 @@ void TestListsDialog::enterMakesNewLineAndEmptyContentsDoNothing()
     QVERIFY(dlg.isVisible());
     QCOMPARE(site()->current().undoCount, undoBefore);
 
+    QVERIFY(waitUntilActive(&dlg));
     dlg.Text1->setFocus();
     QTest::keyClicks(dlg.Text1, QStringLiteral("a"));
     QTest::keyClick(dlg.Text1, Qt::Key_Return);

@@ -34,7 +34,8 @@ frmSite *active()
 
 // Everything under dir by relative path: directories and special files by
 // their kind, regular files by a digest of their bytes. The preview file is
-// left out, as every activation of a site window writes it.
+// left out, as every activation of a site window writes it, and so is the
+// recovery journal, which follows every edit by itself.
 QMap<QString, QByteArray> filesUnder(const QString &dir)
 {
     QMap<QString, QByteArray> out;
@@ -44,7 +45,8 @@ QMap<QString, QByteArray> filesUnder(const QString &dir)
     while (it.hasNext()) {
         const QString path = it.next();
         const QFileInfo info = it.fileInfo();
-        if (info.fileName() == QLatin1String("PWtmp.html"))
+        if (info.fileName() == QLatin1String("PWtmp.html")
+            || root.relativeFilePath(path).startsWith(QLatin1String("recovery")))
             continue;
         QByteArray what;
         if (info.isDir()) {

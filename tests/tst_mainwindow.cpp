@@ -378,7 +378,6 @@ void TestMainWindow::toolbarButtonRunsTheMenuCommand()
                                     : (toolbar == 1 ? mdi->toolbar1Button(index) : mdi->toolbar2Button(index));
         QVERIFY(command);
         command->trigger();
-        QTest::qWait(20);
         results[run] = outcome(env, closer);
     }
     QCOMPARE(results[1], results[0]);

@@ -10,6 +10,7 @@
 
 class frmMDI;
 class frmSite;
+class PageWatcher;
 class QWidget;
 
 // Program-wide values: paths, settings variables, the working site, the
@@ -22,6 +23,17 @@ struct Program
     QString htmlDir;
     QString privateDir;
     QString previewFile;
+    // What the preview file was last written from, so that a click on a page
+    // that has not changed since does not write it again.
+    struct PreviewSource
+    {
+        const void *view = nullptr;
+        quint64 change = 0;
+        QString path;
+        bool utf8 = true;
+        bool operator==(const PreviewSource &) const = default;
+    };
+    PreviewSource previewWritten;
     QString systemDir;
     QString pageTemplate;
 
@@ -49,6 +61,9 @@ struct Program
     SiteRecord workingSite;
     QPointer<frmSite> activeSite;
     QPointer<frmMDI> mainWindow;
+    // Notices page files changed by other programs; asked before a page is
+    // written over such a change.
+    QPointer<PageWatcher> pageWatcher;
 
     // Flags.
     bool siteLoading = false;

@@ -37,6 +37,9 @@
 #include "preview/frmHTMLWebster.h"
 #include "reference/frmCharacters.h"
 #include "reference/frmTags.h"
+#include "site/PageWatcher.h"
+#include "site/Recovery.h"
+#include "site/RecoveryJournal.h"
 #include "site/SiteFile.h"
 #include "site/frmSite.h"
 
@@ -99,6 +102,17 @@ frmMDI::frmMDI(QWidget *parent)
     createMenus();
     createToolBars();
     createStatusBar();
+    m_journal = new RecoveryJournal(RecoveryJournal::defaultDirectory(), this);
+    m_pageWatcher = new PageWatcher(this);
+    program().pageWatcher = m_pageWatcher;
+    connect(m_pageWatcher, &PageWatcher::note, this, [this](const QString &text) { StatusBar1->showMessage(text, 15000); });
+    connect(m_pageWatcher, &PageWatcher::pageReloaded, this, [this](frmSite *s, int index) {
+        if (s == site() && index == s->currentPage) {
+            s->writePreviewFile();
+            if (program().autoRefresh)
+                updatePreview();
+        }
+    });
     m_problems = new frmProblems(this);
     addDockWidget(Qt::BottomDockWidgetArea, m_problems);
     m_problems->hide();
@@ -746,6 +760,8 @@ frmSite *frmMDI::createSiteWindow()
 {
     auto *s = new frmSite;
     s->load();
+    m_journal->watch(s);
+    m_pageWatcher->watch(s);
     QMdiSubWindow *sub = m_mdiArea->addSubWindow(s);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(QIcon(QStringLiteral(":/icons/pagewhirl.svg")));
@@ -754,6 +770,11 @@ frmSite *frmMDI::createSiteWindow()
     sub->show();
     m_mdiArea->setActiveSubWindow(sub);
     return s;
+}
+
+void frmMDI::offerRecovery()
+{
+    ::offerRecovery(*m_journal, this, [this] { return createSiteWindow(); }, siteWindows());
 }
 
 QList<frmSite *> frmMDI::siteWindows() const

@@ -14,6 +14,8 @@ class QToolBar;
 class QTimer;
 class RichTextBox;
 class frmSite;
+class PageWatcher;
+class RecoveryJournal;
 class frmHTML;
 class frmHTMLWebster;
 class frmProblems;
@@ -40,6 +42,9 @@ public:
 
     // Creates, loads and shows a site window; it becomes activeSite.
     frmSite *createSiteWindow();
+    // Offers the unsaved work that programs which ended unexpectedly left.
+    void offerRecovery();
+    RecoveryJournal *journal() const { return m_journal; }
 
     // The preview window in use and its refresh from previewFile.
     QWidget *viewerWindow() const;
@@ -290,5 +295,7 @@ private:
     QList<QAction *> m_toolbar2;
     QList<QAction *> m_windowListActions;
     QTimer *m_clock = nullptr;
+    RecoveryJournal *m_journal = nullptr;
+    PageWatcher *m_pageWatcher = nullptr;
     bool m_closing = false;
 };

@@ -76,5 +76,7 @@ int main(int argc, char *argv[])
     mdi.showMaximized();
     QApplication::processEvents();
     mdi.tileVertically();
+    // Once the splash has gone and the window is up.
+    QTimer::singleShot(0, &mdi, &frmMDI::offerRecovery);
     return app.exec();
 }

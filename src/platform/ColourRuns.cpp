@@ -203,3 +203,81 @@ void ColourRuns::decode(QStringView paletteText, QStringView code, std::vector<C
         at += k;
     }
 }
+
+namespace {
+
+inline bool isDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+} // namespace
+
+std::optional<std::pair<int, int>> ColourRuns::restore(QStringView paletteText, QStringView code, Colours &colours)
+{
+    // The stored indices mean the same colours only while the stored palette
+    // is the start of the present one.
+    const QString present = this->paletteText();
+    const bool aligned = paletteText == present
+        || (present.startsWith(paletteText) && present.at(paletteText.size()) == QLatin1Char(','));
+    if (!aligned || m_length != int(colours.size()))
+        return std::nullopt;
+
+    const char16_t *stored = code.utf16();
+    const qsizetype storedSize = code.size();
+    // Whole chunks whose code stands unchanged at the start...
+    size_t first = 0;
+    qsizetype head = 0;
+    for (; first < m_chunks.size(); ++first) {
+        const std::vector<char16_t> &c = m_chunks[first].code;
+        const qsizetype n = qsizetype(c.size());
+        if (head + n > storedSize || !std::equal(c.begin(), c.end(), stored + head)
+            || (head + n < storedSize && isDigit(stored[head + n])))
+            break;
+        head += n;
+    }
+    // ...and at the end.
+    size_t last = m_chunks.size();
+    qsizetype tail = storedSize;
+    for (; last > first; --last) {
+        const std::vector<char16_t> &c = m_chunks[last - 1].code;
+        const qsizetype n = qsizetype(c.size());
+        if (tail - n < head || !std::equal(c.begin(), c.end(), stored + tail - n)
+            || (tail - n > 0 && !isDigit(stored[tail - n - 1])))
+            break;
+        tail -= n;
+    }
+    const int from = first < m_chunks.size() ? m_chunks[first].start : m_length;
+    const int to = last < m_chunks.size() ? m_chunks[last].start : m_length;
+    if (from >= to)
+        return std::pair {from, from};
+
+    std::vector<Colour> palette;
+    for (QStringView c : paletteText.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        palette.push_back(c.toUInt(nullptr, 16));
+    std::vector<Colour> middle(size_t(to - from));
+    const size_t total = middle.size();
+    size_t at = 0;
+    const char16_t *r = stored + head;
+    const char16_t *end = stored + tail;
+    while (r < end) {
+        quint64 index = 0;
+        while (r < end && *r >= u'A' && *r <= u'Z' && index < 0x100000000ULL)
+            index = index * 26 + quint64(*r++ - u'A');
+        if (r == end || *r < u'a' || *r > u'z')
+            return std::nullopt;
+        index = index * 26 + quint64(*r++ - u'a');
+        quint64 count = 0;
+        while (r < end && isDigit(*r) && count <= total)
+            count = count * 10 + quint64(*r++ - u'0');
+        if (index >= palette.size() || count > total - at)
+            return std::nullopt;
+        std::fill_n(middle.begin() + qsizetype(at), size_t(count), palette[size_t(index)]);
+        at += size_t(count);
+    }
+    if (at != total)
+        return std::nullopt;
+    std::copy(middle.begin(), middle.end(), colours.writable(size_t(from), size_t(to)));
+    recode(colours, from, to);
+    return std::pair {from, to};
+}

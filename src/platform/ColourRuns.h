@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <optional>
+#include <utility>
 #include <vector>
 
 // The colour runs of a text in their stored form, kept ready in chunks so
@@ -34,6 +36,13 @@ public:
     qsizetype codeSize() const;
     // Writes every chunk's code at out and returns the end.
     char16_t *writeCode(char16_t *out) const;
+
+    // Brings colours to what palette and code (as written by writeCode, of a
+    // text as long as the present one) describe, decoding only the chunks
+    // whose code differs from the present one. Returns the range of
+    // positions rewritten (empty when none), or nothing when the stored form
+    // cannot be compared chunk by chunk (the caller then decodes it whole).
+    std::optional<std::pair<int, int>> restore(QStringView palette, QStringView code, Colours &colours);
 
     // Decodes code (as written by writeCode) against palette into colours,
     // filling at most colours.size() entries; the rest keep their value.

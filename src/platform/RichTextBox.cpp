@@ -36,7 +36,7 @@ QColor toQColor(quint32 c)
 inline char16_t viewChar(char16_t c)
 {
     switch (c) {
-    case 0x2028: return 0x2424;   // SYMBOL FOR NEWLINE
+    case 0x2028: return 0x21B5;   // DOWNWARDS ARROW WITH CORNER LEFTWARDS
     case 0x2029: return 0x00B6;   // PILCROW SIGN
     case 0xFDD0:
     case 0xFDD1: return 0xFFFD;
@@ -85,6 +85,14 @@ QString toViewForm(QStringView plain)
     return out;
 }
 
+// Change counts are unique across all views, so that no two views (one
+// closed, one made later in its place) ever report the same.
+quint64 nextChange()
+{
+    static quint64 last = 0;
+    return ++last;
+}
+
 int countBreaks(const char16_t *p, size_t n)
 {
     return int(std::count(p, p + n, u'\n'));
@@ -106,6 +114,7 @@ RichTextBox::RichTextBox(QWidget *parent)
     pal.setColor(QPalette::Base, Qt::white);
     setPalette(pal);
     m_runs.reset(0, kDefaultColour);
+    m_changes = nextChange();
     connect(document(), &QTextDocument::contentsChange, this, &RichTextBox::onContentsChange);
 }
 
@@ -270,7 +279,7 @@ void RichTextBox::applyPlainEdit(int pos, int removed, QStringView inserted)
     };
     shift(m_pendingFrom, m_pendingTo);
     shift(m_normaliseFrom, m_normaliseTo);
-    ++m_changes;
+    m_changes = nextChange();
     emit plainTextChanged(pos, removed, added);
 }
 
@@ -284,10 +293,11 @@ void RichTextBox::onContentsChange(int position, int removed, int added)
         resyncFromDocument();
         return;
     }
-    // The document may count its final separator in the change.
+    // The document may count its final separator in the change; the lengths
+    // decide what was added.
     const int removedView = std::min(removed, oldLength - position);
     const int addedView = newLength - (oldLength - removedView);
-    if (addedView < 0 || addedView > added) {
+    if (addedView < 0 || position + addedView > newLength) {
         resyncFromDocument();
         return;
     }
@@ -339,7 +349,7 @@ void RichTextBox::resyncFromDocument()
     m_colours.assign(size_t(raw.size()), kDefaultColour);
     m_runs.rebuild(m_colours);
     m_pendingFrom = m_pendingTo = -1;
-    ++m_changes;
+    m_changes = nextChange();
     emit plainTextChanged(0, plainLength(), plainLength());
 }
 
@@ -408,7 +418,8 @@ QString RichTextBox::buildView(QStringView plain, std::vector<int> &soft) const
             lineEnd = plain.size();
         const QStringView line = plain.mid(lineStart, lineEnd - lineStart);
         int at = 0;
-        while (m_blockLength > 0 && line.size() - at > m_blockLength) {
+        const bool split = m_blockLength > 0 && line.size() > m_blockLength;
+        while (split && line.size() - at > pieceLength()) {
             const int cut = splitPoint(line, at);
             shown += line.mid(at, cut - at);
             shown += QLatin1Char('\n');
@@ -426,10 +437,17 @@ QString RichTextBox::buildView(QStringView plain, std::vector<int> &soft) const
     return shown;
 }
 
+int RichTextBox::pieceLength() const
+{
+    // Pieces of half the threshold: a block is shaped whole at every paint,
+    // so shorter ones paint faster, and they still hold a good stretch.
+    return std::max(2, m_blockLength / 2);
+}
+
 int RichTextBox::splitPoint(QStringView block, int from) const
 {
-    const int most = from + m_blockLength;
-    const int least = from + std::max(1, m_blockLength / 2);
+    const int most = from + pieceLength();
+    const int least = from + pieceLength() / 2;
     for (int i = most - 1; i >= least; --i)
         if (block.at(i) == QLatin1Char('>'))
             return i + 1;
@@ -491,7 +509,7 @@ void RichTextBox::normaliseBlocks(int viewFrom, int viewTo)
             // Every cut at once, the last first, so the earlier ones keep
             // their positions.
             std::vector<int> cuts;
-            for (int at = 0; len - at > limit;) {
+            for (int at = 0; len - at > pieceLength();) {
                 at = splitPoint(t, at);
                 cuts.push_back(at);
             }
@@ -503,7 +521,9 @@ void RichTextBox::normaliseBlocks(int viewFrom, int viewTo)
         }
         const QTextBlock next = b.next();
         const int softNext = softAtView(m_soft, pos + len);
-        if (softNext >= 0 && next.isValid() && (limit <= 0 || len + next.length() - 1 < limit)) {
+        const int nextLen = next.isValid() ? next.length() - 1 : 0;
+        if (softNext >= 0 && next.isValid()
+            && (limit <= 0 || len == 0 || nextLen == 0 || len + nextLen < pieceLength())) {
             removeSoftBreak(softNext);
             --viewTo;
             b = doc->findBlock(pos);
@@ -542,6 +562,8 @@ void RichTextBox::normalisePending()
     const int from = toView(std::clamp(m_normaliseFrom, 0, plainLength()));
     const int to = toViewEnd(std::clamp(m_normaliseTo, 0, plainLength()));
     m_normaliseFrom = m_normaliseTo = -1;
+    // The document reports the edit block as one change when it ends.
+    const QScopedValueRollback<bool> own(m_ownChange, true);
     QTextCursor c(document());
     c.beginEditBlock();
     normaliseBlocks(from, to);
@@ -573,6 +595,42 @@ void RichTextBox::deferFormats(int from, int to)
     viewport()->update();
 }
 
+void RichTextBox::formatBlock(const QTextBlock &b)
+{
+    const int base = fromView(b.position());
+    const int len = std::min(b.length() - 1, plainLength() - base);
+    QList<QTextLayout::FormatRange> ranges;
+    if (len > 0) {
+        const Colour *colours = m_colours.span(size_t(base), size_t(base + len));
+        int i = 0;
+        while (i < len) {
+            const Colour c = colours[i];
+            int j = i + 1;
+            while (j < len && colours[j] == c)
+                ++j;
+            if (c != kDefaultColour)
+                ranges.append(QTextLayout::FormatRange {i, j - i, formatFor(c)});
+            i = j;
+        }
+        // Stand-ins are marked, so that no one takes them for what they show.
+        const char16_t *text = m_text.span(size_t(base), size_t(base + len));
+        for (int k = 0; k < len; ++k) {
+            if (needsStandIn(text[k])) {
+                static const QTextCharFormat marked = [] {
+                    QTextCharFormat f;
+                    f.setBackground(QColor(0xE0, 0xE0, 0xE0));
+                    return f;
+                }();
+                ranges.append(QTextLayout::FormatRange {k, 1, marked});
+            }
+        }
+    }
+    QTextLayout *layout = b.layout();
+    if (!ranges.isEmpty() || !layout->formats().isEmpty())
+        layout->setFormats(ranges);
+    QTextBlock(b).setUserState(m_formatEpoch);
+}
+
 void RichTextBox::applyFormats(int from, int to, bool inContentsChange)
 {
     if (m_pendingFrom >= 0) {
@@ -588,30 +646,18 @@ void RichTextBox::applyFormats(int from, int to, bool inContentsChange)
     const QTextBlock last = doc->findBlock(to);
     if (!b.isValid())
         return;
+    // Many blocks at once (a colouring pass on a big page): every block's
+    // formats are marked out of date, and those of the blocks shown are
+    // handed over as they are painted.
+    if (!inContentsChange && last.blockNumber() - b.blockNumber() > kEagerBlocks) {
+        ++m_formatEpoch;
+        viewport()->update();
+        return;
+    }
     const int firstPos = b.position();
     int endPos = firstPos;
-    QList<QTextLayout::FormatRange> ranges;
-    const int known = plainLength();
     while (b.isValid()) {
-        const int base = fromView(b.position());
-        const int len = std::min(b.length() - 1, known - base);
-        ranges.clear();
-        if (len > 0) {
-            const Colour *colours = m_colours.span(size_t(base), size_t(base + len));
-            int i = 0;
-            while (i < len) {
-                const Colour c = colours[i];
-                int j = i + 1;
-                while (j < len && colours[j] == c)
-                    ++j;
-                if (c != kDefaultColour)
-                    ranges.append(QTextLayout::FormatRange {i, j - i, formatFor(c)});
-                i = j;
-            }
-        }
-        QTextLayout *layout = b.layout();
-        if (!ranges.isEmpty() || !layout->formats().isEmpty())
-            layout->setFormats(ranges);
+        formatBlock(b);
         endPos = b.position() + b.length();
         if (b == last)
             break;
@@ -622,6 +668,25 @@ void RichTextBox::applyFormats(int from, int to, bool inContentsChange)
     doc->markContentsDirty(firstPos, endPos - firstPos);
     if (!inContentsChange)
         viewport()->update();
+}
+
+void RichTextBox::formatShownBlocks()
+{
+    const int height = viewport()->height();
+    int firstPos = -1;
+    int endPos = -1;
+    for (QTextBlock b = firstVisibleBlock(); b.isValid(); b = b.next()) {
+        if (b.userState() != m_formatEpoch) {
+            formatBlock(b);
+            if (firstPos < 0)
+                firstPos = b.position();
+            endPos = b.position() + b.length();
+        }
+        if (blockBoundingGeometry(b).translated(contentOffset()).top() > height)
+            break;
+    }
+    if (firstPos >= 0)
+        document()->markContentsDirty(firstPos, endPos - firstPos);
 }
 
 // --- Text ----------------------------------------------------------------------
@@ -666,7 +731,7 @@ void RichTextBox::setText(const QString &text)
     m_soft = std::move(soft);
     m_pendingFrom = m_pendingTo = -1;
     m_normaliseFrom = m_normaliseTo = -1;
-    ++m_changes;
+    m_changes = nextChange();
     emit plainTextChanged(0, oldLength, plainLength());
 }
 
@@ -973,6 +1038,59 @@ struct StoredText
     }
 };
 
+// How many of a[0, n) equal the stored text from `from` on.
+qsizetype samePrefix(const char16_t *a, qsizetype n, const StoredText &b, qsizetype from)
+{
+    qsizetype i = 0;
+    if (b.wide) {
+        return qsizetype(std::mismatch(a, a + n, b.wide + from).first - a);
+    }
+    const uchar *bytes = b.bytes + from;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i packed = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
+        const __m128i lo = _mm_cmpeq_epi16(_mm_unpacklo_epi8(packed, zero),
+                                           _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + i)));
+        const __m128i hi = _mm_cmpeq_epi16(_mm_unpackhi_epi8(packed, zero),
+                                           _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + i + 8)));
+        if (_mm_movemask_epi8(_mm_and_si128(lo, hi)) != 0xFFFF)
+            break;
+    }
+#endif
+    while (i < n && a[i] == bytes[i])
+        ++i;
+    return i;
+}
+
+// How many of the n characters before aEnd equal those of the stored text
+// before `end`.
+qsizetype sameSuffix(const char16_t *aEnd, qsizetype n, const StoredText &b, qsizetype end)
+{
+    qsizetype i = 0;
+    if (b.wide) {
+        while (i < n && aEnd[-1 - i] == b.wide[end - 1 - i])
+            ++i;
+        return i;
+    }
+    const uchar *bytesEnd = b.bytes + end;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i packed = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytesEnd - i - 16));
+        const __m128i lo = _mm_cmpeq_epi16(_mm_unpacklo_epi8(packed, zero),
+                                           _mm_loadu_si128(reinterpret_cast<const __m128i *>(aEnd - i - 16)));
+        const __m128i hi = _mm_cmpeq_epi16(_mm_unpackhi_epi8(packed, zero),
+                                           _mm_loadu_si128(reinterpret_cast<const __m128i *>(aEnd - i - 8)));
+        if (_mm_movemask_epi8(_mm_and_si128(lo, hi)) != 0xFFFF)
+            break;
+    }
+#endif
+    while (i < n && aEnd[-1 - i] == bytesEnd[-1 - i])
+        ++i;
+    return i;
+}
+
 bool readText(QStringView s, qsizetype &pos, StoredText &out)
 {
     const qsizetype colon = s.indexOf(QLatin1Char(':'), pos);
@@ -1011,9 +1129,6 @@ void RichTextBox::setTextRTF(const QString &rtf)
         || !readText(s, pos, plain) || !readField(s, pos, pal)) {
         return;
     }
-    std::vector<Colour> colours(size_t(plain.length), kDefaultColour);
-    ColourRuns::decode(pal, s.mid(pos), colours);
-
     if (name != fontName())
         setFontName(name.toString());
     if (size.toDouble() > 0 && size.toDouble() != fontSize())
@@ -1025,21 +1140,29 @@ void RichTextBox::setTextRTF(const QString &rtf)
     const qsizetype oldLen = plainLength();
     const qsizetype newLen = plain.length;
     const qsizetype common = std::min(oldLen, newLen);
-    qsizetype prefix = 0;
-    for (const std::span<const char16_t> part : {m_text.front(), m_text.back()}) {
-        const qsizetype stop = std::min<qsizetype>(common - prefix, qsizetype(part.size()));
-        qsizetype i = 0;
-        while (i < stop && part[size_t(i)] == plain.at(prefix + i))
-            ++i;
-        prefix += i;
-        if (i < qsizetype(part.size()))
-            break;
-    }
-    qsizetype suffix = 0;
-    while (suffix < common - prefix && m_text.at(size_t(oldLen - 1 - suffix)) == plain.at(newLen - 1 - suffix))
-        ++suffix;
+    const std::span<const char16_t> front = m_text.front();
+    const std::span<const char16_t> back = m_text.back();
+    qsizetype prefix = samePrefix(front.data(), std::min<qsizetype>(common, qsizetype(front.size())), plain, 0);
+    if (prefix == qsizetype(front.size()))
+        prefix += samePrefix(back.data(), std::min<qsizetype>(common - prefix, qsizetype(back.size())), plain, prefix);
+    qsizetype suffix = sameSuffix(back.data() + back.size(), std::min<qsizetype>(common - prefix, qsizetype(back.size())),
+                                  plain, newLen);
+    if (suffix == qsizetype(back.size()))
+        suffix += sameSuffix(front.data() + front.size(), std::min<qsizetype>(common - prefix - suffix, qsizetype(front.size())),
+                             plain, newLen - suffix);
     if (prefix != oldLen || prefix != newLen)
         replacePlain(int(prefix), int(oldLen - suffix), plain.mid(prefix, newLen - prefix - suffix));
+
+    // Most snapshots differ from the page in a few chunks of colours: only
+    // those are decoded.
+    const QStringView code = s.mid(pos);
+    if (const auto changed = m_runs.restore(pal, code, m_colours)) {
+        if (changed->first < changed->second)
+            applyFormats(toView(changed->first), toViewEnd(changed->second));
+        return;
+    }
+    std::vector<Colour> colours(size_t(plain.length), kDefaultColour);
+    ColourRuns::decode(pal, code, colours);
     setDocColours(std::move(colours));
 }
 
@@ -1110,6 +1233,7 @@ void RichTextBox::paintEvent(QPaintEvent *e)
     if (m_pendingFrom >= 0)
         applyFormats(toView(std::clamp(m_pendingFrom, 0, plainLength())),
                      toViewEnd(std::clamp(m_pendingTo, 0, plainLength())));
+    formatShownBlocks();
     QPlainTextEdit::paintEvent(e);
 }
 
@@ -1199,11 +1323,22 @@ void RichTextBox::editKey(QKeyEvent *e)
         moveCaretOffSoftBreak(key == Qt::Key_Delete);
     const int before = textCursor().position();
     QPlainTextEdit::keyPressEvent(e);
+    if (key != Qt::Key_Left && key != Qt::Key_Right)
+        return;
     // A step left or right that only crossed a soft break takes one more.
-    if (key == Qt::Key_Left || key == Qt::Key_Right) {
-        const int after = textCursor().position();
-        if (after != before && fromView(after) == fromView(before))
-            QPlainTextEdit::keyPressEvent(e);
+    const int after = textCursor().position();
+    if (after != before && fromView(after) == fromView(before))
+        QPlainTextEdit::keyPressEvent(e);
+    // A word move goes on where a soft break cut a word.
+    for (int step = 0; ctrl && step < 1000; ++step) {
+        const int v = textCursor().position();
+        if (softAtView(m_soft, v) < 0 && (v == 0 || softAtView(m_soft, v - 1) < 0))
+            break;
+        const int p = fromView(v);
+        if (p == 0 || p >= plainLength() || !isWordChar(QChar(m_text.at(size_t(p - 1))))
+            || !isWordChar(QChar(m_text.at(size_t(p)))))
+            break;
+        QPlainTextEdit::keyPressEvent(e);
     }
 }
 
@@ -1211,6 +1346,32 @@ void RichTextBox::mousePressEvent(QMouseEvent *e)
 {
     emit mouseDown(e->button());
     QPlainTextEdit::mousePressEvent(e);
+}
+
+void RichTextBox::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    QPlainTextEdit::mouseDoubleClickEvent(e);
+    // The word under the mouse, whole, where a soft break cut it.
+    QTextCursor c = textCursor();
+    if (!c.hasSelection())
+        return;
+    auto word = [this](int p) { return p >= 0 && p < plainLength() && isWordChar(QChar(m_text.at(size_t(p)))); };
+    const int start = fromView(c.selectionStart());
+    const int end = fromView(c.selectionEnd());
+    int a = start;
+    int b = end;
+    auto soft = [this](int p) { return std::binary_search(m_soft.begin(), m_soft.end(), p); };
+    if (soft(a))
+        while (word(a - 1) && word(a))
+            --a;
+    if (soft(b))
+        while (word(b - 1) && word(b))
+            ++b;
+    if (a == start && b == end)
+        return;
+    c.setPosition(toView(a));
+    c.setPosition(toViewEnd(b), QTextCursor::KeepAnchor);
+    setTextCursor(c);
 }
 
 void RichTextBox::mouseReleaseEvent(QMouseEvent *e)

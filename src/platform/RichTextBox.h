@@ -10,6 +10,7 @@
 #include <vector>
 
 class QPrinter;
+class QTextBlock;
 
 // The code view control: a plain text editor with a caret, a selection and a
 // colour per character. Every position and length counts a line break as two
@@ -113,7 +114,8 @@ public:
     int toDocPos(int crlfPos) const;
     int toCrlfPos(int plainPos) const;
 
-    // Goes up by one with every change of the text, whatever its source.
+    // Goes up with every change of the text, whatever its source; no two
+    // views ever share a value.
     quint64 changeCount() const { return m_changes; }
 
     // Lines longer than this are shown as several display blocks; 0 shows
@@ -142,6 +144,7 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
     QMimeData *createMimeDataFromSelection() const override;
 
 private:
@@ -173,6 +176,8 @@ private:
     void normalisePending();
     void scheduleNormalise(int plainFrom, int plainTo);
     int splitPoint(QStringView block, int from) const;
+    // The length a long line is cut into.
+    int pieceLength() const;
     // The view's text for plain, with the soft breaks it needs listed.
     QString buildView(QStringView plain, std::vector<int> &soft) const;
     void insertSoftBreak(int viewPos);
@@ -185,6 +190,10 @@ private:
     // to their layouts. Inside a content change the document lays them out
     // with the change; otherwise they are marked for layout at once.
     void applyFormats(int from, int to, bool inContentsChange = false);
+    // Hands one block its colours and marks it up to date.
+    void formatBlock(const QTextBlock &b);
+    // The blocks about to be painted that are out of date get their colours.
+    void formatShownBlocks();
     // Colours of plain [from, to) reach the layouts at the next paint, all at
     // once, so a run of small changes lays each line out once.
     void deferFormats(int from, int to);
@@ -199,6 +208,10 @@ private:
     quint64 m_changes = 0;
     int m_blockLength = kDisplayBlockLength;
     QHash<Colour, QTextCharFormat> m_formats;
+    // A block whose user state is not this has out-of-date formats.
+    int m_formatEpoch = 0;
+    // More blocks than this are formatted as they are shown.
+    static constexpr int kEagerBlocks = 4096;
     // The colours in their textRTF() form, kept up to date with every change.
     ColourRuns m_runs;
     bool m_cancelKey = false;

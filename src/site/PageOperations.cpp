@@ -3,7 +3,9 @@
 #include "app/Program.h"
 #include "platform/CommonDialog.h"
 #include "platform/Files.h"
+#include "platform/RichTextBox.h"
 #include "platform/Windows.h"
+#include "site/PageWatcher.h"
 #include "site/SiteFile.h"
 
 #include <QTabBar>
@@ -56,6 +58,10 @@ bool frmSite::writePage(int index, const QString &path)
     // back as it was typed.
     if (!page.utf8 && !fitsWindows1252(content))
         page.utf8 = true;
+    // A file another program changed since the page read it is only written
+    // over when the user says so; a No leaves the page unsaved.
+    if (PageWatcher *watcher = program().pageWatcher; watcher && !watcher->mayOverwrite(this, index, path))
+        return false;
     QString error;
     bool written = false;
     {
@@ -67,7 +73,10 @@ bool frmSite::writePage(int index, const QString &path)
                           + error);
         return false;
     }
+    page.fileText = content;
+    page.fileMissing = false;
     m_pagesWritten << index;
+    emit pageFileSynced(index, path);
     return true;
 }
 
@@ -91,6 +100,7 @@ void frmSite::newPage()
     page.clear();
     page.pageCaption = QStringLiteral("Page %1").arg(i);
     page.pageText = p.pageTemplate;
+    page.fileText = p.pageTemplate;
     page.modified = 0;
     page.freeSlot = 0;
     page.caretPos = kNewPageCaret;
@@ -127,12 +137,14 @@ void frmSite::addPage()
     page.pageFile = path;
     page.pageCaption = fileStem(title);
     page.pageText = file.text;
+    page.fileText = file.text;
     page.utf8 = file.utf8;
     page.modified = -1;
     page.caretPos = 0;
     page.freeSlot = 0;
     const int tab = Tab1->addTab(page.pageCaption);
     Tab1->setTabData(tab, page.pageFile);
+    emit pageFileSynced(i, path);
     Tab1->setCurrentIndex(tab);
 }
 
@@ -191,4 +203,39 @@ void frmSite::saveAsPage()
 
 void frmSite::removePage()
 {
+}
+
+void frmSite::replacePageText(int index, const QString &text)
+{
+    PageRecord &page = site.page(index);
+    if (index == currentPage) {
+        const int caret = Text1->selStart();
+        snapShot();
+        Text1->setText(text);
+        if (program().colorCoding)
+            colorCode(0, Text1->textLength());
+        Text1->setSelStart(std::min(caret, Text1->textLength()));
+        page.pageText = Text1->text();
+        return;
+    }
+    // A page not shown has no colours: its undo step is its plain text, in
+    // the code view's font.
+    RichTextBox former;
+    former.setFontName(Text1->fontName());
+    former.setFontSize(Text1->fontSize());
+    former.setText(page.pageText);
+    pushSnapshot(page, page.caretPos, former.textRTF());
+    page.pageText = text;
+    emit pageStateChanged(index);
+}
+
+void frmSite::reloadPage(int index, const QString &text, bool utf8)
+{
+    replacePageText(index, text);
+    PageRecord &page = site.page(index);
+    page.utf8 = utf8;
+    page.fileText = text;
+    page.fileMissing = false;
+    page.modified = 0;
+    emit pageStateChanged(index);
 }

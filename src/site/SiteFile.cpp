@@ -157,6 +157,7 @@ frmSite *readSiteFile(const QString &path)
             page.pageFile = entry.pageFile;
             page.pageCaption = entry.pageCaption;
             page.pageText = pageFile.ok ? pageFile.text : QString();
+            page.fileText = page.pageText;
             page.utf8 = pageFile.ok ? pageFile.utf8 : true;
             page.modified = 0;
             page.freeSlot = 0;

@@ -22,6 +22,7 @@ void SiteRecord::initNew(const QString &pageTemplate)
     PageRecord &first = pages[1];
     first.pageCaption = QStringLiteral("Page 1");
     first.pageText = pageTemplate;
+    first.fileText = pageTemplate;
     first.modified = 0;
     first.freeSlot = 0;
     first.caretPos = kNewPageCaret;
@@ -47,4 +48,24 @@ QString fileStem(const QString &title)
 {
     const int dot = title.indexOf(QLatin1Char('.'));
     return dot < 0 ? title : title.left(dot);
+}
+
+namespace {
+
+QString lfLineEnds(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+} // namespace
+
+bool pageMatchesFile(const QString &text, const QString &fileText)
+{
+    if (text == fileText || text + QStringLiteral("\r\n") == fileText)
+        return true;
+    const QString a = lfLineEnds(text);
+    const QString b = lfLineEnds(fileText);
+    return a == b || a + QLatin1Char('\n') == b;
 }

@@ -21,6 +21,11 @@ struct PageRecord
     // How the page file was encoded when read: true for UTF-8 (also new pages),
     // false for Windows-1252. It is written back the same way.
     bool utf8 = true;
+    // What the page file held when the page last read or wrote it (a new
+    // page: the template). The page has unsaved work when its text differs.
+    QString fileText;
+    // The page file was deleted by another program: the text is nowhere on disk.
+    bool fileMissing = false;
 
     bool inUse() const { return freeSlot == 0; }
     void clear();
@@ -47,6 +52,11 @@ struct SiteRecord
     // True when any entry in use is marked modified.
     bool isModified() const;
 };
+
+// True when a page showing text has nothing unsaved against a file that
+// holds fileText: line ends aside, the same text, or the text and the CR LF
+// that a save puts after it.
+bool pageMatchesFile(const QString &text, const QString &fileText);
 
 // The part of a file title before its first "."; the whole title when it has none.
 QString fileStem(const QString &title);

@@ -100,7 +100,16 @@ QString frmSite::previewFilePath() const
 
 void frmSite::writePreviewFile()
 {
-    Text1->saveFile(program().previewFile, current().utf8);
+    Program &p = program();
+    const Program::PreviewSource source {Text1, Text1->changeCount(), p.previewFile, current().utf8};
+    if (source == p.previewWritten)
+        return;
+    // The text just stored is the view's text: no second conversion.
+    const bool stored = m_stored.asShown && m_stored.page == currentPage && m_stored.change == source.change
+        && current().pageText.isSharedWith(m_stored.text);
+    const bool written = stored ? writeTextFile(p.previewFile, current().pageText, source.utf8)
+                                : Text1->saveFile(p.previewFile, source.utf8);
+    p.previewWritten = written ? source : Program::PreviewSource {};
 }
 
 void frmSite::activate()
@@ -127,6 +136,9 @@ void frmSite::initOpenedSite()
     Text1->setText(QString());
     Text1->setText(site.page(1).pageText);
     site.page(1).modified = 0;
+    for (int i = 1; i <= kMaxPages; ++i)
+        if (site.page(i).inUse() && !site.page(i).pageFile.isEmpty())
+            emit pageFileSynced(i, site.page(i).pageFile);
 }
 
 void frmSite::tabChange(int index)
@@ -155,14 +167,29 @@ void frmSite::tabChange(int index)
 
 namespace {
 
-// The text as the code view shows it: every line end a CR LF.
-QString withCrLf(const QString &text)
+// Whether page, with any line ends, is the code view's CR LF text.
+bool sameUpToLineEnds(QStringView view, QStringView page)
 {
-    QString out = text;
-    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    out.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return out;
+    if (view.size() < page.size())
+        return false;
+    const char16_t *a = view.utf16();
+    const char16_t *aEnd = a + view.size();
+    const char16_t *b = page.utf16();
+    const char16_t *bEnd = b + page.size();
+    while (a < aEnd && b < bEnd) {
+        if (*b == u'\r' || *b == u'\n') {
+            if (aEnd - a < 2 || a[0] != u'\r' || a[1] != u'\n')
+                return false;
+            a += 2;
+            b += (*b == u'\r' && b + 1 < bEnd && b[1] == u'\n') ? 2 : 1;
+            continue;
+        }
+        if (*a != *b)
+            return false;
+        ++a;
+        ++b;
+    }
+    return a == aEnd && b == bEnd;
 }
 
 } // namespace
@@ -170,13 +197,21 @@ QString withCrLf(const QString &text)
 bool frmSite::storeText()
 {
     PageRecord &page = current();
+    // Nothing to compare while the view has not changed since it was stored.
+    if (m_stored.page == currentPage && m_stored.change == Text1->changeCount() && page.pageText.isSharedWith(m_stored.text))
+        return false;
     const QString text = Text1->text();
     // A page read with LF or CR line ends keeps its own bytes until its text
     // really changes.
-    if (text == page.pageText || text == withCrLf(page.pageText))
-        return false;
-    page.pageText = text;
-    return true;
+    const bool asShown = text == page.pageText;
+    // A text stored from the view has CR LF line ends only; it needs no
+    // second comparison.
+    const bool wasShown = m_stored.asShown && page.pageText.isSharedWith(m_stored.text);
+    const bool same = asShown || (!wasShown && sameUpToLineEnds(text, page.pageText));
+    if (!same)
+        page.pageText = text;
+    m_stored = {currentPage, Text1->changeCount(), page.pageText, asShown || !same};
+    return !same;
 }
 
 void frmSite::storeCurrentPage()
@@ -188,18 +223,22 @@ void frmSite::storeCurrentPage()
 
 void frmSite::snapShot()
 {
-    PageRecord &page = current();
+    pushSnapshot(current(), Text1->selStart(), Text1->textRTF());
+}
+
+void frmSite::pushSnapshot(PageRecord &page, int caret, const QString &rtf)
+{
     const int n = page.undoCount;
     if (n > 15) {
         for (int i = 2; i <= 15; ++i) {
             page.undoText[i - 1] = std::move(page.undoText[i]);
             page.undoCaret[i - 1] = page.undoCaret[i];
         }
-        page.undoCaret[15] = Text1->selStart();
-        page.undoText[15] = Text1->textRTF();
+        page.undoCaret[15] = caret;
+        page.undoText[15] = rtf;
     } else {
-        page.undoCaret[n] = Text1->selStart();
-        page.undoText[n] = Text1->textRTF();
+        page.undoCaret[n] = caret;
+        page.undoText[n] = rtf;
         page.undoCount = qint16(n + 1);
     }
 }

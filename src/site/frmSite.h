@@ -83,6 +83,12 @@ public:
     void Text1_KeyPress(int charCode);
     void Text1_MouseUp();
 
+    // Puts text into page index, shown or not, with one undo step back to
+    // the text it held.
+    void replacePageText(int index, const QString &text);
+    // The page takes the text its file now holds, with one undo step back.
+    void reloadPage(int index, const QString &text, bool utf8);
+
     // The close prompt; true when the window may close.
     bool queryUnload();
     // Set by the main window once it has asked every site window itself.
@@ -90,6 +96,11 @@ public:
 
 signals:
     void unloaded(frmSite *site);
+    // Page index was just read from or written to the file at path.
+    void pageFileSynced(int index, const QString &path);
+    // Page index changed other than through typing in the code view: its
+    // text was replaced, or its file went missing.
+    void pageStateChanged(int index);
 
 protected:
     void closeEvent(QCloseEvent *e) override;
@@ -112,6 +123,7 @@ private:
     };
 
     void unload();
+    static void pushSnapshot(PageRecord &page, int caret, const QString &rtf);
     // Copies the code view's text into the current page unless it shows
     // that text already; true when the text changed.
     bool storeText();
@@ -123,6 +135,17 @@ private:
     // An untitled site is saved first, after the notice; false when it
     // stays untitled.
     bool siteSavedFirst(const QString &notice);
+
+    // The code view's text as last stored: which page, at which change of
+    // the view, into which text (shared, so a new text is seen at once).
+    struct StoredText
+    {
+        int page = 0;
+        quint64 change = 0;
+        QString text;
+        bool asShown = false;   // text is the view's text(), CR LF and all
+    };
+    StoredText m_stored;
 
     bool m_unloaded = false;
     int m_saveDepth = 0;

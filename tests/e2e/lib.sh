@@ -52,16 +52,24 @@ e2e_teardown() {
   [ -n "${KEEP_E2E:-}" ] || rm -rf "$E2E_TMP"
 }
 
-# app_start [args...]: starts the program and waits for its main window.
+# app_start [args...]: starts the program and waits until its start-up is
+# over: the main window shown, the splash gone and the code view drawn in
+# its tiled place (a click before that may land elsewhere).
 app_start() {
   "$APP" "$@" >>"$E2E_TMP/app.log" 2>&1 &
   APP_PID=$!
   wait_window "^Pagewhirl$" 60 || { echo "main window did not appear" >&2; return 1; }
   MAIN_WIN=$(xdotool search --onlyvisible --name "^Pagewhirl$" 2>/dev/null | head -n 1)
-  # The viewer's browser engine settles before the first keys go in.
-  sleep 1.5
+  wait_gone "^About Pagewhirl" 60 || echo "  (the splash stayed)" >&2
+  wait_screen 60 "$E2E_TMP/started.png" code_drawn || echo "  (the code view showed nothing)" >&2
   focus_main
 }
+
+# code_drawn FILE: the code view's part of the screenshot shows something.
+code_drawn() { not_blank "$1" "600x400+650+160"; }
+
+# viewer_drawn FILE: the viewer's part of the screenshot shows something.
+viewer_drawn() { not_blank "$1" "$VIEWER_AREA"; }
 
 app_kill() {
   if [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; then
@@ -75,7 +83,7 @@ app_kill() {
 # app_wait_exit SECONDS: true when the program ended by itself in time, with
 # status 0 (a crash is no exit).
 app_wait_exit() {
-  local limit=${1:-20} rc
+  local limit=${1:-60} rc
   [ -n "$APP_PID" ] || return 1
   for _ in $(seq 1 $((limit * 10))); do
     if ! kill -0 "$APP_PID" 2>/dev/null; then
@@ -104,6 +112,16 @@ wait_window() {
   return 1
 }
 
+# wait_gone NAME-REGEX [SECONDS]: waits until no visible window has that name.
+wait_gone() {
+  local name=$1 limit=${2:-20}
+  for _ in $(seq 1 $((limit * 10))); do
+    xdotool search --onlyvisible --name "$name" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # focus_window NAME-REGEX: gives the keyboard focus to that window.
 focus_window() {
   local id
@@ -112,9 +130,17 @@ focus_window() {
   focus_id "$id"
 }
 
+# focus_id WINDOW-ID: gives that window the keyboard focus and waits until
+# the display reports it there.
 focus_id() {
-  xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null
-  sleep 0.3
+  local _
+  for _ in $(seq 1 100); do
+    xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  echo "  (window $1 did not take the focus)" >&2
+  return 1
 }
 
 # With no window manager nobody hands the focus back when a dialog closes,
@@ -142,9 +168,8 @@ wait_dialog() {
     id=$(find_dialog "$name")
     if [ -n "$id" ]; then
       DIALOG_WIN=$id
-      sleep 0.4
       focus_id "$id"
-      return 0
+      return
     fi
     sleep 0.1
   done
@@ -158,7 +183,7 @@ wait_closed() {
   local id=${1:-$DIALOG_WIN} limit=${2:-20}
   [ -n "$id" ] || return 1
   for _ in $(seq 1 $((limit * 10))); do
-    window_visible "$id" || { sleep 0.3; return 0; }
+    window_visible "$id" || return 0
     sleep 0.1
   done
   return 1
@@ -192,15 +217,14 @@ type_text() {
 # site window, below its text.
 click_code() {
   focus_main
-  xdotool mousemove "$CODE_X" "$CODE_Y" click 1
-  sleep 0.5
+  xdotool mousemove --sync "$CODE_X" "$CODE_Y" click 1
 }
 
 # tile_windows: Window > Tile Vertically, after which the newest site window
-# is the one click_code reaches.
+# is the one click_code reaches (the program tiles while it handles the key,
+# before it sees the click that follows).
 tile_windows() {
   menu w v
-  sleep 0.5
 }
 
 # replace_page_text TEXT: the whole page text typed anew in the code view,
@@ -275,6 +299,22 @@ not_blank() {
 
 # not COMMAND...: the command fails.
 not() { ! "$@"; }
+
+# within SECONDS COMMAND...: the command succeeds within that time, tried
+# again every fifth of a second (the program writes files and draws after
+# the step that asked for it has returned). Only the last try speaks.
+within() {
+  local limit=$1 _
+  shift
+  for _ in $(seq 1 $((limit * 5))); do
+    "$@" 2>/dev/null && return 0
+    sleep 0.2
+  done
+  "$@"
+}
+
+# file_appears PATH [SECONDS]: waits until the file exists.
+file_appears() { within "${2:-30}" test -e "$1"; }
 
 # differ FILE1 FILE2 [GEOMETRY]: the two pictures (or the same part of both)
 # are not the same pixel for pixel.

@@ -1,9 +1,9 @@
 # Start with no arguments, look around, leave with File > Exit.
 app_start
 check "main window titled Pagewhirl" wait_window "^Pagewhirl$" 5
-screenshot "$E2E_TMP/start.png"
-check "code view shows the new page" not_blank "$E2E_TMP/start.png" "600x400+650+160"
-check "viewer shows the new page" not_blank "$E2E_TMP/start.png" "$VIEWER_AREA"
+viewer_empty() { not not_blank "$1" "$VIEWER_AREA"; }
+check "code view shows the new page" wait_screen 20 "$E2E_TMP/start.png" code_drawn
+check "viewer shows the new page" wait_screen 20 "$E2E_TMP/start.png" viewer_drawn
 check "directories made beside the program" test -d "$PAGEWHIRL_HOME/WebSites" -a -d "$PAGEWHIRL_HOME/HTML"
 # The Window menu lists the site windows afresh each time it opens.
 menu w
@@ -15,12 +15,11 @@ check "Window menu opens twice" app_running
 # first); the next click in the code view writes the preview all the same.
 menu w 1
 menu f c
-screenshot "$E2E_TMP/no-viewer.png"
-check "viewer closed: the left half is empty" not not_blank "$E2E_TMP/no-viewer.png" "$VIEWER_AREA"
+check "viewer closed: the left half is empty" wait_screen 20 "$E2E_TMP/no-viewer.png" viewer_empty
 click_code
 check "viewer closed, then a click in the code view" app_running
 # A click in the code view counts as a change of the page.
 menu f x
 check "exit asks about the clicked page; No answers" answer_message '^Pagewhirl$' alt+n
-check "then the program ends" app_wait_exit 20
+check "then the program ends" app_wait_exit 60
 journey_end

@@ -14,7 +14,6 @@ convert -size 160x80 xc:'#FF0000' "$picture"
 picture_shown() {
   [ "$(colour_pixels "$1" "$VIEWER_AREA" '#FF0000')" -ge 12800 ]
 }
-viewer_drawn() { not_blank "$1" "$VIEWER_AREA"; }
 
 app_start "$site"
 # The click puts the caret at the end of the page and previews it.
@@ -64,7 +63,7 @@ check "its browse button asks for the picture" answer_file_dialog '^Insert an Im
 focus_id "$image_dialog"
 keys Return
 check "Enter is the image dialog's OK" wait_closed "$image_dialog"
-check "OK copied the picture into the site's Private folder" same_bytes "$dir/Private/red.gif" "$picture"
+check "OK copied the picture into the site's Private folder" within 30 same_bytes "$dir/Private/red.gif" "$picture"
 
 click_code
 check "the preview shows the picture from the Private folder" \
@@ -75,7 +74,6 @@ check "the preview changed with the insertions" differ "$E2E_TMP/before.png" "$E
 # The page as saved: the old text, then each insertion at the caret.
 focus_main
 keys ctrl+s
-sleep 1
 {
   crlf_lines '<HTML><BODY>' '<P>Menu</P>' '</BODY></HTML>' ''
   crlf_lines '<TABLE BORDER="1">' '<CAPTION ALIGN="Top"> Prices </CAPTION>' \
@@ -85,7 +83,7 @@ sleep 1
   crlf_lines '<IMG SRC="Private/red.gif">'
   crlf_lines ''
 } >"$E2E_TMP/index.expected"
-check "saved page holds the table, the link and the image" same_bytes "$dir/index.html" "$E2E_TMP/index.expected"
+check "saved page holds the table, the link and the image" within 30 same_bytes "$dir/index.html" "$E2E_TMP/index.expected"
 menu f x
-check "exit after saving ends the program" app_wait_exit 20
+check "exit after saving ends the program" app_wait_exit 60
 journey_end

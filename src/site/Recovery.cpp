@@ -1,0 +1,151 @@
+#include "site/Recovery.h"
+
+#include "app/Program.h"
+#include "platform/CommonDialog.h"
+#include "platform/Files.h"
+#include "platform/RichTextBox.h"
+#include "platform/Windows.h"
+#include "site/RecoveryJournal.h"
+#include "site/SiteFile.h"
+#include "site/frmRecover.h"
+#include "site/frmSite.h"
+
+#include <QMap>
+#include <QTabBar>
+#include <algorithm>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// An untitled site of one page that nobody has touched.
+bool untouched(const frmSite *s)
+{
+    const Program &p = program();
+    return s && s->site.siteName.isEmpty() && s->site.firstFreeSlot() == 2 && !s->isSiteModified()
+           && s->Text1->text() == p.pageTemplate;
+}
+
+frmSite *openSite(const QString &siteFile)
+{
+    if (siteFile.isEmpty() || !siteFileReadable(siteFile))
+        return nullptr;
+    Program &p = program();
+    p.siteLoading = true;
+    p.workingSite.reset();
+    frmSite *s = readSiteFile(siteFile);
+    p.siteLoading = false;
+    return s;
+}
+
+int slotWithFile(const frmSite *s, const QString &pageFile)
+{
+    for (int i = 1; i <= kMaxPages; ++i)
+        if (s->site.page(i).inUse() && s->site.page(i).pageFile == pageFile)
+            return i;
+    return 0;
+}
+
+// A page for an entry its site does not list: a new page under the entry's
+// caption and file, holding the file's text when it has one.
+int newPageFor(frmSite *s, const JournalEntry &entry, bool keepNumbers)
+{
+    // An untitled site's pages keep their numbers, and with them captions.
+    while (keepNumbers && s->firstFreeSlot() < entry.slot)
+        s->newPage();
+    if (s->firstFreeSlot() > kMaxPages)
+        return 0;
+    s->newPage();
+    const int slot = s->currentPage;
+    PageRecord &page = s->site.page(slot);
+    page.pageCaption = entry.caption;
+    s->Tab1->setTabText(slot - 1, entry.caption);
+    if (!entry.pageFile.isEmpty()) {
+        page.pageFile = entry.pageFile;
+        s->Tab1->setTabData(slot - 1, entry.pageFile);
+        const TextFileContent file = readTextFile(entry.pageFile);
+        if (file.ok) {
+            s->reloadPage(slot, file.text, file.utf8);
+            emit s->pageFileSynced(slot, entry.pageFile);
+        }
+    }
+    return slot;
+}
+
+} // namespace
+
+void recoverEntries(const QList<JournalEntry> &entries, const SiteWindowFactory &newSiteWindow, frmSite *blankSite)
+{
+    // One site window for each window the entries came from.
+    QMap<QPair<QString, int>, QList<JournalEntry>> windows;
+    for (const JournalEntry &e : entries)
+        windows[{e.session, e.window}] << e;
+    QStringList notes;
+    for (QList<JournalEntry> pages : std::as_const(windows)) {
+        std::sort(pages.begin(), pages.end(),
+                  [](const JournalEntry &a, const JournalEntry &b) { return a.slot < b.slot; });
+        const QString siteFile = pages.constFirst().siteFile;
+        frmSite *s = openSite(siteFile);
+        const bool titled = s != nullptr;
+        if (!titled && !siteFile.isEmpty())
+            notes << QStringLiteral("The site \"") + siteFile
+                         + QStringLiteral("\" could not be opened; its pages are recovered into an untitled site.");
+        if (!s && untouched(blankSite)) {
+            s = blankSite;
+            blankSite = nullptr;
+        }
+        if (!s)
+            s = newSiteWindow();
+        if (!s)
+            continue;
+        for (const JournalEntry &entry : std::as_const(pages)) {
+            int slot = entry.pageFile.isEmpty() ? 0 : slotWithFile(s, entry.pageFile);
+            if (!slot && !titled && entry.pageFile.isEmpty() && s->site.page(entry.slot).inUse()
+                && s->site.page(entry.slot).pageFile.isEmpty())
+                slot = entry.slot;
+            if (!slot)
+                slot = newPageFor(s, entry, !titled);
+            if (!slot) {
+                notes << QStringLiteral("The page \"") + entry.caption
+                             + QStringLiteral("\" could not be recovered: its site is full.");
+                continue;
+            }
+            s->replacePageText(slot, entry.text);
+            PageRecord &page = s->site.page(slot);
+            page.utf8 = entry.utf8;
+            page.modified = -1;
+        }
+    }
+    if (!notes.isEmpty())
+        messageBox(notes.join(kCrLf), MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Pagewhirl"));
+}
+
+void offerRecovery(RecoveryJournal &journal, QWidget *parent, const SiteWindowFactory &newSiteWindow,
+                   const QList<frmSite *> &openSites)
+{
+    OrphanedJournals work(journal.directory(), journal.sessionName());
+    if (work.isEmpty())
+        return;
+    frmRecover window(work.entries(), work.unreadable(), parent);
+    showDialog(&window, true);
+    switch (window.answer()) {
+    case frmRecover::Recover: {
+        frmSite *blank = nullptr;
+        for (frmSite *s : openSites)
+            if (untouched(s))
+                blank = s;
+        recoverEntries(work.entries(), newSiteWindow, blank);
+        // The recovered texts are in this program's journal before the old
+        // entries go.
+        journal.flush();
+        journal.waitForWriter();
+        work.remove();
+        break;
+    }
+    case frmRecover::Discard:
+        work.remove();
+        break;
+    case frmRecover::Undecided:
+        break;
+    }
+}
