@@ -337,9 +337,9 @@ QString writeSite(const QString &home, const QString &name, int pages, int size)
         page.pageFile = siteDir + QStringLiteral("/page%1.html").arg(i);
         page.pageCaption = QStringLiteral("page%1").arg(i);
         page.freeSlot = 0;
-        ok &= writeTextFile(page.pageFile, generatePage(size, unsigned(i)), true);
+        ok &= writeTextFile(page.pageFile, generatePage(size, unsigned(i)), TextEncoding::Utf8);
     }
-    ok &= writeTextFile(site.siteFile, composeSiteFile(site), true);
+    ok &= writeTextFile(site.siteFile, composeSiteFile(site), TextEncoding::Utf8);
     check(ok, "site written");
     return site.siteFile;
 }

@@ -105,9 +105,9 @@ bool runSiteMemory()
         page.pageFile = siteDir + QStringLiteral("/page%1.html").arg(i);
         page.pageCaption = QStringLiteral("page%1").arg(i);
         page.freeSlot = 0;
-        ok &= writeTextFile(page.pageFile, generatePage(50 * 1024, unsigned(i)), true);
+        ok &= writeTextFile(page.pageFile, generatePage(50 * 1024, unsigned(i)), TextEncoding::Utf8);
     }
-    ok &= writeTextFile(site.siteFile, composeSiteFile(site), true);
+    ok &= writeTextFile(site.siteFile, composeSiteFile(site), TextEncoding::Utf8);
     if (!check(ok, "site written"))
         return false;
 

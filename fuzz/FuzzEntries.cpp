@@ -156,6 +156,14 @@ void fuzzMarkupCheck(const QByteArray &bytes)
     check(errors == r.errors && warnings == r.warnings && access == r.access, "the counts add up");
 }
 
+void fuzzTextFile(const QByteArray &bytes)
+{
+    const TextFileContent c = decodeTextFile(bytes);
+    check(c.ok, "every file's bytes are read");
+    check(encodeText(c.text, c.encoding) == bytes, "a page written back unedited is the same bytes");
+    check(encodingHolds(c.encoding, c.text), "the encoding read holds the text read");
+}
+
 bool runFuzzEntry(const QString &name, const QByteArray &bytes)
 {
     if (name == QLatin1String("site_file"))
@@ -168,6 +176,8 @@ bool runFuzzEntry(const QString &name, const QByteArray &bytes)
         fuzzMarkupCheck(bytes);
     else if (name == QLatin1String("journal_entry"))
         fuzzJournalEntry(bytes);
+    else if (name == QLatin1String("text_file"))
+        fuzzTextFile(bytes);
     else
         return false;
     return true;

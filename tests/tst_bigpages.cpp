@@ -4,6 +4,7 @@
 #include "app/frmMDI.h"
 #include "platform/Files.h"
 #include "platform/RichTextBox.h"
+#include "preview/PreviewFile.h"
 #include "site/frmSite.h"
 
 #include <QClipboard>
@@ -451,15 +452,15 @@ void TestBigPages::separatorsInAPageSurviveAClick()
     const QByteArray bytes = "<P>a\xE2\x80\xA8" "b\xE2\x80\xA9" "c</P>\r\n";
     const QString file = env.writeFile(QStringLiteral("HTML/s/page.html"), bytes);
     const TextFileContent read = readTextFile(file);
-    QVERIFY(read.ok && read.utf8);
+    QVERIFY(read.ok && read.encoding == TextEncoding::Utf8);
     frmSite *s = activePageWith(read.text, 0);
     s->current().pageText = read.text;
     s->current().pageFile = file;
     s->Text1_MouseUp();
     QCOMPARE(s->current().pageText, read.text);
-    QVERIFY(writeTextFile(file, s->current().pageText, true));
+    QVERIFY(writeTextFile(file, s->current().pageText, TextEncoding::Utf8));
     QCOMPARE(TestEnv::readFile(file), bytes);
-    QVERIFY(s->Text1->saveFile(file, true));
+    QVERIFY(s->Text1->saveFile(file, TextEncoding::Utf8));
     QCOMPARE(TestEnv::readFile(file), bytes);
 }
 
@@ -478,7 +479,7 @@ void TestBigPages::typedMinifiedPageSavesByteForByte()
     const QString expected = line.left(2500) + QStringLiteral("<B>bold</B") + line.mid(2500);
     QCOMPARE(s->current().pageText, expected);
     const QString file = env.path(QStringLiteral("out.html"));
-    QVERIFY(s->Text1->saveFile(file, true));
+    QVERIFY(s->Text1->saveFile(file, TextEncoding::Utf8));
     QCOMPARE(TestEnv::readFile(file), expected.toUtf8());
 }
 
@@ -493,19 +494,19 @@ void TestBigPages::clickOnAnUnchangedPageWritesNothing()
     // The page's own line ends stay until its text changes.
     QCOMPARE(s->current().pageText, page);
     const QString preview = program().previewFile;
-    QCOMPARE(TestEnv::readFile(preview), QByteArray("<P>one</P>\r\n<P>two</P>"));
+    QCOMPARE(readPreview(preview), QStringLiteral("<P>one</P>\r\n<P>two</P>"));
 
     // Nothing changed: nothing is stored or written.
-    QVERIFY(writeTextFile(preview, QStringLiteral("elsewhere"), true));
+    QVERIFY(writeTextFile(preview, QStringLiteral("elsewhere"), TextEncoding::Utf8));
     s->Text1_MouseUp();
-    QCOMPARE(TestEnv::readFile(preview), QByteArray("elsewhere"));
+    QCOMPARE(readPreview(preview), QStringLiteral("elsewhere"));
     QCOMPARE(s->current().pageText, page);
 
     // A typed letter is stored and written at the next click.
     QTest::keyClicks(s->Text1, QStringLiteral("x"));
     s->Text1_MouseUp();
     QCOMPARE(s->current().pageText, QStringLiteral("<P>xone</P>\r\n<P>two</P>"));
-    QCOMPARE(TestEnv::readFile(preview), QByteArray("<P>xone</P>\r\n<P>two</P>"));
+    QCOMPARE(readPreview(preview), QStringLiteral("<P>xone</P>\r\n<P>two</P>"));
 
     // Text put into the page by other means is compared again.
     s->current().pageText = QStringLiteral("other");
@@ -515,9 +516,9 @@ void TestBigPages::clickOnAnUnchangedPageWritesNothing()
     // Another window wrote the preview file in between: it is written again.
     frmSite *other = mdi->createSiteWindow();
     other->activate();
-    QVERIFY(TestEnv::readFile(preview) != QByteArray("<P>xone</P>\r\n<P>two</P>"));
+    QVERIFY(readPreview(preview) != QStringLiteral("<P>xone</P>\r\n<P>two</P>"));
     s->activate();
-    QCOMPARE(TestEnv::readFile(preview), QByteArray("<P>xone</P>\r\n<P>two</P>"));
+    QCOMPARE(readPreview(preview), QStringLiteral("<P>xone</P>\r\n<P>two</P>"));
 }
 
 QTEST_MAIN(TestBigPages)

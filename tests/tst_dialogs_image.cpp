@@ -23,6 +23,8 @@ class TestImageDialog : public QObject
     Q_OBJECT
 
 private slots:
+    void copyNames_data();
+    void copyNames();
     void objectReference_data();
     void objectReference();
     void repeatedPicksAndSameTitles();
@@ -105,8 +107,37 @@ void TestImageDialog::repeatedPicksAndSameTitles()
     QCOMPARE(::objectReference(first, QStringLiteral("logo.gif")), QStringLiteral("Private/logo.gif"));
     QCOMPARE(site()->pendingCopies(), QStringList({"logo.gif", "logo.gif"}));
 
-    QCOMPARE(::objectReference(second, QStringLiteral("logo.gif")), QStringLiteral("Private/logo.gif"));
-    QCOMPARE(TestEnv::readFile(env.path(QStringLiteral("Private/logo.gif"))), QByteArray("second"));
+    // Another file of the same name replaces nothing: it comes in under a
+    // free name, which a later pick of it reuses.
+    QCOMPARE(::objectReference(second, QStringLiteral("logo.gif")), QStringLiteral("Private/logo-2.gif"));
+    QCOMPARE(TestEnv::readFile(env.path(QStringLiteral("Private/logo.gif"))), QByteArray("first"));
+    QCOMPARE(TestEnv::readFile(env.path(QStringLiteral("Private/logo-2.gif"))), QByteArray("second"));
+    QCOMPARE(::objectReference(second, QStringLiteral("logo.gif")), QStringLiteral("Private/logo-2.gif"));
+    QCOMPARE(site()->pendingCopies(), QStringList({"logo.gif", "logo.gif", "logo-2.gif", "logo-2.gif"}));
+    const QString third = env.writeFile(QStringLiteral("c/logo.tar.gz"), "third");
+    const QString fourth = env.writeFile(QStringLiteral("d/logo.tar.gz"), "fourth");
+    QCOMPARE(::objectReference(third, QStringLiteral("logo.tar.gz")), QStringLiteral("Private/logo.tar.gz"));
+    QCOMPARE(::objectReference(fourth, QStringLiteral("logo.tar.gz")), QStringLiteral("Private/logo-2.tar.gz"));
+}
+
+void TestImageDialog::copyNames_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain name") << "b.gif" << "b.gif";
+    QTest::newRow("parent folder") << "../index.html" << "index.html";
+    QTest::newRow("absolute path") << "/etc/passwd" << "passwd";
+    QTest::newRow("deep relative") << "a/../../b.gif" << "b.gif";
+    QTest::newRow("dot dot") << ".." << "a.gif";
+    QTest::newRow("dot") << "." << "a.gif";
+    QTest::newRow("folder only") << "pics/" << "a.gif";
+}
+
+void TestImageDialog::copyNames()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, name);
+    QCOMPARE(copyName(QStringLiteral("/home/ann/a.gif"), typed), name);
 }
 
 void TestImageDialog::failedCopyIsReportedAndNotPending()

@@ -310,6 +310,19 @@ void TestLinkDialog::browseAsksBeforeReplacingSitePage()
     env.dialogs().pushFile(own);
     click(&dlg, "SSCommand1");
     QCOMPARE(env.dialogs().shown.size(), shown + 1);
+
+    // A page the site lists is never replaced: the picked page comes in
+    // beside it under a free name, without a question.
+    env.writeFile(QStringLiteral("HTML/Mine/index.html"), "<P>my own page</P>");
+    PageRecord &listed = site()->site.page(2);
+    listed.freeSlot = 0;
+    listed.pageFile = own;
+    env.dialogs().pushFile(other);
+    click(&dlg, "SSCommand1");
+    QCOMPARE(dlg.Text6->text(), QStringLiteral("index-2.html"));
+    QCOMPARE(env.dialogs().shown.size(), shown + 2);
+    QCOMPARE(TestEnv::readFile(own), QByteArray("<P>my own page</P>"));
+    QCOMPARE(TestEnv::readFile(env.path(QStringLiteral("HTML/Mine/index-2.html"))), QByteArray("<P>other</P>"));
 }
 
 void TestLinkDialog::insideTableWizard()

@@ -4,6 +4,7 @@
 #include "app/frmMDI.h"
 #include "editor/EditingCommands.h"
 #include "platform/RichTextBox.h"
+#include "preview/PreviewFile.h"
 #include "site/frmSite.h"
 
 #include <QAction>
@@ -332,7 +333,7 @@ void TestEditing::mouseUp()
 
     QCOMPARE(site->current().pageText, text);
     QCOMPARE(int(site->current().modified), modified);
-    QCOMPARE(TestEnv::readFile(program().previewFile), text.toUtf8());
+    QCOMPARE(readPreview(program().previewFile), text);
     QCOMPARE(viewer->toPlainText().contains(QLatin1String("Marker 4711")), autoRefresh);
     QCOMPARE(snapshots(site), 0);
 }

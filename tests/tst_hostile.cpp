@@ -15,10 +15,15 @@
 #include <QTabBar>
 #include <QtTest>
 
+#include "dialogs/ObjectReference.h"
+#include "app/RecentSites.h"
+
 #include <csignal>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utime.h>
 
 // Files and answers no user meant to give the program: it must stay up, say
 // at most one clear thing per command and write only what it was asked to.
@@ -124,6 +129,27 @@ bool isFifo(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
 }
 
+struct stat statOf(const QString &path)
+{
+    struct stat st {};
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+// The bytes of text as UTF-16 in the given byte order, worked out here and
+// not by the code under test.
+QByteArray utf16(const QString &text, bool littleEndian)
+{
+    QByteArray out = littleEndian ? QByteArray("\xff\xfe") : QByteArray("\xfe\xff");
+    for (const QChar c : text) {
+        const char lo = char(c.unicode() & 0xFF);
+        const char hi = char(c.unicode() >> 8);
+        out += littleEndian ? lo : hi;
+        out += littleEndian ? hi : lo;
+    }
+    return out;
+}
+
 } // namespace
 
 class TestHostile : public QObject
@@ -145,6 +171,14 @@ private slots:
     void privateDirectoryCannotBeWritten();
     void brokenRegistryFile_data();
     void brokenRegistryFile();
+    void ownFilesNeverFollowALink();
+    void relativePagePathsAreBesideTheSiteFile();
+    void siteFileFieldDecidesNothing();
+    void unicodePagesKeepTheirForm_data();
+    void unicodePagesKeepTheirForm();
+    void saveKeepsOwnerModeAndLinks();
+    void fullDiskIsNamed();
+    void staleTemporaryFilesGo();
 };
 
 void TestHostile::largePage_data()
@@ -212,7 +246,7 @@ void TestHostile::pageBytesKept()
     mdi->mnuFileAddPage->trigger();
     frmSite *s = active();
     QCOMPARE(s->Tab1->count(), 2);
-    QCOMPARE(s->site.page(2).utf8, utf8);
+    QCOMPARE(s->site.page(2).encoding, utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1252);
     QCOMPARE(s->Text1->text(), utf8 ? QString::fromUtf8(bytes) : decodeWindows1252(bytes));
 
     // Added pages count as modified: Save Site writes it back byte for byte.
@@ -484,6 +518,239 @@ void TestHostile::brokenRegistryFile()
     QCOMPARE(names, listed);
     QVERIFY(env.dialogs().messages().isEmpty());
     QCOMPARE(changedFiles(before, filesUnder(env.appDir())), QStringList());
+}
+
+// A link where the program keeps a file of its own (the preview, a copy in a
+// private directory) is replaced, never written through.
+void TestHostile::ownFilesNeverFollowALink()
+{
+    TestEnv env;
+    env.start();
+    const QByteArray precious("export SAFE=1\n");
+    const QString bashrc = env.writeFile(QStringLiteral("home/.bashrc"), precious);
+    const QString page = env.writeFile(QStringLiteral("HTML/Linked/index.html"), "<P>home</P>");
+    const QString preview = env.path(QStringLiteral("HTML/Linked/PWtmp.html"));
+    QVERIFY(QFile::link(bashrc, preview));
+    const QString copyTarget = env.path(QStringLiteral("HTML/Linked/Private/logo.gif"));
+    QVERIFY(QDir().mkpath(QFileInfo(copyTarget).path()));
+    QVERIFY(QFile::link(bashrc, copyTarget));
+
+    frmSite *s = openViaDialog(env, writeSite(env, QStringLiteral("Linked"), {page}));
+    QCOMPARE(s->site.siteName, QStringLiteral("Linked"));
+    QCOMPARE(TestEnv::readFile(bashrc), precious);
+    QVERIFY(!QFileInfo(preview).isSymLink());
+    QVERIFY(TestEnv::readFile(preview).contains("<P>home</P>"));
+    QTest::mouseClick(s->Text1->viewport(), Qt::LeftButton);
+    QCOMPARE(TestEnv::readFile(bashrc), precious);
+
+    const QString picked = env.writeFile(QStringLiteral("pictures/logo.gif"), "GIF89a picture");
+    QVERIFY(copyFileReplacing(picked, copyTarget));
+    QCOMPARE(TestEnv::readFile(bashrc), precious);
+    QVERIFY(!QFileInfo(copyTarget).isSymLink());
+    QCOMPARE(TestEnv::readFile(copyTarget), QByteArray("GIF89a picture"));
+}
+
+// A relative page line names the file beside the site file, when read and
+// when saved, whatever the current directory.
+void TestHostile::relativePagePathsAreBesideTheSiteFile()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    const QString siteDir = env.path(QStringLiteral("HTML/Rel"));
+    QVERIFY(QDir().mkpath(siteDir));
+    const QString sitePage = env.writeFile(QStringLiteral("elsewhere/rel.html"), "<P>the site's page</P>");
+    const QString decoy = env.writeFile(QStringLiteral("rel.html"), "<P>another file</P>");
+    const QString siteFile = env.writeFile(QStringLiteral("elsewhere/Rel.site"),
+                                           (siteDir + QLatin1Char(',') + siteDir + QStringLiteral("/Private/,")
+                                            + env.path(QStringLiteral("elsewhere/Rel.site")) + QStringLiteral(",Rel\r\n")
+                                            + QStringLiteral("rel.html,rel\r\n"))
+                                               .toUtf8());
+    QVERIFY(QDir::setCurrent(env.appDir()));
+    frmSite *s = openViaDialog(env, siteFile);
+    QCOMPARE(s->Text1->text(), QStringLiteral("<P>the site's page</P>"));
+    QCOMPARE(s->site.page(1).pageFile, sitePage);
+
+    typeAtEnd(s, QStringLiteral("X"));
+    mdi->mnuFileSaveSite->trigger();
+    QCOMPARE(TestEnv::readFile(sitePage), QByteArray("<P>the site's page</P>X\r\n"));
+    QCOMPARE(TestEnv::readFile(decoy), QByteArray("<P>another file</P>"));
+    QVERIFY(!QFileInfo::exists(siteDir + QStringLiteral("/rel.html")));
+    QVERIFY(TestEnv::readFile(siteFile).contains((sitePage + QStringLiteral(",rel\r\n")).toUtf8()));
+}
+
+// Save writes the site file that was opened, never the path its third field
+// names; the recent list holds the opened path too.
+void TestHostile::siteFileFieldDecidesNothing()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    const QString important = env.writeFile(QStringLiteral("home/important.txt"), "precious\n");
+    const QString page = env.writeFile(QStringLiteral("HTML/Mine/index.html"), "<P>home</P>");
+    const QString siteDir = env.path(QStringLiteral("HTML/Mine"));
+    const QString siteFile = env.writeFile(QStringLiteral("WebSites/Mine.site"),
+                                           (siteDir + QLatin1Char(',') + siteDir + QStringLiteral("/Private/,")
+                                            + important + QStringLiteral(",Mine\r\n") + page
+                                            + QStringLiteral(",index\r\n"))
+                                               .toUtf8());
+    frmSite *s = openViaDialog(env, siteFile);
+    QCOMPARE(s->site.siteFile, siteFile);
+    QCOMPARE(recentSite(1), siteFile);
+    typeAtEnd(s, QStringLiteral("X"));
+    mdi->mnuFileSaveSite->trigger();
+    QVERIFY(env.dialogs().messages().isEmpty());
+    QCOMPARE(TestEnv::readFile(important), QByteArray("precious\n"));
+    QCOMPARE(TestEnv::readFile(siteFile),
+             (siteDir + QLatin1Char(',') + siteDir + QStringLiteral("/Private/,") + siteFile
+              + QStringLiteral(",Mine\r\n") + page + QStringLiteral(",index\r\n"))
+                 .toUtf8());
+}
+
+void TestHostile::unicodePagesKeepTheirForm_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QByteArray>("saved");
+    const QString text = QStringLiteral("<P>caf\u00e9 \u20ac</P>\r\n<P>two</P>");
+    const QString edited = text + QStringLiteral("X\r\n");
+    QTest::newRow("UTF-16 LE") << utf16(text, true) << text << utf16(edited, true);
+    QTest::newRow("UTF-16 BE") << utf16(text, false) << text << utf16(edited, false);
+    QTest::newRow("UTF-32 LE") << QByteArray("\xff\xfe\0\0<\0\0\0P\0\0\0>\0\0\0\xe9\0\0\0", 20)
+                               << QStringLiteral("<P>\u00e9")
+                               << QByteArray("\xff\xfe\0\0<\0\0\0P\0\0\0>\0\0\0\xe9\0\0\0X\0\0\0\r\0\0\0\n\0\0\0", 32);
+    QTest::newRow("UTF-8 with a mark") << QByteArray("\xef\xbb\xbf<P>caf\xc3\xa9</P>")
+                                       << QString(QChar(0xFEFF)) + QStringLiteral("<P>caf\u00e9</P>")
+                                       << QByteArray("\xef\xbb\xbf<P>caf\xc3\xa9</P>X\r\n");
+}
+
+// A page with a byte order mark is read in its form and saved in it, mark
+// and all.
+void TestHostile::unicodePagesKeepTheirForm()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QString, shown);
+    QFETCH(QByteArray, saved);
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    const QString file = env.writeFile(QStringLiteral("HTML/Wide/index.html"), page);
+    frmSite *s = openViaDialog(env, writeSite(env, QStringLiteral("Wide"), {file}));
+    QCOMPARE(s->Text1->text(), shown);
+    typeAtEnd(s, QStringLiteral("X"));
+    mdi->mnuFileSaveSite->trigger();
+    QVERIFY(env.dialogs().messages().isEmpty());
+    QCOMPARE(TestEnv::readFile(file), saved);
+}
+
+// A saved page keeps its owner, group and mode, and a page with another
+// name keeps it: both names show the new text.
+void TestHostile::saveKeepsOwnerModeAndLinks()
+{
+    if (::geteuid() != 0)
+        QSKIP("giving files to another user needs the superuser");
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    const QString linked = env.writeFile(QStringLiteral("HTML/Shared/index.html"), "<P>one</P>");
+    const QString alias = env.path(QStringLiteral("elsewhere/alias.html"));
+    QVERIFY(QDir().mkpath(QFileInfo(alias).path()));
+    QCOMPARE(::link(QFile::encodeName(linked).constData(), QFile::encodeName(alias).constData()), 0);
+    const QString single = env.writeFile(QStringLiteral("HTML/Shared/two.html"), "<P>two</P>");
+    for (const QString &f : {linked, single}) {
+        QCOMPARE(::chown(QFile::encodeName(f).constData(), 65534, 65534), 0);
+        QCOMPARE(::chmod(QFile::encodeName(f).constData(), 0640), 0);
+    }
+    const ino_t inode = statOf(linked).st_ino;
+
+    frmSite *s = openViaDialog(env, writeSite(env, QStringLiteral("Shared"), {linked, single}));
+    typeAtEnd(s, QStringLiteral("X"));
+    s->Tab1->setCurrentIndex(1);
+    typeAtEnd(s, QStringLiteral("Y"));
+    mdi->mnuFileSaveSite->trigger();
+    QVERIFY(env.dialogs().messages().isEmpty());
+
+    QCOMPARE(TestEnv::readFile(linked), QByteArray("<P>one</P>X\r\n"));
+    QCOMPARE(TestEnv::readFile(alias), QByteArray("<P>one</P>X\r\n"));
+    QCOMPARE(statOf(linked).st_ino, inode);
+    QCOMPARE(TestEnv::readFile(single), QByteArray("<P>two</P>Y\r\n"));
+    for (const QString &f : {linked, single}) {
+        const struct stat st = statOf(f);
+        QCOMPARE(int(st.st_uid), 65534);
+        QCOMPARE(int(st.st_gid), 65534);
+        QCOMPARE(int(st.st_mode & 07777), 0640);
+    }
+    // No backup or temporary file is left beside them.
+    QCOMPARE(QDir(QFileInfo(linked).path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+// A save that finds the disk full says so and names the file; the old text
+// stays, also for a page overwritten in place.
+void TestHostile::fullDiskIsNamed()
+{
+    TestEnv env;
+    const QString small = env.path(QStringLiteral("small"));
+    QVERIFY(QDir().mkpath(small));
+    if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP("a small file system cannot be mounted here");
+    struct Unmount
+    {
+        QByteArray dir;
+        ~Unmount() { ::umount2(dir.constData(), MNT_DETACH); }
+    } unmount {QFile::encodeName(small)};
+
+    frmMDI *mdi = env.start();
+    const QString single = env.writeFile(QStringLiteral("small/index.html"), "<P>old one</P>");
+    const QString linked = env.writeFile(QStringLiteral("small/two.html"), "<P>old two</P>");
+    QCOMPARE(::link(QFile::encodeName(linked).constData(), QFile::encodeName(small + QStringLiteral("/alias.html")).constData()), 0);
+    {
+        QFile filler(small + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+    frmSite *s = openViaDialog(env, writeSite(env, QStringLiteral("Small"), {single, linked}));
+    const QString big(20000, QLatin1Char('x'));
+    s->Text1->setSelStart(s->Text1->textLength());
+    s->Text1->setSelText(big);
+    s->Tab1->setCurrentIndex(1);
+    s->Text1->setSelStart(s->Text1->textLength());
+    s->Text1->setSelText(big);
+    mdi->mnuFileSaveSite->trigger();
+
+    const QStringList messages = env.dialogs().messages();
+    QCOMPARE(messages.size(), 1);
+    for (const QString &f : {single, linked}) {
+        QVERIFY2(messages.constFirst().contains(f), qPrintable(messages.constFirst()));
+    }
+    QVERIFY2(messages.constFirst().contains(QStringLiteral("The disk is full.")), qPrintable(messages.constFirst()));
+    QCOMPARE(TestEnv::readFile(single), QByteArray("<P>old one</P>"));
+    QCOMPARE(TestEnv::readFile(linked), QByteArray("<P>old two</P>"));
+    QVERIFY(s->isSiteModified());
+    QCOMPARE(QDir(small).entryList(QDir::Files | QDir::Hidden).size(), 4);
+}
+
+// Temporary files that an earlier, killed save left beside a page go when
+// its site is opened; nothing else does.
+void TestHostile::staleTemporaryFilesGo()
+{
+    TestEnv env;
+    env.start();
+    const QString page = env.writeFile(QStringLiteral("HTML/Stale/index.html"), "<P>home</P>");
+    const QString stale = env.writeFile(QStringLiteral("HTML/Stale/.index.html.pagewhirl-Ab12Cd"), "half");
+    const QString fresh = env.writeFile(QStringLiteral("HTML/Stale/.index.html.pagewhirl-Zz99Yy"), "now");
+    const QString users = env.writeFile(QStringLiteral("HTML/Stale/index.html.backup"), "mine");
+    const QString other = env.writeFile(QStringLiteral("HTML/Stale/.other.html.pagewhirl-Ab12Cd"), "other");
+    const QString longer = env.writeFile(QStringLiteral("HTML/Stale/.index.html.pagewhirl-Ab12Cd7"), "longer");
+    const time_t hourAgo = ::time(nullptr) - 3600;
+    for (const QString &f : {stale, users, other, longer}) {
+        const struct utimbuf times {hourAgo, hourAgo};
+        QCOMPARE(::utime(QFile::encodeName(f).constData(), &times), 0);
+    }
+    const struct utimbuf later {::time(nullptr) + 3600, ::time(nullptr) + 3600};
+    QCOMPARE(::utime(QFile::encodeName(fresh).constData(), &later), 0);
+
+    openViaDialog(env, writeSite(env, QStringLiteral("Stale"), {page}));
+    QVERIFY(!QFileInfo::exists(stale));
+    for (const QString &f : {fresh, users, other, longer, page})
+        QVERIFY2(QFileInfo::exists(f), qPrintable(f));
 }
 
 QTEST_MAIN(TestHostile)

@@ -53,6 +53,7 @@ private slots:
     void bodyDialog();
     void bodyDialogPicksColoursAndPicture();
     void bodyDialogWithoutBodyOrCancelledChangesNothing();
+    void bodyDialogTypedNameStaysInPrivate();
 
     void titleDialog_data();
     void titleDialog();
@@ -279,6 +280,41 @@ void TestPageSettings::bodyDialogWithoutBodyOrCancelledChangesNothing()
     mdi->mnuSetPageHTMLProperties->trigger();
     QCOMPARE(site->Text1->text(), program().pageTemplate);
     QCOMPARE(site->current().undoCount, qint16(1));
+    QVERIFY(env.dialogs().messages().isEmpty());
+}
+
+// A name typed over the picked one names the copy inside the private
+// directory only: "../index.html" never reaches the site's own page.
+void TestPageSettings::bodyDialogTypedNameStaysInPrivate()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    frmSite *site = program().activeSite;
+    env.dialogs().pushFile(env.path(QStringLiteral("WebSites/Shop.site")));
+    mdi->mnuFileSaveSiteAs->trigger();
+    QCOMPARE(site->site.siteName, QStringLiteral("Shop"));
+    const QString index = env.writeFile(QStringLiteral("HTML/Shop/index.html"), "<P>home</P>");
+    const QString picture = env.writeFile(QStringLiteral("pictures/bg.gif"), "GIF89a");
+    frmBody::backgroundPath.clear();
+
+    inDialog<frmBody>([&](frmBody *dlg) {
+        env.dialogs().pushFile(picture);
+        QTest::mouseClick(dlg->SSCommand1, Qt::LeftButton);
+        QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
+    });
+    mdi->mnuSetPageHTMLProperties->trigger();
+    site->Text1->setText(program().pageTemplate);
+    inDialog<frmBody>([&](frmBody *dlg) {
+        dlg->Text1->clear();
+        QTest::keyClicks(dlg->Text1, QStringLiteral("../index.html"));
+        QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
+    });
+    mdi->mnuSetPageHTMLProperties->trigger();
+
+    QCOMPARE(TestEnv::readFile(index), QByteArray("<P>home</P>"));
+    QVERIFY2(site->Text1->text().contains(QStringLiteral(" BACKGROUND=\"Private/index.html\"")),
+             qPrintable(site->Text1->text()));
+    QCOMPARE(TestEnv::readFile(env.path(QStringLiteral("HTML/Shop/Private/index.html"))), QByteArray("GIF89a"));
     QVERIFY(env.dialogs().messages().isEmpty());
 }
 

@@ -1,12 +1,17 @@
+#include "NoTypeInfoWindow.h"
 #include "TestHarness.h"
 
 #include "platform/CommonDialog.h"
 #include "platform/Files.h"
 #include "platform/Grid.h"
+#include "platform/KeyLocks.h"
 #include "platform/RichTextBox.h"
 #include "platform/SettingsStore.h"
 
+#include <QKeyEvent>
 #include <QtTest>
+
+#include <utime.h>
 
 class TestPlatform : public QObject
 {
@@ -27,6 +32,8 @@ private slots:
     void encodingsRoundTrip_data();
     void encodingsRoundTrip();
     void writeTextFileKeepsOldFileOnFailure();
+    void writeFileWithLongOrWildName();
+    void lockKeysOnAWindowWithoutTypeInfo();
     void filterConversion();
     void settingsStore();
     void gridTyping();
@@ -222,26 +229,51 @@ void TestPlatform::keyEventsArriveBeforeText()
 void TestPlatform::encodingsRoundTrip_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<bool>("utf8");
-    QTest::newRow("ascii") << QByteArray("<P>plain</P>\r\n") << true;
-    QTest::newRow("utf-8") << QByteArray("caf\xc3\xa9 \xe2\x82\xac") << true;
-    QTest::newRow("utf-8 with bom") << QByteArray("\xef\xbb\xbf<P>x</P>") << true;
-    QTest::newRow("windows-1252") << QByteArray("caf\xe9 \x80 \x93quoted\x94") << false;
-    QTest::newRow("undefined 1252 bytes") << QByteArray("\x81\x8d\x8f\x90\x9d") << false;
-    QTest::newRow("nul bytes") << QByteArray("a\0b\xff", 4) << false;
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<QString>("text");
+    const int utf8 = int(TextEncoding::Utf8);
+    const int cp1252 = int(TextEncoding::Windows1252);
+    const QString cafe = QStringLiteral("caf\u00e9\r\n\u20ac");
+    QTest::newRow("ascii") << QByteArray("<P>plain</P>\r\n") << utf8 << "<P>plain</P>\r\n";
+    QTest::newRow("utf-8") << QByteArray("caf\xc3\xa9 \xe2\x82\xac") << utf8 << "caf\u00e9 \u20ac";
+    QTest::newRow("utf-8 with bom") << QByteArray("\xef\xbb\xbf<P>x</P>") << utf8
+                                    << QString(QChar(0xFEFF)) + QStringLiteral("<P>x</P>");
+    QTest::newRow("windows-1252") << QByteArray("caf\xe9 \x80 \x93quoted\x94") << cp1252
+                                  << "caf\u00e9 \u20ac \u201cquoted\u201d";
+    QTest::newRow("undefined 1252 bytes") << QByteArray("\x81\x8d\x8f\x90\x9d") << cp1252
+                                          << "\u0081\u008d\u008f\u0090\u009d";
+    QTest::newRow("nul bytes") << QByteArray("a\0b\xff", 4) << cp1252 << QString::fromUtf16(u"a\0b\u00ff", 4);
+    QTest::newRow("utf-16 le") << QByteArray("\xff\xfe" "c\0a\0f\0\xe9\0\r\0\n\0\xac\x20", 16)
+                               << int(TextEncoding::Utf16LE) << cafe;
+    QTest::newRow("utf-16 be") << QByteArray("\xfe\xff\0c\0a\0f\0\xe9\0\r\0\n\x20\xac", 16)
+                               << int(TextEncoding::Utf16BE) << cafe;
+    QTest::newRow("utf-16 le, non-BMP") << QByteArray("\xff\xfe\x3d\xd8\x00\xde", 6)
+                                        << int(TextEncoding::Utf16LE) << QString::fromUtf8("\xf0\x9f\x98\x80");
+    QTest::newRow("utf-32 le") << QByteArray("\xff\xfe\0\0" "a\0\0\0\xac\x20\0\0", 12)
+                               << int(TextEncoding::Utf32LE) << "a\u20ac";
+    QTest::newRow("utf-32 be") << QByteArray("\0\0\xfe\xff\0\0\0a\0\0\x20\xac", 12)
+                               << int(TextEncoding::Utf32BE) << "a\u20ac";
+    // Marks that do not hold what they promise are bytes like any other.
+    QTest::newRow("utf-16 le, odd length") << QByteArray("\xff\xfe" "a\0b", 5) << cp1252
+                                           << QString::fromUtf16(u"\u00ff\u00fea\0b", 5);
+    // A lone surrogate still reads back to the same bytes.
+    QTest::newRow("utf-16 le, lone surrogate") << QByteArray("\xff\xfe\x3d\xd8" "a\0", 6)
+                                               << int(TextEncoding::Utf16LE) << QString::fromUtf16(u"\xd83d" "a", 2);
 }
 
 void TestPlatform::encodingsRoundTrip()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(bool, utf8);
+    QFETCH(int, encoding);
+    QFETCH(QString, text);
     TestEnv env;
     const QString path = env.writeFile(QStringLiteral("page.html"), bytes);
     const TextFileContent c = readTextFile(path);
     QVERIFY(c.ok);
-    QCOMPARE(c.utf8, utf8);
+    QCOMPARE(int(c.encoding), encoding);
+    QCOMPARE(c.text, text);
     const QString out = env.path(QStringLiteral("out.html"));
-    QVERIFY(writeTextFile(out, c.text, c.utf8));
+    QVERIFY(writeTextFile(out, c.text, c.encoding));
     QCOMPARE(TestEnv::readFile(out), bytes);
 }
 
@@ -252,12 +284,49 @@ void TestPlatform::writeTextFileKeepsOldFileOnFailure()
     const QString path = env.writeFile(QStringLiteral("locked/page.html"), "old");
     QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner);
     QString error;
-    const bool ok = writeTextFile(path, QStringLiteral("new"), true, &error);
+    const bool ok = writeTextFile(path, QStringLiteral("new"), TextEncoding::Utf8, &error);
     QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (ok)
         QSKIP("running with rights that ignore directory permissions");
     QVERIFY(!error.isEmpty());
     QCOMPARE(TestEnv::readFile(path), QByteArray("old"));
+}
+
+// A name near the file system's limit still gets its temporary file
+// beside it, and wildcard characters in a name match only themselves.
+void TestPlatform::writeFileWithLongOrWildName()
+{
+    TestEnv env;
+    const QString longName = env.path(QString(240, QLatin1Char('n')) + QStringLiteral(".html"));
+    QString error;
+    QVERIFY2(writeTextFile(longName, QStringLiteral("one"), TextEncoding::Utf8, &error), qPrintable(error));
+    QVERIFY2(writeTextFile(longName, QStringLiteral("two"), TextEncoding::Utf8, &error), qPrintable(error));
+    QCOMPARE(TestEnv::readFile(longName), QByteArray("two"));
+
+    const QString other = env.writeFile(QStringLiteral(".ab.html.pagewhirl-Ab12Cd"), "another page's");
+    const struct utimbuf old {::time(nullptr) - 3600, ::time(nullptr) - 3600};
+    QCOMPARE(::utime(QFile::encodeName(other).constData(), &old), 0);
+    const QString wild = env.path(QStringLiteral("*.html"));
+    QVERIFY(writeTextFile(wild, QStringLiteral("wild"), TextEncoding::Utf8));
+    QVERIFY(QFileInfo::exists(other));
+    QCOMPARE(QDir(env.appDir()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+// A lock key reaching a window whose class has no run-time type information
+// counts as on any window (and, under the undefined-behaviour checker, the
+// filter makes no checked cast of it).
+void TestPlatform::lockKeysOnAWindowWithoutTypeInfo()
+{
+    KeyLocks &locks = KeyLocks::instance();
+    QObject *window = createWindowWithoutTypeInfo();
+    const bool before = locks.state().scroll;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_ScrollLock, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_ScrollLock, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+    QCoreApplication::sendEvent(window, &release);
+    destroyWindowWithoutTypeInfo(window);
+    if (QDir(QStringLiteral("/sys/class/leds")).entryList({QStringLiteral("*::scrolllock")}, QDir::Dirs | QDir::System).isEmpty())
+        QCOMPARE(locks.state().scroll, !before);
 }
 
 void TestPlatform::filterConversion()

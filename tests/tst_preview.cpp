@@ -3,12 +3,17 @@
 #include "app/Program.h"
 #include "app/frmMDI.h"
 #include "platform/RichTextBox.h"
+#include "preview/PreviewGuard.h"
 #include "preview/frmHTML.h"
 #include "preview/frmHTMLWebster.h"
 #include "site/frmSite.h"
 
 #include <QMdiSubWindow>
+#include <QImage>
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -22,7 +27,12 @@ private slots:
     void captionRules_data();
     void captionRules();
     void engineLoadsPreviewFile();
-    void engineShowsWindows1252Text();
+    void engineShowsPageAsWritten_data();
+    void engineShowsPageAsWritten();
+    void textBrowserReadsFileAsWritten();
+    void engineKeepsPageInsideItsFolder();
+    void requestRules_data();
+    void requestRules();
     void textBrowserLoadsPreviewFile();
     void mouseUpWritesAndRefreshes();
     void refreshDoesNotWrite();
@@ -91,22 +101,187 @@ void TestPreview::engineLoadsPreviewFile()
     QTRY_COMPARE_WITH_TIMEOUT(viewer.windowTitle(), QStringLiteral("HTML Viewer"), 10000);
 }
 
-void TestPreview::engineShowsWindows1252Text()
+namespace {
+
+// Adds the page file at path to the active site, as "Add Page" does, and
+// returns the site window.
+frmSite *addPageFile(TestEnv &env, const QString &path)
+{
+    env.dialogs().pushFile(path);
+    env.mdi()->mnuFileAddPage->trigger();
+    return program().activeSite;
+}
+
+// The engine viewer's text once it holds want (or after a generous wait).
+QString engineTextOnce(frmHTML *viewer, const QString &want)
+{
+    QString text;
+    QElapsedTimer t;
+    t.start();
+    do {
+        text = renderedText(viewer->WebBrowser1);
+        if (text.contains(want))
+            break;
+        QTest::qWait(50);
+    } while (t.elapsed() < 30000);
+    return text;
+}
+
+} // namespace
+
+void TestPreview::engineShowsPageAsWritten_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("Windows-1252") << QByteArray("<HTML><BODY><P>caf\xe9 \x80</P></BODY></HTML>") << QString()
+                                  << QStringLiteral("caf\u00e9 \u20ac");
+    QTest::newRow("Windows-1252 with a character it lacks")
+        << QByteArray("<HTML><BODY><P>caf\xe9 \x80 </P></BODY></HTML>") << QStringLiteral("\u03a9")
+        << QStringLiteral("caf\u00e9 \u20ac \u03a9");
+    QTest::newRow("UTF-8 with NUL bytes") << QByteArray("<HTML><BODY><P>\0caf\xc3\xa9\0</P></BODY></HTML>", 36)
+                                          << QString() << QStringLiteral("caf\u00e9");
+    QTest::newRow("UTF-8 naming another encoding")
+        << QByteArray("<HTML><HEAD><META charset=\"windows-1252\"></HEAD><BODY><P>caf\xc3\xa9 \xe2\x82\xac</P></BODY></HTML>")
+        << QString() << QStringLiteral("caf\u00e9 \u20ac");
+    QTest::newRow("UTF-16") << QByteArray("\xff\xfe<\0P\0>\0c\0a\0f\0\xe9\0 \0\xac\x20", 20) << QString()
+                            << QStringLiteral("caf\u00e9 \u20ac");
+}
+
+// What a page holds shows in the viewer, whatever its encoding and however
+// the engine would guess at a file it is not told about.
+void TestPreview::engineShowsPageAsWritten()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    TestEnv env(true);
+    frmMDI *mdi = env.start();
+    auto *viewer = qobject_cast<frmHTML *>(mdi->viewerWindow());
+    QVERIFY(viewer);
+    frmSite *s = addPageFile(env, env.writeFile(QStringLiteral("page.html"), page));
+    QCOMPARE(s->Tab1->count(), 2);
+    if (!typed.isEmpty()) {
+        const int at = s->Text1->text().indexOf(QStringLiteral(" </P>")) + 1;
+        s->Text1->setSelStart(at);
+        s->Text1->setSelText(typed);
+    }
+    QTest::mouseClick(s->Text1->viewport(), Qt::LeftButton);
+    QVERIFY2(engineTextOnce(viewer, shown).contains(shown), qPrintable(renderedText(viewer->WebBrowser1)));
+}
+
+// The text browser reads the preview file as it was written, not as the page
+// now current would be.
+void TestPreview::textBrowserReadsFileAsWritten()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    auto *viewer = qobject_cast<frmHTMLWebster *>(mdi->viewerWindow());
+    QVERIFY(viewer);
+    frmSite *s = addPageFile(env, env.writeFile(QStringLiteral("page.html"), "<P>caf\xe9 \x80</P>"));
+    QTest::mouseClick(s->Text1->viewport(), Qt::LeftButton);
+    QVERIFY(viewer->Webster1->toPlainText().contains(QStringLiteral("caf\u00e9 \u20ac")));
+    s->Tab1->setCurrentIndex(0);
+    QCOMPARE(s->site.page(s->currentPage).encoding, TextEncoding::Utf8);
+    mdi->mnuViewRefresh->trigger();
+    QVERIFY2(viewer->Webster1->toPlainText().contains(QStringLiteral("caf\u00e9 \u20ac")),
+             qPrintable(viewer->Webster1->toPlainText()));
+}
+
+// A page shows its own pictures, style sheets and scripts, but its scripts
+// read no local file and reach no server.
+void TestPreview::engineKeepsPageInsideItsFolder()
 {
     TestEnv env(true);
-    frmHTML viewer;
-    viewer.show();
-    const QString file = env.writeFile(QStringLiteral("PWtmp.html"), "<HTML><BODY>caf\xe9 \x80</BODY></HTML>");
-    QSignalSpy loaded(viewer.WebBrowser1, &QWebEngineView::loadFinished);
-    viewer.updateHTMLControl(file, false);
-    QTRY_VERIFY_WITH_TIMEOUT(loaded.count() >= 1, 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(renderedText(viewer.WebBrowser1).contains(QStringLiteral("caf\u00e9 \u20ac")), 10000);
+    QTemporaryDir outside;
+    QFile secret(outside.filePath(QStringLiteral("secret.txt")));
+    QVERIFY(secret.open(QIODevice::WriteOnly));
+    secret.write("TOP-SECRET-TEXT");
+    secret.close();
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    int connections = 0;
+    connect(&server, &QTcpServer::newConnection, &server, [&] {
+        ++connections;
+        delete server.nextPendingConnection();
+    });
 
-    const QString utf = env.writeFile(QStringLiteral("PWtmp2.html"), "<HTML><BODY>caf\xc3\xa9</BODY></HTML>");
-    loaded.clear();
-    viewer.updateHTMLControl(utf, true);
-    QTRY_VERIFY_WITH_TIMEOUT(loaded.count() >= 1, 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(renderedText(viewer.WebBrowser1).contains(QStringLiteral("caf\u00e9")), 10000);
+    frmMDI *mdi = env.start();
+    auto *viewer = qobject_cast<frmHTML *>(mdi->viewerWindow());
+    QVERIFY(viewer);
+    QImage dot(4, 4, QImage::Format_RGB32);
+    dot.fill(Qt::red);
+    QVERIFY(QDir().mkpath(env.path(QStringLiteral("Private"))));
+    QVERIFY(dot.save(env.path(QStringLiteral("Private/dot.png"))));
+    env.writeFile(QStringLiteral("style.css"), "#styled { color: rgb(1, 2, 3); }");
+    env.writeFile(QStringLiteral("own.js"), "var ownScript = 'ran';");
+    const QString secretUrl = QUrl::fromLocalFile(secret.fileName()).toString();
+    const QString netUrl = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
+    const QString page = QStringLiteral(
+        "<HTML><HEAD><LINK rel=\"stylesheet\" href=\"style.css\"><SCRIPT src=\"own.js\"></SCRIPT></HEAD><BODY>\r\n"
+        "<IMG id=\"pic\" src=\"Private/dot.png\"><P id=\"styled\">styled</P>\r\n"
+        "<P id=\"xhr\"></P><P id=\"fetch\"></P><P id=\"net\"></P><P id=\"own\"></P><P id=\"frame\"></P>\r\n"
+        "<IMG src=\"%2picture.gif\"><IFRAME id=\"fr\" src=\"%1\"></IFRAME>\r\n"
+        "<SCRIPT>\r\n"
+        "function put(id, t) { document.getElementById(id).textContent = id + ':' + t; }\r\n"
+        "try { var x = new XMLHttpRequest(); x.open('GET', '%1', false); x.send(); put('xhr', 'read ' + x.responseText); }\r\n"
+        "catch (e) { put('xhr', 'blocked'); }\r\n"
+        "fetch('%1').then(function (r) { return r.text(); }).then(function (t) { put('fetch', 'read ' + t); },\r\n"
+        "  function () { put('fetch', 'blocked'); });\r\n"
+        "fetch('%2').then(function () { put('net', 'reached'); }, function () { put('net', 'blocked'); });\r\n"
+        "window.onload = function () {\r\n"
+        "  var pic = document.getElementById('pic').naturalWidth > 0 ? 'shown' : 'missing';\r\n"
+        "  var css = getComputedStyle(document.getElementById('styled')).color == 'rgb(1, 2, 3)' ? 'applied' : 'missing';\r\n"
+        "  put('own', pic + ' ' + css + ' ' + (typeof ownScript == 'undefined' ? 'missing' : ownScript));\r\n"
+        "  try { put('frame', 'read ' + document.getElementById('fr').contentDocument.body.textContent); }\r\n"
+        "  catch (e) { put('frame', 'blocked'); }\r\n"
+        "};\r\n"
+        "</SCRIPT></BODY></HTML>")
+                             .arg(secretUrl, netUrl);
+    frmSite *s = program().activeSite;
+    s->Text1->setText(page);
+    QTest::mouseClick(s->Text1->viewport(), Qt::LeftButton);
+    const QString text = engineTextOnce(viewer, QStringLiteral("own:"));
+    QVERIFY2(text.contains(QStringLiteral("own:shown applied ran")), qPrintable(text));
+    QTRY_VERIFY_WITH_TIMEOUT(renderedText(viewer->WebBrowser1).contains(QStringLiteral("fetch:")), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(renderedText(viewer->WebBrowser1).contains(QStringLiteral("net:")), 20000);
+    const QString after = renderedText(viewer->WebBrowser1);
+    QVERIFY2(!after.contains(QStringLiteral("TOP-SECRET")), qPrintable(after));
+    QVERIFY2(after.contains(QStringLiteral("xhr:blocked")), qPrintable(after));
+    QVERIFY2(after.contains(QStringLiteral("fetch:blocked")), qPrintable(after));
+    QVERIFY2(after.contains(QStringLiteral("net:blocked")), qPrintable(after));
+    QVERIFY2(after.contains(QStringLiteral("frame:")), qPrintable(after));
+    QCOMPARE(connections, 0);
+}
+
+void TestPreview::requestRules_data()
+{
+    using Info = QWebEngineUrlRequestInfo;
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("allowed");
+    const QString site = QStringLiteral("file://") + QDir::tempPath();
+    QTest::newRow("page from anywhere") << "file:///etc/hosts" << int(Info::ResourceTypeMainFrame) << true;
+    QTest::newRow("picture from anywhere") << "file:///etc/hosts" << int(Info::ResourceTypeImage) << true;
+    QTest::newRow("style sheet from anywhere") << "file:///etc/hosts" << int(Info::ResourceTypeStylesheet) << true;
+    QTest::newRow("script request outside") << "file:///etc/hosts" << int(Info::ResourceTypeXhr) << false;
+    QTest::newRow("frame outside") << "file:///etc/hosts" << int(Info::ResourceTypeSubFrame) << false;
+    QTest::newRow("script outside") << "file:///etc/hosts" << int(Info::ResourceTypeScript) << false;
+    QTest::newRow("out by ..") << site + "/../etc/hosts" << int(Info::ResourceTypeXhr) << false;
+    QTest::newRow("web page") << "http://127.0.0.1/" << int(Info::ResourceTypeMainFrame) << false;
+    QTest::newRow("web picture") << "https://example.com/a.gif" << int(Info::ResourceTypeImage) << false;
+    QTest::newRow("web socket") << "ws://127.0.0.1/" << int(Info::ResourceTypeWebSocket) << false;
+    QTest::newRow("inline data") << "data:text/plain,x" << int(Info::ResourceTypeXhr) << true;
+}
+
+void TestPreview::requestRules()
+{
+    QFETCH(QString, url);
+    QFETCH(int, type);
+    QFETCH(bool, allowed);
+    QCOMPARE(previewMayLoad(QUrl(url), QWebEngineUrlRequestInfo::ResourceType(type),
+                            {QFileInfo(QDir::tempPath()).canonicalFilePath() + QLatin1Char('/')}),
+             allowed);
 }
 
 void TestPreview::textBrowserLoadsPreviewFile()
@@ -115,11 +290,11 @@ void TestPreview::textBrowserLoadsPreviewFile()
     frmHTMLWebster viewer;
     const QString file = env.writeFile(QStringLiteral("PWtmp.html"),
                                        "<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY><P>caf\xe9 text</P></BODY></HTML>");
-    viewer.updateHTMLControl(file, false);
+    viewer.updateHTMLControl(file);
     QVERIFY(viewer.Webster1->toPlainText().contains(QStringLiteral("caf\u00e9 text")));
     QCOMPARE(viewer.windowTitle(), QStringLiteral("HTML Viewer"));
     env.writeFile(QStringLiteral("PWtmp.html"), "<P>again</P>");
-    viewer.updateHTMLControl(file, true);
+    viewer.updateHTMLControl(file);
     QVERIFY(viewer.Webster1->toPlainText().contains(QStringLiteral("again")));
 }
 

@@ -4,6 +4,7 @@
 #include "app/frmMDI.h"
 #include "platform/Files.h"
 #include "platform/RichTextBox.h"
+#include "preview/PreviewFile.h"
 #include "site/PageWatcher.h"
 #include "site/RecoveryJournal.h"
 #include "site/frmRecover.h"
@@ -51,7 +52,7 @@ JournalEntry sampleEntry()
     e.slot = 2;
     e.pageFile = QStringLiteral("/home/ann/HTML/Shop/index=1.html");
     e.caption = QStringLiteral("index=1");
-    e.utf8 = false;
+    e.encoding = TextEncoding::Windows1252;
     e.changed = QDateTime(QDate(2026, 12, 20), QTime(12, 30, 5, 250), Qt::UTC);
     e.text = QStringLiteral("<P>caf\u00e9 \u20ac</P>\r\n\r\n<P>second\nline</P>\r\n");
     return e;
@@ -131,7 +132,7 @@ void TestRecovery::entryRoundTrip_data()
     untitled.siteFile.clear();
     untitled.pageFile.clear();
     untitled.caption = QStringLiteral("Page 1");
-    untitled.utf8 = true;
+    untitled.encoding = TextEncoding::Utf8;
     QTest::newRow("untitled site") << untitled;
     JournalEntry empty = sampleEntry();
     empty.text.clear();
@@ -140,6 +141,9 @@ void TestRecovery::entryRoundTrip_data()
     header.text = QStringLiteral("\n\nsite=untitled\nbytes=0\n\n") + QChar(0xFEFF);
     header.caption = QStringLiteral("line\nbreak%20");
     QTest::newRow("text and caption that look like a header") << header;
+    JournalEntry wide = sampleEntry();
+    wide.encoding = TextEncoding::Utf16BE;
+    QTest::newRow("UTF-16 page") << wide;
 }
 
 void TestRecovery::entryRoundTrip()
@@ -201,7 +205,7 @@ void TestRecovery::journalFollowsChanges()
     QCOMPARE(parsed.entry.pageFile, page);
     QCOMPARE(parsed.entry.siteFile, s->site.siteFile);
     QCOMPARE(parsed.entry.caption, QStringLiteral("index"));
-    QVERIFY(parsed.entry.utf8);
+    QCOMPARE(parsed.entry.encoding, TextEncoding::Utf8);
 
     // Further typing reaches the same entry.
     typeAtEnd(s, QStringLiteral("more"));
@@ -476,7 +480,7 @@ void TestRecovery::unchangedPageReloads()
     QVERIFY(mdi->statusBar()->currentMessage().contains(QStringLiteral("changed by another program")));
     QVERIFY(!s->isSiteModified());
     // The preview follows the page it shows.
-    QCOMPARE(TestEnv::readFile(program().previewFile), QByteArray("<P>From elsewhere</P>\r\n"));
+    QCOMPARE(readPreview(program().previewFile), QStringLiteral("<P>From elsewhere</P>\r\n"));
     s->Undo();
     QCOMPARE(s->Text1->text(), QStringLiteral("<P>Before</P>\r\n"));
 }

@@ -155,7 +155,7 @@ private slots:
     void commandLineSiteThatCannotBeOpened();
 
     void recentSitesOrder();
-    void recentSitesUseStoredSiteFile();
+    void recentSitesUseOpenedPath();
     void recentSiteChosen();
     void recentSiteMissingOrUnreadable();
 };
@@ -964,7 +964,7 @@ void TestSite::recentSitesOrder()
     QCOMPARE(mdi->recentFile[1]->text(), files.at(4));
 }
 
-void TestSite::recentSitesUseStoredSiteFile()
+void TestSite::recentSitesUseOpenedPath()
 {
     TestEnv env;
     frmMDI *mdi = env.start();
@@ -972,13 +972,11 @@ void TestSite::recentSitesUseStoredSiteFile()
     const QString moved = env.path(QStringLiteral("moved/Shop & Co.sit"));
     env.writeFile(moved, TestEnv::readFile(original));
     QFile::remove(original);
+    // A moved site file is listed where it is now, not under the path stored
+    // inside it; an ampersand in the path is shown, not taken as a mnemonic.
     openViaDialog(env, moved);
     QCOMPARE(program().siteCount, 2);
-    QCOMPARE(mdi->recentFile[0]->text(), original);
-
-    // An ampersand in a path is shown, not taken as a mnemonic.
-    env.writeFile(moved, QString(TestEnv::readFile(moved)).replace(original, moved).toUtf8());
-    openViaDialog(env, moved);
+    QCOMPARE(program().activeSite->site.siteFile, moved);
     QCOMPARE(mdi->recentFile[0]->text(), QString(moved).replace(QStringLiteral("&"), QStringLiteral("&&")));
 }
 

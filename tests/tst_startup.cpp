@@ -1,5 +1,6 @@
 #include "TestHarness.h"
 
+#include "app/CommandLine.h"
 #include "app/Program.h"
 #include "app/frmMDI.h"
 #include "platform/Files.h"
@@ -35,6 +36,8 @@ private slots:
     void twoSitesOneClosed();
     void privateDirRemovedOnlyWhenEmpty();
     void unwritableProgramDirFallsBack();
+    void commandLineResolvedAtStart_data();
+    void commandLineResolvedAtStart();
 };
 
 void TestStartup::pageTemplateCaretIsAfterBody()
@@ -229,6 +232,25 @@ void TestStartup::unwritableProgramDirFallsBack()
     QCOMPARE(chooseApplicationDirectory(QString(), QStringLiteral("/usr/bin"), false,
                                         QStringLiteral("/home/ann/.local/share/Pagewhirl")),
              QStringLiteral("/home/ann/.local/share/Pagewhirl"));
+}
+
+void TestStartup::commandLineResolvedAtStart_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("siteFile");
+    QTest::newRow("none") << QStringList {"pagewhirl"} << QString();
+    QTest::newRow("relative") << QStringList {"pagewhirl", "Shop.site"} << "/home/ann/sites/Shop.site";
+    QTest::newRow("up a folder") << QStringList {"pagewhirl", "../old/Shop.site"} << "/home/ann/old/Shop.site";
+    QTest::newRow("absolute") << QStringList {"pagewhirl", "/srv/Shop.site"} << "/srv/Shop.site";
+    QTest::newRow("spaces, as several arguments") << QStringList {"pagewhirl", "My", "Shop.site"}
+                                                  << "/home/ann/sites/My Shop.site";
+}
+
+void TestStartup::commandLineResolvedAtStart()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, siteFile);
+    QCOMPARE(commandLineSiteFile(arguments, QStringLiteral("/home/ann/sites")), siteFile);
 }
 
 QTEST_MAIN(TestStartup)

@@ -30,7 +30,6 @@ struct Program
         const void *view = nullptr;
         quint64 change = 0;
         QString path;
-        bool utf8 = true;
         bool operator==(const PreviewSource &) const = default;
     };
     PreviewSource previewWritten;

@@ -800,13 +800,11 @@ QMdiSubWindow *frmMDI::viewerSubWindow() const
 void frmMDI::updatePreview()
 {
     const QString file = program().previewFile;
-    frmSite *s = site();
-    const bool utf8 = s ? s->current().utf8 : true;
     if (program().useWebBrowser) {
         if (m_htmlViewer)
-            m_htmlViewer->updateHTMLControl(file, utf8);
+            m_htmlViewer->updateHTMLControl(file);
     } else if (m_websterViewer) {
-        m_websterViewer->updateHTMLControl(file, utf8);
+        m_websterViewer->updateHTMLControl(file);
     }
 }
 
@@ -986,7 +984,7 @@ void frmMDI::newSite()
 namespace {
 
 // Reads a site file into a new window and puts it on the recent list under
-// the site file path stored inside it.
+// the path it was opened from.
 bool openSiteFile(frmMDI *mdi, const QString &path)
 {
     Program &p = program();
@@ -994,7 +992,7 @@ bool openSiteFile(frmMDI *mdi, const QString &path)
     p.workingSite.reset();
     const frmSite *s = readSiteFile(path);
     if (s) {
-        addRecentSite(s->site.siteFile.isEmpty() ? path : s->site.siteFile);
+        addRecentSite(s->site.siteFile);
         mdi->loadRecentSites();
     }
     p.siteLoading = false;

@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/HelpWindow.h"
 #include "app/Program.h"
 #include "app/frmAbout.h"
@@ -7,6 +8,7 @@
 #include "platform/Windows.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QScreen>
 #include <QStringList>
 #include <QTimer>
@@ -53,9 +55,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(PAGEWHIRL_VERSION));
 
     // The whole argument text is the site file to open.
-    QStringList args = QApplication::arguments();
-    args.removeFirst();
-    const QString commandLine = args.join(QLatin1Char(' '));
+    const QString commandLine = commandLineSiteFile(QApplication::arguments(), QDir::currentPath());
 
     setHelpViewer([](const QString &file, int command) { HelpWindow::showHelp(file, command); });
 

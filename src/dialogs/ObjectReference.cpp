@@ -5,6 +5,7 @@
 #include "platform/CommonDialog.h"
 #include "platform/Files.h"
 #include "platform/Windows.h"
+#include "site/SiteRecord.h"
 #include "site/frmSite.h"
 
 #include <QFileInfo>
@@ -42,29 +43,100 @@ void copyForUntitledSite(const QString &path, const QString &title)
             s->addPendingCopy(title);
 }
 
+// True when target is the file of a page of the active site.
+bool isSitePage(const QString &target)
+{
+    const frmSite *s = activeSiteWindow();
+    if (!s)
+        return false;
+    const QString canonical = QFileInfo(target).canonicalFilePath();
+    for (int i = 1; i <= kMaxPages; ++i) {
+        const PageRecord &page = s->site.page(i);
+        if (page.inUse() && !page.pageFile.isEmpty()
+            && (page.pageFile == target
+                || (!canonical.isEmpty() && QFileInfo(page.pageFile).canonicalFilePath() == canonical)))
+            return true;
+    }
+    return false;
+}
+
+// A name in dir under which path can be copied without replacing anything
+// else: title itself when it is free or already holds the same bytes, else
+// title with "-2", "-3", ... after its stem ("logo-2.gif").
+QString freeCopyName(const QString &dir, const QString &title, const QString &path)
+{
+    const QString stem = fileStem(title);
+    const QString rest = title.mid(stem.size());
+    for (int n = 1;; ++n) {
+        const QString name = n == 1 ? title : stem + QStringLiteral("-%1").arg(n) + rest;
+        const QString target = dir + name;
+        const QFileInfo info(target);
+        if (!info.exists() && !info.isSymLink())
+            return name;
+        if (!isSitePage(target) && sameFileContent(target, path))
+            return name;
+    }
+}
+
 } // namespace
+
+QString copyName(const QString &path, const QString &typed)
+{
+    // A typed name is a name in the private directory, never a way out of it.
+    QString name = QFileInfo(typed).fileName();
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        name = QFileInfo(path).fileName();
+    return name;
+}
+
+QString objectCopy(const QString &path, const QString &title)
+{
+    const Program &p = program();
+    const QString name = copyName(path, title);
+    if (path.isEmpty() || name.isEmpty())
+        return name;
+    const bool titled = !p.workingSite.siteDir.isEmpty();
+    const QString dir = titled ? p.workingSite.sitePrivateDir : p.privateDir;
+    const QString free = freeCopyName(dir, name, path);
+    if (!QFileInfo::exists(dir + free)) {
+        if (titled)
+            copyPicked(path, dir + free);
+        else
+            copyForUntitledSite(path, free);
+    } else if (!titled) {
+        // The same bytes are there already, perhaps for another site: this
+        // site still takes them along when it is saved.
+        if (frmSite *s = activeSiteWindow())
+            s->addPendingCopy(free);
+    }
+    return free;
+}
 
 QString objectReference(const QString &path, const QString &title)
 {
     Program &p = program();
     if (!p.copyToPrivate)
         return fileUrlText(path);
-    if (!p.workingSite.siteDir.isEmpty())
-        copyPicked(path, p.workingSite.sitePrivateDir + title);
-    else
-        copyForUntitledSite(path, title);
-    return QStringLiteral("Private/") + title;
+    return QStringLiteral("Private/") + objectCopy(path, title);
 }
 
 QString pageReference(const QString &path, const QString &title)
 {
     Program &p = program();
     if (!p.workingSite.siteDir.isEmpty()) {
-        const QString target = p.workingSite.siteDir + QLatin1Char('/') + title;
-        // A page of the site itself may carry that name: it is replaced
-        // only when the user says so.
+        const QString dir = p.workingSite.siteDir + QLatin1Char('/');
+        const QString target = dir + title;
         const bool other = QFileInfo::exists(target)
             && QFileInfo(target).canonicalFilePath() != QFileInfo(path).canonicalFilePath();
+        // A page of the site is never replaced: the picked page comes in
+        // beside it under a free name. Any other file of that name is
+        // replaced only when the user says so.
+        if (other && isSitePage(target)) {
+            const QString free = freeCopyName(dir, title, path);
+            if (!QFileInfo::exists(dir + free))
+                copyPicked(path, dir + free);
+            return free;
+        }
         if (!other
             || messageBox(QStringLiteral("The site already has a file named \"%1\".\r\nReplace it with \"%2\"?")
                               .arg(title, path),

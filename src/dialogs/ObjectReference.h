@@ -9,7 +9,18 @@
 // off it stays where it is and is referred to by its file address.
 // A copy that fails is reported to the user; the reference is given all the
 // same. An empty path (nothing picked) copies nothing.
+// A file already in the private directory under that name is never
+// replaced: an identical one is used as it is, any other stays and the copy
+// takes a free name ("logo-2.gif"), to which the reference then points.
 QString objectReference(const QString &path, const QString &title);
+
+// The copying half of objectReference: copies path into the private
+// directory and gives the name it has there.
+QString objectCopy(const QString &path, const QString &title);
+
+// The name a copy is given for a name typed or picked: its last part only;
+// a name with nothing left (".." or "dir/") gives the picked file's name.
+QString copyName(const QString &path, const QString &typed);
 
 // The link dialog's page picker: always copies; with a site directory the
 // page goes into that directory and the link is the bare title.

@@ -201,15 +201,22 @@ void frmImage::cmdOK_Click()
     if (Text1->text().isEmpty())
         return;
     const bool copy = program().copyToPrivate;
-    if (copy) {
-        objectReference(sourcePath, sourceTitle);
-        if (!Text2->text().isEmpty())
-            objectReference(lowSourcePath, lowSourceTitle);
-    }
     ImageFields f;
     f.copyToPrivate = copy;
     f.source = Text1->text();
     f.lowSource = Text2->text();
+    // The boxes show the picked names; a copy that had to take another name
+    // is referred to by that one.
+    if (copy) {
+        const QString copied = objectCopy(sourcePath, sourceTitle);
+        if (f.source == sourceTitle)
+            f.source = copied;
+        if (!f.lowSource.isEmpty()) {
+            const QString lowCopied = objectCopy(lowSourcePath, lowSourceTitle);
+            if (f.lowSource == lowSourceTitle)
+                f.lowSource = lowCopied;
+        }
+    }
     f.imageAlign = imageAlign;
     f.alt = Text3->text();
     f.vspace = Text4->text();

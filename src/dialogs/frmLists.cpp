@@ -179,8 +179,9 @@ void frmLists::cmdOK_Click()
         return;
     contents.replace(QLatin1Char('\n'), kCrLf);
     const Program &p = program();
+    QString bulletTitle = p.bulletImageTitle;
     if (listType == QLatin1String("image") && p.copyToPrivate)
-        objectReference(p.bulletImagePath, p.bulletImageTitle);
-    insertMarkup(composeList({listType, contents, p.copyToPrivate, p.bulletImagePath, p.bulletImageTitle}));
+        bulletTitle = objectCopy(p.bulletImagePath, p.bulletImageTitle);
+    insertMarkup(composeList({listType, contents, p.copyToPrivate, p.bulletImagePath, bulletTitle}));
     accept();
 }

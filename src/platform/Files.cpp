@@ -5,13 +5,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <functional>
+#include <limits>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -86,19 +90,6 @@ int openRegularFile(const QString &path, QString &error, struct stat &st)
     return fd;
 }
 
-// QSaveFile would rename its new file over a device or a pipe (as the
-// superuser even over /dev/zero): only a regular file, or none, is replaced.
-bool replaceable(const QString &path, QString *error)
-{
-    struct stat st {};
-    const QByteArray name = QFile::encodeName(path);
-    if (name.isEmpty() || ::stat(name.constData(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
-        return true;
-    if (error)
-        *error = QStringLiteral("It is not a regular file.");
-    return false;
-}
-
 QString tooLarge(qint64 limit)
 {
     return QStringLiteral("It is larger than %1 MB.").arg(limit / (1024 * 1024));
@@ -159,9 +150,51 @@ bool regularFileReadable(const QString &path)
     return true;
 }
 
+namespace {
+
+struct ByteOrderMark
+{
+    QByteArrayView bytes;
+    TextEncoding encoding;
+    QStringConverter::Encoding converter;
+};
+
+// The four-byte UTF-32 LE mark begins with the UTF-16 LE one: it comes first.
+const ByteOrderMark kMarks[] = {
+    {QByteArrayView("\xFF\xFE\x00\x00", 4), TextEncoding::Utf32LE, QStringConverter::Utf32LE},
+    {QByteArrayView("\x00\x00\xFE\xFF", 4), TextEncoding::Utf32BE, QStringConverter::Utf32BE},
+    {QByteArrayView("\xFF\xFE", 2), TextEncoding::Utf16LE, QStringConverter::Utf16LE},
+    {QByteArrayView("\xFE\xFF", 2), TextEncoding::Utf16BE, QStringConverter::Utf16BE},
+};
+
+const ByteOrderMark *markOf(TextEncoding encoding)
+{
+    for (const ByteOrderMark &m : kMarks)
+        if (m.encoding == encoding)
+            return &m;
+    return nullptr;
+}
+
+} // namespace
+
 TextFileContent decodeTextFile(const QByteArray &bytes)
 {
     TextFileContent r;
+    r.ok = true;
+    for (const ByteOrderMark &m : kMarks) {
+        if (!bytes.startsWith(m.bytes))
+            continue;
+        QStringDecoder wide(m.converter, QStringConverter::Flag::Stateless);
+        QString text = wide.decode(QByteArrayView(bytes).sliced(m.bytes.size()));
+        // Only what reads back to the same bytes is taken in this form; a
+        // cut-off or broken file is kept byte for byte as Windows-1252.
+        if (!wide.hasError() && encodeText(text, m.encoding) == bytes) {
+            r.text = std::move(text);
+            r.encoding = m.encoding;
+            return r;
+        }
+        break;
+    }
     // Stateless: a character cut off at the end of the file is an error too,
     // not a byte quietly held back (and lost at the next save).
     QStringDecoder utf8(QStringConverter::Utf8,
@@ -169,13 +202,29 @@ TextFileContent decodeTextFile(const QByteArray &bytes)
     QString text = utf8.decode(bytes);
     if (utf8.hasError()) {
         r.text = decodeWindows1252(bytes);
-        r.utf8 = false;
+        r.encoding = TextEncoding::Windows1252;
     } else {
         r.text = std::move(text);
-        r.utf8 = true;
+        r.encoding = TextEncoding::Utf8;
     }
-    r.ok = true;
     return r;
+}
+
+QByteArray encodeText(const QString &text, TextEncoding encoding)
+{
+    if (encoding == TextEncoding::Windows1252)
+        return encodeWindows1252(text);
+    if (const ByteOrderMark *m = markOf(encoding)) {
+        QStringEncoder enc(m->converter, QStringConverter::Flag::Stateless);
+        return m->bytes.toByteArray() + QByteArray(enc.encode(text));
+    }
+    QStringEncoder enc(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    return enc.encode(text);
+}
+
+bool encodingHolds(TextEncoding encoding, const QString &text)
+{
+    return encoding != TextEncoding::Windows1252 || decodeWindows1252(encodeWindows1252(text)) == text;
 }
 
 TextFileContent readTextFile(const QString &path)
@@ -189,38 +238,252 @@ TextFileContent readTextFile(const QString &path)
     return decodeTextFile(file.bytes);
 }
 
-bool writeTextFile(const QString &path, const QString &text, bool utf8, QString *error)
+namespace {
+
+// When this process started, to the second: temporary files last changed
+// before it belong to an earlier run.
+const time_t kProcessStart = ::time(nullptr);
+
+const QString kTempInfix = QStringLiteral(".pagewhirl-");
+const QString kBackupInfix = QStringLiteral(".pagewhirl-backup-");
+
+QString describeError(int code)
 {
-    QByteArray bytes;
-    if (utf8) {
-        QStringEncoder enc(QStringConverter::Utf8, QStringConverter::Flag::Default);
-        bytes = enc.encode(text);
-    } else {
-        bytes = encodeWindows1252(text);
-    }
-    if (!replaceable(path, error))
-        return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    // NOTE: the flush must be checked here: a failure of the buffered tail
-    // inside commit() is not seen by QSaveFile, which would then rename the
-    // cut-off file over the old one.
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
-        if (error)
-            *error = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
+    if (code == ENOSPC || code == EDQUOT)
+        return QStringLiteral("The disk is full.");
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+bool fail(QString *error, int code)
+{
+    if (error)
+        *error = describeError(code);
+    return false;
+}
+
+bool failWith(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+// Writes all of bytes at offset 0 of fd.
+bool writeAll(int fd, QByteArrayView bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.data() + done, size_t(bytes.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        done += n;
     }
     return true;
+}
+
+// The start of the names of our files beside a file named fileName: hidden,
+// and short enough that the whole name stays within the file system's limit.
+QString besidePrefix(const QString &fileName, const QString &infix)
+{
+    return QLatin1Char('.') + fileName.left(50) + infix;
+}
+
+// A hidden file beside target named after it, "<prefix>XXXXXX".
+int createBeside(const QString &target, const QString &infix, QByteArray &name)
+{
+    const QFileInfo info(target);
+    name = QFile::encodeName(info.path() + QLatin1Char('/') + besidePrefix(info.fileName(), infix)
+                             + QStringLiteral("XXXXXX"));
+    return ::mkostemp(name.data(), O_CLOEXEC);
+}
+
+// NOTE: read once, at start-up: umask can only be read by setting it, which
+// would race the journal's writer thread.
+const mode_t kDefaultMode = [] {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mode_t(0666 & ~mask);
+}();
+
+using ContentWriter = std::function<bool(int fd)>;
+
+enum class ReplaceResult { Done, Failed, CannotKeepOwner };
+
+// Writes a new file beside target, gives it the owner, group and mode of
+// keep (when given) and renames it over target. A durable file is on the
+// disk before it takes the old one's place.
+ReplaceResult replaceThroughTemporary(const QString &target, const ContentWriter &write, const struct stat *keep,
+                                      bool durable, QString *error)
+{
+    QByteArray temp;
+    const int fd = createBeside(target, kTempInfix, temp);
+    if (fd < 0) {
+        fail(error, errno);
+        return ReplaceResult::Failed;
+    }
+    auto abandon = [&](int code) {
+        ::close(fd);
+        ::unlink(temp.constData());
+        fail(error, code);
+        return ReplaceResult::Failed;
+    };
+    if (keep) {
+        if ((keep->st_uid != ::geteuid() || keep->st_gid != ::getegid())
+            && ::fchown(fd, keep->st_uid, keep->st_gid) != 0) {
+            ::close(fd);
+            ::unlink(temp.constData());
+            return ReplaceResult::CannotKeepOwner;
+        }
+        if (::fchmod(fd, keep->st_mode & 07777) != 0)
+            return abandon(errno);
+    } else if (::fchmod(fd, kDefaultMode) != 0) {
+        return abandon(errno);
+    }
+    if (!write(fd) || (durable && ::fsync(fd) != 0))
+        return abandon(errno);
+    if (::close(fd) != 0) {
+        const int code = errno;
+        ::unlink(temp.constData());
+        fail(error, code);
+        return ReplaceResult::Failed;
+    }
+    if (::rename(temp.constData(), QFile::encodeName(target).constData()) != 0) {
+        const int code = errno;
+        ::unlink(temp.constData());
+        fail(error, code);
+        return ReplaceResult::Failed;
+    }
+    return ReplaceResult::Done;
+}
+
+// Overwrites target where it is, so that its other names see the new text;
+// its old bytes are first copied beside it and put back if the write fails.
+bool overwriteInPlace(const QString &target, const QByteArray &bytes, QString *error)
+{
+    const FileBytes old = readFileBytes(target, std::numeric_limits<qint64>::max());
+    if (!old.ok)
+        return failWith(error, old.error);
+    QByteArray backupName;
+    const int backup = createBeside(target, kBackupInfix, backupName);
+    if (backup < 0)
+        return fail(error, errno);
+    if (!writeAll(backup, old.bytes) || ::fsync(backup) != 0) {
+        const int code = errno;
+        ::close(backup);
+        ::unlink(backupName.constData());
+        return fail(error, code);
+    }
+    ::close(backup);
+    const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        const int code = errno;
+        ::unlink(backupName.constData());
+        return fail(error, code);
+    }
+    // Overwriting before truncating: the old size needs no new space, so
+    // putting the old bytes back works on a full disk too.
+    if (writeAll(fd, bytes) && ::ftruncate(fd, off_t(bytes.size())) == 0 && ::fsync(fd) == 0) {
+        ::close(fd);
+        ::unlink(backupName.constData());
+        return true;
+    }
+    const int code = errno;
+    const bool restored = writeAll(fd, old.bytes) && ::ftruncate(fd, off_t(old.bytes.size())) == 0
+                          && ::fsync(fd) == 0;
+    ::close(fd);
+    if (restored) {
+        ::unlink(backupName.constData());
+        return fail(error, code);
+    }
+    return failWith(error, describeError(code) + QStringLiteral(" The old content is kept in \"")
+                               + QFile::decodeName(backupName) + QStringLiteral("\"."));
+}
+
+bool writeFile(const QString &path, const ContentWriter &write, const QByteArray *inPlaceBytes, FileOwner owner,
+               QString *error)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (name.isEmpty())
+        return fail(error, ENOENT);
+    struct stat st {};
+    if (owner == FileOwner::Program) {
+        // A link, a device or a pipe in the place of our file is replaced,
+        // never written through; only a directory stays. The program's files
+        // are written again when lost (the preview at every mouse-up), so
+        // they are not forced onto the disk.
+        if (::lstat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+            return failWith(error, QStringLiteral("It is a directory."));
+        return replaceThroughTemporary(path, write, nullptr, false, error) == ReplaceResult::Done;
+    }
+    // A user's link is written through to the file it names.
+    QString target = path;
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        target = info.canonicalFilePath().isEmpty() ? info.symLinkTarget() : info.canonicalFilePath();
+    removeStaleTemporaryFiles(target);
+    if (::stat(QFile::encodeName(target).constData(), &st) != 0) {
+        if (errno != ENOENT)
+            return fail(error, errno);
+        return replaceThroughTemporary(target, write, nullptr, true, error) == ReplaceResult::Done;
+    }
+    if (S_ISDIR(st.st_mode))
+        return failWith(error, QStringLiteral("It is a directory."));
+    if (!S_ISREG(st.st_mode))
+        return failWith(error, QStringLiteral("It is not a regular file."));
+    if (st.st_nlink == 1) {
+        switch (replaceThroughTemporary(target, write, &st, true, error)) {
+        case ReplaceResult::Done:
+            return true;
+        case ReplaceResult::Failed:
+            return false;
+        case ReplaceResult::CannotKeepOwner:
+            break;
+        }
+    }
+    if (inPlaceBytes)
+        return overwriteInPlace(target, *inPlaceBytes, error);
+    return failWith(error, QStringLiteral("It has other names or another owner and cannot be replaced."));
+}
+
+} // namespace
+
+bool writeFileBytes(const QString &path, const QByteArray &bytes, FileOwner owner, QString *error)
+{
+    return writeFile(path, [&bytes](int fd) { return writeAll(fd, bytes); }, &bytes, owner, error);
+}
+
+bool writeTextFile(const QString &path, const QString &text, TextEncoding encoding, QString *error, FileOwner owner)
+{
+    return writeFileBytes(path, encodeText(text, encoding), owner, error);
+}
+
+void removeStaleTemporaryFiles(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString prefix = besidePrefix(info.fileName(), kTempInfix);
+    const QDir dir(info.path());
+    // NOTE: no name filter: a page's own name may hold wildcard characters.
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &entry : names) {
+        if (entry.size() != prefix.size() + 6 || !entry.startsWith(prefix))
+            continue;
+        // The six characters mkostemp puts in: letters and digits only.
+        const QStringView suffix = QStringView(entry).sliced(prefix.size());
+        if (!std::all_of(suffix.begin(), suffix.end(), [](QChar c) {
+                return c.unicode() < 0x80 && (c.isLetterOrNumber());
+            }))
+            continue;
+        const QByteArray name = QFile::encodeName(dir.filePath(entry));
+        struct stat st {};
+        if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
+            && st.st_mtime < kProcessStart)
+            ::unlink(name.constData());
+    }
 }
 
 QString chooseApplicationDirectory(const QString &homeSetting, const QString &programDir,
@@ -291,46 +554,55 @@ bool copyFileReplacing(const QString &from, const QString &to, QString *error)
     // Only a regular file is copied: a device would fill the disk.
     QString why;
     struct stat st {};
-    const int fd = openRegularFile(from, why, st);
-    QFile src;
-    if (fd < 0 || !src.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        if (fd >= 0)
-            ::close(fd);
-        if (error)
-            *error = fd < 0 ? why : src.errorString();
-        return false;
-    }
-    if (!replaceable(to, error))
-        return false;
-    QSaveFile dst(to);
-    if (!dst.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = dst.errorString();
-        return false;
-    }
-    while (!src.atEnd()) {
-        const QByteArray chunk = src.read(1 << 20);
-        if (chunk.isEmpty() && src.error() != QFileDevice::NoError)
-            break;
-        if (dst.write(chunk) != chunk.size() || !dst.flush()) {
-            if (error)
-                *error = dst.errorString();
-            dst.cancelWriting();
-            return false;
+    const int src = openRegularFile(from, why, st);
+    if (src < 0)
+        return failWith(error, why);
+    int readError = 0;
+    const auto copy = [src, &readError](int fd) {
+        std::vector<char> buffer(1 << 20);
+        off_t at = 0;
+        while (true) {
+            const ssize_t n = ::read(src, buffer.data(), buffer.size());
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                readError = errno;
+                return false;
+            }
+            if (n == 0)
+                return true;
+            ssize_t done = 0;
+            while (done < n) {
+                const ssize_t w = ::pwrite(fd, buffer.data() + done, size_t(n - done), at + done);
+                if (w < 0 && errno == EINTR)
+                    continue;
+                if (w <= 0)
+                    return false;
+                done += w;
+            }
+            at += n;
         }
-    }
-    if (src.error() != QFileDevice::NoError) {
-        if (error)
-            *error = src.errorString();
-        dst.cancelWriting();
+    };
+    const bool copied = writeFile(to, copy, nullptr, FileOwner::Program, error);
+    ::close(src);
+    if (readError != 0)
+        return fail(error, readError);
+    return copied;
+}
+
+bool sameFileContent(const QString &a, const QString &b)
+{
+    QFile fa(a);
+    QFile fb(b);
+    if (!QFileInfo(a).isFile() || !QFileInfo(b).isFile() || fa.size() != fb.size()
+        || !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
         return false;
+    while (!fa.atEnd()) {
+        const QByteArray x = fa.read(1 << 20);
+        if (x != fb.read(1 << 20) || (x.isEmpty() && fa.error() != QFileDevice::NoError))
+            return false;
     }
-    if (!dst.commit()) {
-        if (error)
-            *error = dst.errorString();
-        return false;
-    }
-    return true;
+    return fa.error() == QFileDevice::NoError && fb.error() == QFileDevice::NoError;
 }
 
 QString fileUrlText(const QString &path)

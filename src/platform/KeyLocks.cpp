@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 // X11 modifier masks in a key event's native state.
@@ -20,6 +22,19 @@ bool ledOn(const QString &name)
     if (!f.open(QIODevice::ReadOnly))
         return false;
     return f.readAll().trimmed().toInt() > 0;
+}
+
+// NOTE: watched is only compared with the program's windows, never cast nor
+// called: the browser engine's windows are of classes built without run-time
+// type information, and the undefined-behaviour checker reports any cast of
+// or member call on one (even isWindowType()) as an invalid vptr. A window's
+// address is that of its QObject part, which is its first base.
+bool isWindow(const QObject *watched)
+{
+    const QWindowList windows = QGuiApplication::allWindows();
+    return std::any_of(windows.cbegin(), windows.cend(), [watched](const QWindow *w) {
+        return static_cast<const void *>(w) == static_cast<const void *>(watched);
+    });
 }
 
 } // namespace
@@ -88,7 +103,7 @@ bool KeyLocks::eventFilter(QObject *watched, QEvent *event)
     // A key reaches the window first and is then passed on to widgets; the
     // window's copy is the one to count, so that a key toggles only once.
     const QEvent::Type t = event->type();
-    if ((t != QEvent::KeyPress && t != QEvent::KeyRelease) || !qobject_cast<QWindow *>(watched))
+    if ((t != QEvent::KeyPress && t != QEvent::KeyRelease) || !isWindow(watched))
         return false;
     const auto *ke = static_cast<QKeyEvent *>(event);
     State s = m_tracked;

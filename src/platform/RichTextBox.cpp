@@ -1204,9 +1204,9 @@ void RichTextBox::setFontBold(bool bold)
     setFont(f);
 }
 
-bool RichTextBox::saveFile(const QString &path, bool utf8, QString *error) const
+bool RichTextBox::saveFile(const QString &path, TextEncoding encoding, QString *error) const
 {
-    return writeTextFile(path, text(), utf8, error);
+    return writeTextFile(path, text(), encoding, error);
 }
 
 void RichTextBox::printTo(QPrinter *printer) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ColourRuns.h"
+#include "platform/Files.h"
 #include "platform/GapBuffer.h"
 
 #include <QHash>
@@ -81,7 +82,7 @@ public:
 
     // Writes the plain text (CR LF line ends) to path, replacing the file.
     // Returns false with a reason when the file could not be written.
-    bool saveFile(const QString &path, bool utf8 = true, QString *error = nullptr) const;
+    bool saveFile(const QString &path, TextEncoding encoding = TextEncoding::Utf8, QString *error = nullptr) const;
 
     // Prints the selection, or the whole text when nothing is selected.
     void printTo(QPrinter *printer) const;

@@ -2,6 +2,7 @@
 
 #include "app/Program.h"
 #include "platform/RichTextBox.h"
+#include "preview/PreviewGuard.h"
 #include "site/frmSite.h"
 
 #include <QFileInfo>
@@ -24,8 +25,14 @@ frmHTML::frmHTML(QWidget *parent)
     WebBrowser1 = new QWebEngineView(this);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
     auto *page = new QWebEnginePage(m_profile, WebBrowser1);
+    // NOTE: the engine's own switch for reading local files stops a page's
+    // relative pictures and style sheets too, so it stays on and the guard
+    // decides what a page may read.
+    m_guard = new PreviewGuard(this);
+    m_profile->setUrlRequestInterceptor(m_guard);
     page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
     page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    page->settings()->setDefaultTextEncoding(QStringLiteral("utf-8"));
     WebBrowser1->setPage(page);
     connect(WebBrowser1, &QWebEngineView::titleChanged, this,
             [this](const QString &title) { setWindowTitle(captionForTitle(title, m_loadedFile)); });
@@ -52,11 +59,12 @@ QString frmHTML::captionForTitle(const QString &title, const QString &loadedFile
     return title;
 }
 
-void frmHTML::updateHTMLControl(const QString &tmpFile, bool utf8)
+void frmHTML::updateHTMLControl(const QString &tmpFile)
 {
     m_loadedFile = tmpFile;
-    WebBrowser1->page()->settings()->setDefaultTextEncoding(utf8 ? QStringLiteral("utf-8")
-                                                                 : QStringLiteral("windows-1252"));
+    // The page may read from its own folder (the site's, with its private
+    // folder) and from the private folder of sites not yet saved.
+    m_guard->setFolders({QFileInfo(tmpFile).absolutePath(), program().privateDir});
     const QUrl url = QUrl::fromLocalFile(tmpFile);
     if (WebBrowser1->url() == url)
         WebBrowser1->reload();

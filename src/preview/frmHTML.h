@@ -4,6 +4,7 @@
 
 class QWebEngineView;
 class QWebEngineProfile;
+class PreviewGuard;
 
 // The preview window on the browser engine.
 class frmHTML : public QWidget
@@ -18,9 +19,9 @@ public:
     bool viewerUp = false;
 
     // Loads tmpFile into the viewer, bypassing any cache, then gives the
-    // focus back to the active site's code view.
-    // utf8 tells the engine how the file is encoded (else Windows-1252).
-    void updateHTMLControl(const QString &tmpFile, bool utf8 = true);
+    // focus back to the active site's code view. The engine reads the file's
+    // encoding from its byte order mark.
+    void updateHTMLControl(const QString &tmpFile);
 
     // The caption for a title the engine reports.
     static QString captionForTitle(const QString &title, const QString &loadedFile);
@@ -32,5 +33,6 @@ protected:
 
 private:
     QWebEngineProfile *m_profile = nullptr;
+    PreviewGuard *m_guard = nullptr;
     QString m_loadedFile;
 };

@@ -1,13 +1,13 @@
 #include "preview/frmHTMLWebster.h"
 
 #include "app/Program.h"
+#include "platform/Files.h"
 #include "platform/RichTextBox.h"
+#include "preview/PreviewFile.h"
 #include "site/frmSite.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QResizeEvent>
-#include "platform/Files.h"
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -27,12 +27,10 @@ frmHTMLWebster::~frmHTMLWebster()
     viewerUp = false;
 }
 
-void frmHTMLWebster::updateHTMLControl(const QString &tmpFile, bool utf8)
+void frmHTMLWebster::updateHTMLControl(const QString &tmpFile)
 {
-    QFile f(tmpFile);
-    if (f.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = f.readAll();
-        const QString html = utf8 ? QString::fromUtf8(bytes) : decodeWindows1252(bytes);
+    if (regularFileReadable(tmpFile)) {
+        const QString html = readPreview(tmpFile);
         const QString dir = QFileInfo(tmpFile).absolutePath();
         // Relative references ("Private/a.gif") resolve from the file's directory.
         Webster1->setSearchPaths({dir});

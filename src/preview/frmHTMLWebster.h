@@ -16,8 +16,8 @@ public:
     QTextBrowser *Webster1 = nullptr;
     bool viewerUp = false;
 
-    // The browser reads the file itself; utf8 says how it is encoded.
-    void updateHTMLControl(const QString &tmpFile, bool utf8 = true);
+    // Shows the file, decoded as it was written.
+    void updateHTMLControl(const QString &tmpFile);
 
 protected:
     void resizeEvent(QResizeEvent *e) override;

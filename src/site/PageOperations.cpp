@@ -14,11 +14,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-bool fitsWindows1252(const QString &text)
-{
-    return decodeWindows1252(encodeWindows1252(text)) == text;
-}
-
 } // namespace
 
 frmSite::SaveScope::SaveScope(frmSite &site)
@@ -56,8 +51,8 @@ bool frmSite::writePage(int index, const QString &path)
     const QString content = page.pageText + kCrLf;
     // Text that Windows-1252 cannot hold is saved as UTF-8, so that it reads
     // back as it was typed.
-    if (!page.utf8 && !fitsWindows1252(content))
-        page.utf8 = true;
+    if (!encodingHolds(page.encoding, content))
+        page.encoding = TextEncoding::Utf8;
     // A file another program changed since the page read it is only written
     // over when the user says so; a No leaves the page unsaved.
     if (PageWatcher *watcher = program().pageWatcher; watcher && !watcher->mayOverwrite(this, index, path))
@@ -66,7 +61,7 @@ bool frmSite::writePage(int index, const QString &path)
     bool written = false;
     {
         WaitCursor wait;
-        written = writeTextFile(path, content, page.utf8, &error);
+        written = writeTextFile(path, content, page.encoding, &error);
     }
     if (!written) {
         reportSaveFailure(QStringLiteral("The page could not be saved to \"") + path + QStringLiteral("\".") + kCrLf
@@ -138,7 +133,7 @@ void frmSite::addPage()
     page.pageCaption = fileStem(title);
     page.pageText = file.text;
     page.fileText = file.text;
-    page.utf8 = file.utf8;
+    page.encoding = file.encoding;
     page.modified = -1;
     page.caretPos = 0;
     page.freeSlot = 0;
@@ -229,11 +224,11 @@ void frmSite::replacePageText(int index, const QString &text)
     emit pageStateChanged(index);
 }
 
-void frmSite::reloadPage(int index, const QString &text, bool utf8)
+void frmSite::reloadPage(int index, const QString &text, TextEncoding encoding)
 {
     replacePageText(index, text);
     PageRecord &page = site.page(index);
-    page.utf8 = utf8;
+    page.encoding = encoding;
     page.fileText = text;
     page.fileMissing = false;
     page.modified = 0;

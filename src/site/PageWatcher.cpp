@@ -165,7 +165,7 @@ void PageWatcher::checkPage(frmSite *site, int index)
     const TextFileContent current = readTextFile(path);
     if (!current.ok)
         return;
-    site->reloadPage(index, current.text, current.utf8);
+    site->reloadPage(index, current.text, current.encoding);
     (*records)[index].stamp = fileStamp(path);
     (*records)[index].declined.reset();
     emit note(named(path) + QStringLiteral(" was changed by another program and reloaded; Undo brings back the old text."));

@@ -65,7 +65,7 @@ int newPageFor(frmSite *s, const JournalEntry &entry, bool keepNumbers)
         s->Tab1->setTabData(slot - 1, entry.pageFile);
         const TextFileContent file = readTextFile(entry.pageFile);
         if (file.ok) {
-            s->reloadPage(slot, file.text, file.utf8);
+            s->reloadPage(slot, file.text, file.encoding);
             emit s->pageFileSynced(slot, entry.pageFile);
         }
     }
@@ -112,7 +112,7 @@ void recoverEntries(const QList<JournalEntry> &entries, const SiteWindowFactory 
             }
             s->replacePageText(slot, entry.text);
             PageRecord &page = s->site.page(slot);
-            page.utf8 = entry.utf8;
+            page.encoding = entry.encoding;
             page.modified = -1;
         }
     }

@@ -21,6 +21,30 @@
 
 namespace {
 
+// The names of the encodings in an entry; an entry of an earlier version
+// holds only the first two.
+constexpr std::pair<TextEncoding, const char *> kEncodingNames[] = {
+    {TextEncoding::Utf8, "UTF-8"},       {TextEncoding::Windows1252, "Windows-1252"},
+    {TextEncoding::Utf16LE, "UTF-16LE"}, {TextEncoding::Utf16BE, "UTF-16BE"},
+    {TextEncoding::Utf32LE, "UTF-32LE"}, {TextEncoding::Utf32BE, "UTF-32BE"},
+};
+
+const char *encodingName(TextEncoding encoding)
+{
+    for (const auto &[e, name] : kEncodingNames)
+        if (e == encoding)
+            return name;
+    return "UTF-8";
+}
+
+TextEncoding encodingNamed(const QByteArray &name)
+{
+    for (const auto &[e, text] : kEncodingNames)
+        if (name == text)
+            return e;
+    return TextEncoding::Utf8;
+}
+
 const QByteArray kMagic = QByteArrayLiteral("Pagewhirl recovery journal 1");
 const QString kUntitled = QStringLiteral("untitled");
 const QString kUnreadable = QStringLiteral("unreadable");
@@ -52,8 +76,7 @@ QString composeJournalEntry(const JournalEntry &entry)
     out += QStringLiteral("slot=%1\n").arg(entry.slot);
     out += QStringLiteral("page=") + encoded(entry.pageFile) + QLatin1Char('\n');
     out += QStringLiteral("caption=") + encoded(entry.caption) + QLatin1Char('\n');
-    out += QStringLiteral("encoding=") + (entry.utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252"))
-           + QLatin1Char('\n');
+    out += QStringLiteral("encoding=") + QLatin1String(encodingName(entry.encoding)) + QLatin1Char('\n');
     out += QStringLiteral("changed=") + entry.changed.toUTC().toString(Qt::ISODateWithMs) + QLatin1Char('\n');
     out += QStringLiteral("bytes=%1\n").arg(text.size());
     out += QStringLiteral("sha256=") + QString::fromLatin1(digest(text)) + QLatin1Char('\n');
@@ -114,7 +137,7 @@ ParsedJournalEntry parseJournalEntry(const QByteArray &bytes)
     }
     e.pageFile = decoded(fields.value("page"));
     e.caption = decoded(fields.value("caption"));
-    e.utf8 = fields.value("encoding") != "Windows-1252";
+    e.encoding = encodingNamed(fields.value("encoding"));
     e.changed = QDateTime::fromString(QString::fromLatin1(fields.value("changed")), Qt::ISODateWithMs);
     r.ok = true;
     return r;
@@ -203,7 +226,7 @@ private:
         if (job.remove)
             QFile::remove(job.path);
         else
-            writeTextFile(job.path, composeJournalEntry(job.entry), true);
+            writeTextFile(job.path, composeJournalEntry(job.entry), TextEncoding::Utf8);
     }
 
     std::mutex m_mutex;
@@ -220,7 +243,7 @@ bool RecoveryJournal::Kept::sameAs(const Kept &o) const
     // A kept text shares its buffer with the page's stored text, or is the
     // one copy taken of the shown text: a change since shows as another buffer.
     return text.constData() == o.text.constData() && text.size() == o.text.size() && lfText == o.lfText
-           && siteFile == o.siteFile && pageFile == o.pageFile && caption == o.caption && utf8 == o.utf8
+           && siteFile == o.siteFile && pageFile == o.pageFile && caption == o.caption && encoding == o.encoding
            && fileText == o.fileText && fileMissing == o.fileMissing;
 }
 
@@ -339,7 +362,7 @@ void RecoveryJournal::flush()
             k.siteFile = site->site.siteFile;
             k.pageFile = page.pageFile;
             k.caption = page.pageCaption;
-            k.utf8 = page.utf8;
+            k.encoding = page.encoding;
             k.fileText = page.fileText.constData();
             k.fileMissing = page.fileMissing;
             const auto kept = s->kept.constFind(i);
@@ -362,7 +385,7 @@ void RecoveryJournal::flush()
             job.entry.slot = i;
             job.entry.pageFile = k.pageFile;
             job.entry.caption = k.caption;
-            job.entry.utf8 = k.utf8;
+            job.entry.encoding = k.encoding;
             job.entry.changed = now;
             job.entry.text = k.text;
             job.lfText = k.lfText;

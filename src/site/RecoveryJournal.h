@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Files.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -21,7 +23,7 @@ struct JournalEntry
     int slot = 0;          // the page's entry in its site
     QString pageFile;      // empty for a page never saved
     QString caption;
-    bool utf8 = true;      // the page's encoding, false for Windows-1252
+    TextEncoding encoding = TextEncoding::Utf8;   // the page's encoding
     QDateTime changed;     // when the text was taken, UTC
     QString text;          // CR LF line ends
     QString session;       // the folder it was found in; not part of the file
@@ -88,7 +90,7 @@ private:
         QString siteFile;
         QString pageFile;
         QString caption;
-        bool utf8 = true;
+        TextEncoding encoding = TextEncoding::Utf8;
         const QChar *fileText = nullptr;
         bool fileMissing = false;
 

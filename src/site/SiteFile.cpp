@@ -9,6 +9,7 @@
 #include "platform/Windows.h"
 #include "site/frmSite.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTabBar>
 
@@ -24,6 +25,16 @@ QString titleOf(const QString &path)
 void tellUser(const QString &text)
 {
     messageBox(text, MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Pagewhirl"));
+}
+
+// A relative path in a site file names a place beside the site file,
+// whatever the current directory is when it is read or used.
+QString besideSiteFile(const QString &field, const QDir &folder)
+{
+    if (field.isEmpty() || QDir::isAbsolutePath(field))
+        return field;
+    const QString path = QDir::cleanPath(folder.absoluteFilePath(field));
+    return field.endsWith(QLatin1Char('/')) ? path + QLatin1Char('/') : path;
 }
 
 } // namespace
@@ -128,6 +139,16 @@ frmSite *readSiteFile(const QString &path)
         tellUser(QStringLiteral("\"") + path + QStringLiteral("\" is not a site file.") + kCrLf + content.problem);
         return nullptr;
     }
+    // NOTE: the site file's own third field is not trusted: a site opened
+    // from a file is that file, and only it is rewritten when the site is
+    // saved.
+    const QString opened = QFileInfo(path).absoluteFilePath();
+    const QDir folder = QFileInfo(opened).absoluteDir();
+    content.siteDir = besideSiteFile(content.siteDir, folder);
+    content.sitePrivateDir = besideSiteFile(content.sitePrivateDir, folder);
+    for (SiteFilePage &page : content.pages)
+        page.pageFile = besideSiteFile(page.pageFile, folder);
+    removeStaleTemporaryFiles(opened);
 
     frmSite *s = nullptr;
     QStringList unread;
@@ -140,12 +161,13 @@ frmSite *readSiteFile(const QString &path)
         SiteRecord &w = p.workingSite;
         w.siteDir = content.siteDir;
         w.sitePrivateDir = content.sitePrivateDir;
-        w.siteFile = content.siteFile;
+        w.siteFile = opened;
         w.siteName = content.siteName;
         if (!w.siteName.isEmpty())
             s->setWindowTitle(w.siteName);
         for (int i = 1; i <= int(content.pages.size()); ++i) {
             const SiteFilePage &entry = content.pages.at(i - 1);
+            removeStaleTemporaryFiles(entry.pageFile);
             const TextFileContent pageFile = readTextFile(entry.pageFile);
             // A missing page simply comes up empty; one that is there but
             // cannot be read is named to the user.
@@ -158,7 +180,7 @@ frmSite *readSiteFile(const QString &path)
             page.pageCaption = entry.pageCaption;
             page.pageText = pageFile.ok ? pageFile.text : QString();
             page.fileText = page.pageText;
-            page.utf8 = pageFile.ok ? pageFile.utf8 : true;
+            page.encoding = pageFile.ok ? pageFile.encoding : TextEncoding::Utf8;
             page.modified = 0;
             page.freeSlot = 0;
             page.caretPos = 0;
@@ -213,7 +235,7 @@ bool frmSite::writeSiteFile()
     bool written = false;
     {
         WaitCursor wait;
-        written = writeTextFile(site.siteFile, composeSiteFile(site), true, &error);
+        written = writeTextFile(site.siteFile, composeSiteFile(site), TextEncoding::Utf8, &error);
     }
     if (written)
         return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Files.h"
+
 #include <QString>
 #include <array>
 #include <vector>
@@ -18,9 +20,9 @@ struct PageRecord
     std::array<QString, kUndoCells> undoText;
     std::array<int, kUndoCells> undoCaret {};
     qint16 undoCount = 1;
-    // How the page file was encoded when read: true for UTF-8 (also new pages),
-    // false for Windows-1252. It is written back the same way.
-    bool utf8 = true;
+    // How the page file was encoded when read (new pages: UTF-8). It is
+    // written back the same way.
+    TextEncoding encoding = TextEncoding::Utf8;
     // What the page file held when the page last read or wrote it (a new
     // page: the template). The page has unsaved work when its text differs.
     QString fileText;

@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "platform/RichTextBox.h"
 #include "platform/Windows.h"
+#include "preview/PreviewFile.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -101,14 +102,13 @@ QString frmSite::previewFilePath() const
 void frmSite::writePreviewFile()
 {
     Program &p = program();
-    const Program::PreviewSource source {Text1, Text1->changeCount(), p.previewFile, current().utf8};
+    const Program::PreviewSource source {Text1, Text1->changeCount(), p.previewFile};
     if (source == p.previewWritten)
         return;
     // The text just stored is the view's text: no second conversion.
     const bool stored = m_stored.asShown && m_stored.page == currentPage && m_stored.change == source.change
         && current().pageText.isSharedWith(m_stored.text);
-    const bool written = stored ? writeTextFile(p.previewFile, current().pageText, source.utf8)
-                                : Text1->saveFile(p.previewFile, source.utf8);
+    const bool written = writePreview(p.previewFile, stored ? current().pageText : Text1->text());
     p.previewWritten = written ? source : Program::PreviewSource {};
 }
 

@@ -87,7 +87,7 @@ public:
     // the text it held.
     void replacePageText(int index, const QString &text);
     // The page takes the text its file now holds, with one undo step back.
-    void reloadPage(int index, const QString &text, bool utf8);
+    void reloadPage(int index, const QString &text, TextEncoding encoding);
 
     // The close prompt; true when the window may close.
     bool queryUnload();
