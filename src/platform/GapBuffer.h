@@ -104,9 +104,12 @@ private:
             const size_t n = size();
             const size_t gap = added + spareFor(n);
             std::unique_ptr<T[]> grown(new T[n + gap]);
-            std::memcpy(grown.get(), m_data.get(), m_gapStart * sizeof(T));
-            const size_t tail = m_capacity - m_gapEnd;
-            std::memcpy(grown.get() + m_gapStart + gap, m_data.get() + m_gapEnd, tail * sizeof(T));
+            // An empty buffer has no storage yet: memcpy from null is undefined even for 0 bytes.
+            if (m_data) {
+                std::memcpy(grown.get(), m_data.get(), m_gapStart * sizeof(T));
+                const size_t tail = m_capacity - m_gapEnd;
+                std::memcpy(grown.get() + m_gapStart + gap, m_data.get() + m_gapEnd, tail * sizeof(T));
+            }
             m_data = std::move(grown);
             m_capacity = n + gap;
             m_gapEnd = m_gapStart + gap;

@@ -240,7 +240,6 @@ std::vector<RichTextBox::Colour> RichTextBox::docColours() const
 
 QString RichTextBox::viewText(int from, int to) const
 {
-    // The view's characters for view positions [from, to).
     QString out;
     out.reserve(std::max(0, to - from));
     int k = softIndexFromView(m_soft, from);
@@ -283,7 +282,7 @@ void RichTextBox::applyPlainEdit(int pos, int removed, QStringView inserted)
     emit plainTextChanged(pos, removed, added);
 }
 
-void RichTextBox::onContentsChange(int position, int removed, int added)
+void RichTextBox::onContentsChange(int position, int removed, int)
 {
     if (m_ownChange)
         return;

@@ -169,7 +169,8 @@ private:
     // Soft breaks at plain positions up to pos.
     int softUpTo(int plainPos) const;
     int linesBefore(int plainPos) const;
-    // The view's form of plain [from, to): stand-ins and soft breaks in place.
+    // The view's characters at view positions [from, to), rebuilt from the
+    // mirror: stand-ins in place, a soft break as a mark no document holds.
     QString viewText(int from, int to) const;
 
     // Splits blocks grown too long and merges ones shrunk, in the view range.
