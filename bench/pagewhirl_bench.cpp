@@ -4,6 +4,7 @@
 
 #include "BigPages.h"
 #include "CheckBench.h"
+#include "HostileSizes.h"
 #include "JournalBench.h"
 #include "LiteralColouring.h"
 #include "PageGenerator.h"
@@ -111,6 +112,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (const int rc = runBigOpenIfAsked(argc, argv); rc >= 0)
         return rc;
+    if (const int code = runHostileSizesProcess(argc, argv); code >= 0)
+        return code;
     const bool siteMemoryOnly = argc > 1 && qstrcmp(argv[1], kSiteMemorySwitch) == 0;
     if (siteMemoryOnly)
         prepareSiteMemoryRun();
@@ -251,6 +254,7 @@ int main(int argc, char **argv)
     }
 
     g_checksFailed |= !runBigPages(site);
+    check(measureHostileSizes(), "hostile sizes measured");
 
     {
         // Peak memory is the whole process's, so the full site is measured in

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTimer>
 #include <QtTest>
@@ -212,4 +213,20 @@ frmSite *activePageWith(const QString &text, int selStart, int selLength)
     site->Text1->setSelStart(selStart);
     site->Text1->setSelLength(selLength);
     return site;
+}
+
+bool filterShows(const QString &filter, int entry, const QString &fileName)
+{
+    const QStringList items = filter.split(QLatin1Char('|'));
+    const int entries = int(items.size()) / 2;
+    const int index = entry < 0 ? entries + entry : entry;
+    if (index < 0 || index >= entries)
+        return false;
+    for (const QString &p : items.at(2 * index + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(p.trimmed()),
+                                    QRegularExpression::CaseInsensitiveOption);
+        if (re.match(fileName).hasMatch())
+            return true;
+    }
+    return false;
 }

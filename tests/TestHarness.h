@@ -114,3 +114,7 @@ void addTestPage(frmSite *s, int slot, const QString &text);
 // Puts text into the active site window's code view and selects
 // [selStart, selStart + selLength); returns that window.
 frmSite *activePageWith(const QString &text, int selStart, int selLength = 0);
+
+// Whether entry (0 the first, -1 the last) of a "Desc|patterns|..." filter
+// lists a file of that name, letter case ignored as in the file dialog.
+bool filterShows(const QString &filter, int entry, const QString &fileName);

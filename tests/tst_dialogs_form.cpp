@@ -1,6 +1,7 @@
 #include "DialogTests.h"
 #include "app/Program.h"
 #include "app/frmMDI.h"
+#include "dialogs/DialogSupport.h"
 #include "dialogs/frmForm.h"
 #include "dialogs/frmFormObjects.h"
 #include "dialogs/frmLink.h"
@@ -427,8 +428,8 @@ void TestDialogsForm::imagePickerGivesTheObjectReference()
     QCOMPARE(env.dialogs().shown.size(), 2);
     const ShownDialog &shown = env.dialogs().shown.last();
     QCOMPARE(shown.kind, QStringLiteral("open"));
-    QCOMPARE(shown.title, QStringLiteral("Inset an Image File ..."));
-    QCOMPARE(shown.filter, QStringLiteral("All Image FIles (*.gif;  *.jpg)|*.gif; *.jpg"));
+    QCOMPARE(shown.title, QStringLiteral("Insert an Image File ..."));
+    QCOMPARE(shown.filter, imageFileFilter());
     QCOMPARE(shown.flags, 4100);
     QVERIFY(commonDialog().cancelError);
 

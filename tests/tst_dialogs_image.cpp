@@ -2,6 +2,7 @@
 
 #include "app/Program.h"
 #include "app/frmMDI.h"
+#include "dialogs/DialogSupport.h"
 #include "dialogs/ObjectReference.h"
 #include "dialogs/frmImage.h"
 #include "platform/RichTextBox.h"
@@ -10,6 +11,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,6 +38,8 @@ private slots:
     void copyOffCentred();
     void emptySourceAndCancelledPicker();
     void sinkTakesElement();
+    void imagePickersListTodaysFormats();
+    void alignmentHeadingsStandOverTheirColumns();
 };
 
 namespace {
@@ -264,10 +269,10 @@ void TestImageDialog::dialogThroughWidgets()
     const QList<ShownDialog> &shown = env.dialogs().shown;
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown[0].title, QStringLiteral("Insert an Image File ..."));
-    QCOMPARE(shown[0].filter, QStringLiteral("All Image Files (*.gif;  *.jpg)|*.gif; *.jpg"));
+    QCOMPARE(shown[0].filter, imageFileFilter());
     QCOMPARE(shown[0].flags, 4100);
-    QCOMPARE(shown[1].title, QStringLiteral("Inset an Image File ..."));
-    QCOMPARE(shown[1].filter, QStringLiteral("All Image FIles (*.gif;  *.jpg)|*.gif; *.jpg"));
+    QCOMPARE(shown[1].title, QStringLiteral("Insert an Image File ..."));
+    QCOMPARE(shown[1].filter, imageFileFilter());
     QCOMPARE(shown[1].flags, 4100);
 }
 
@@ -349,4 +354,39 @@ void TestImageDialog::sinkTakesElement()
 }
 
 QTEST_MAIN(TestImageDialog)
+void TestImageDialog::imagePickersListTodaysFormats()
+{
+    const QString filter = imageFileFilter();
+    for (const char *name : {"a.gif", "b.jpg", "PHOTO.JPEG", "photo.png", "logo.svg", "pic.webp", "favicon.ico"})
+        QVERIFY2(filterShows(filter, 0, QLatin1String(name)), name);
+    QVERIFY(!filterShows(filter, 0, QStringLiteral("notes.txt")));
+    QVERIFY(filter.startsWith(QStringLiteral("All Image Files (*.gif; *.jpg")));
+    QVERIFY(filter.endsWith(QStringLiteral("|All Files (*)|*")));
+    QVERIFY(filterShows(filter, -1, QStringLiteral("notes")));
+}
+
+void TestImageDialog::alignmentHeadingsStandOverTheirColumns()
+{
+    TestEnv env;
+    env.start();
+    frmImage dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    const auto heading = [&](const QString &text) -> QLabel * {
+        for (QLabel *l : dlg.findChildren<QLabel *>())
+            if (l->text() == text && qobject_cast<QGroupBox *>(l->parentWidget())
+                && qobject_cast<QGroupBox *>(l->parentWidget())->title() == QLatin1String("Image alignment"))
+                return l;
+        return nullptr;
+    };
+    const QPair<QString, int> columns[] = {{"Vertical", 0}, {"Horizontal", 3}, {"Other", 6}};
+    for (const auto &[text, first] : columns) {
+        QLabel *l = heading(text);
+        QVERIFY2(l, qPrintable(text));
+        QCOMPARE(l->x(), dlg.Option1[size_t(first)]->x());
+    }
+    QCOMPARE(dlg.Option1[0]->text(), QStringLiteral("Top"));
+    QCOMPARE(dlg.Option1[3]->text(), QStringLiteral("Left"));
+}
+
 #include "tst_dialogs_image.moc"

@@ -223,7 +223,7 @@ void TestJava::appletThroughTheDialog()
 
     const ShownDialog &d = env.dialogs().shown.first();
     QCOMPARE(d.title, QStringLiteral("Insert a JAVA Class ..."));
-    QCOMPARE(d.filter, QStringLiteral("JAVA Classes (*.class; *.cla)|*.class;*.cla"));
+    QCOMPARE(d.filter, QStringLiteral("JAVA Classes (*.class; *.cla)|*.class;*.cla|All Files (*)|*"));
     QCOMPARE(d.flags, 4100);
     QCOMPARE(d.initDir, QStringLiteral("/left/by/last/user"));
 

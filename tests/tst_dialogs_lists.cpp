@@ -2,6 +2,7 @@
 
 #include "app/Program.h"
 #include "app/frmMDI.h"
+#include "dialogs/DialogSupport.h"
 #include "dialogs/frmLists.h"
 #include "platform/RichTextBox.h"
 #include "site/frmSite.h"
@@ -22,6 +23,7 @@ private slots:
     void composeList_data();
     void composeList();
     void unorderedFromSelection();
+    void everyCharacterOfTheSelectionSurvives();
     void imageListPickerAndMemory();
     void keyboardChoiceOpensNoPicker();
     void enterMakesNewLineAndEmptyContentsDoNothing();
@@ -104,6 +106,29 @@ void TestListsDialog::unorderedFromSelection()
     QCOMPARE(site()->current().undoCount, undoBefore + 1);
 }
 
+void TestListsDialog::everyCharacterOfTheSelectionSurvives()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    RichTextBox *view = site()->Text1;
+    const QString items = QStringLiteral("a\u00A0b\r\n\u00A0\tc\u00E9\U0001F600");
+    view->setText(QStringLiteral("x") + items + QStringLiteral("y"));
+    view->setSelStart(1);
+    view->setSelLength(int(items.size()));
+
+    bool ran = false;
+    whenModalShown([&](QWidget *w) {
+        auto *dlg = qobject_cast<frmLists *>(w);
+        QVERIFY(dlg);
+        QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        ran = true;
+    });
+    mdi->mnuInsertListOrderedList->trigger();
+    QVERIFY(ran);
+
+    QCOMPARE(view->text(), QStringLiteral("x<OL>\r\n  <LI>a\u00A0b</LI>\r\n  <LI>\u00A0\tc\u00E9\U0001F600</LI>\r\n</OL>\r\ny"));
+}
+
 void TestListsDialog::imageListPickerAndMemory()
 {
     TestEnv env;
@@ -126,7 +151,7 @@ void TestListsDialog::imageListPickerAndMemory()
     QCOMPARE(env.dialogs().shown.size(), 1);
     const ShownDialog &shown = env.dialogs().shown.first();
     QCOMPARE(shown.title, QStringLiteral("Select an Image File ..."));
-    QCOMPARE(shown.filter, QStringLiteral("All Image Files (*.gif;  *.jpg)|*.gif; *.jpg"));
+    QCOMPARE(shown.filter, imageFileFilter());
     QCOMPARE(shown.flags, 4100);
     QCOMPARE(site()->Text1->text(),
              QStringLiteral("<UL>\r\n  <IMG SRC=\"Private/dot.gif\">a<BR>\r\n  <IMG SRC=\"Private/dot.gif\">b<BR>\r\n</UL>\r\n"));

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QGroupBox>
 #include <QtTest>
 
 namespace {
@@ -37,6 +38,7 @@ private slots:
     void boxesResizeTheGridOnLeavingThem_data();
     void boxesResizeTheGridOnLeavingThem();
     void hugeCountsAreCutToTheLargestGrid();
+    void propertiesPanelIsSpelledRight();
     void typingEditsTheCurrentCellOnly();
     void headingBoxesOpenRowAndColumnZero();
     void wizardInsertsTheTableItsWidgetsDescribe();
@@ -191,6 +193,16 @@ void TestDialogsTable::boxesResizeTheGridOnLeavingThem()
     leave(dlg.Text4, dlg.Text1);
     QCOMPARE(dlg.Grid1->rows(), gridCount);
     QCOMPARE(dlg.Text4->text(), boxAfter);
+}
+
+void TestDialogsTable::propertiesPanelIsSpelledRight()
+{
+    TestEnv env;
+    frmTable dlg;
+    QStringList titles;
+    for (const QGroupBox *g : dlg.findChildren<QGroupBox *>())
+        titles << g->title();
+    QVERIFY2(titles.contains(QStringLiteral("Properties")), qPrintable(titles.join(QLatin1Char(','))));
 }
 
 void TestDialogsTable::hugeCountsAreCutToTheLargestGrid()

@@ -20,6 +20,8 @@ private slots:
     void composeMediaMarkup();
     void cancelledPickChangesNothing_data();
     void cancelledPickChangesNothing();
+    void pickersListTodaysFormats_data();
+    void pickersListTodaysFormats();
     void savedSiteGetsTheCopy();
     void pickedFileGoesInAtTheCaret_data();
     void pickedFileGoesInAtTheCaret();
@@ -69,16 +71,42 @@ void TestMultimedia::cancelledPickChangesNothing_data()
     QTest::addColumn<QString>("filter");
 
     QTest::newRow("audio") << "mnuInsertMulitediaObjectsAudio" << "Insert an Audio Object ..."
-                           << "All Audio FIles (*.wav;  *.au; *.midi; *.mid; *.ra; *.ram)|*.wav;  *.au; *.midi; *.mid; *.ra; *.ram";
+                           << "All Audio Files (*.wav; *.au; *.midi; *.mid; *.ra; *.ram; *.mp3; *.ogg; *.oga; *.opus; *.flac; *.m4a; *.aac)"
+                              "|*.wav;*.au;*.midi;*.mid;*.ra;*.ram;*.mp3;*.ogg;*.oga;*.opus;*.flac;*.m4a;*.aac|All Files (*)|*";
     QTest::newRow("video") << "mnuInsertMulitediaObjectsVideo" << "Insert a Video Object ..."
-                           << "All Video FIles (*.mpg;  *.mpeg; *.mpe; *.mpv; *.avi; *.mov; *.qt)|*.mpg;  *.mpeg; *.mpe; *.mpv; *.avi; *.mov; *.qt";
+                           << "All Video Files (*.mpg; *.mpeg; *.mpe; *.mpv; *.avi; *.mov; *.qt; *.mp4; *.m4v; *.webm; *.ogv; *.mkv)"
+                              "|*.mpg;*.mpeg;*.mpe;*.mpv;*.avi;*.mov;*.qt;*.mp4;*.m4v;*.webm;*.ogv;*.mkv|All Files (*)|*";
     QTest::newRow("shockwave") << "mnuInsertMulitediaObjectsShockwave" << "Insert a ShockWave file ..."
-                               << "ShockWave FIles (*.dcr)|*.dcr";
+                               << "ShockWave Files (*.dcr)|*.dcr";
     QTest::newRow("embed object") << "mnuEmbeddedObject" << "Insert an Embed Object ..." << "All Files (*.*)|*.*";
     QTest::newRow("background sound") << "mnuSetBackgrodSound" << "Select File For Background Sound ..."
-                                      << "Audio FIles (*.wav;*.midi; *.mid;)|*.wav;*.midi; *.mid;";
+                                      << "Audio Files (*.wav; *.midi; *.mid; *.mp3; *.ogg; *.oga; *.opus; *.flac; *.m4a; *.aac)"
+                                         "|*.wav;*.midi;*.mid;*.mp3;*.ogg;*.oga;*.opus;*.flac;*.m4a;*.aac|All Files (*)|*";
     QTest::newRow("layout control") << "mnuInsertLayoutControl" << "Insert an Layout Control ..."
                                     << "HTML Layout (*.alx)|*.alx";
+}
+
+void TestMultimedia::pickersListTodaysFormats_data()
+{
+    QTest::addColumn<MediaCommand>("command");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("audio") << MediaCommand::Audio
+                           << QStringList {"a.wav", "b.mid", "c.MP3", "d.ogg", "e.opus", "f.flac", "g.m4a"};
+    QTest::newRow("video") << MediaCommand::Video
+                           << QStringList {"a.mpg", "b.avi", "c.MP4", "d.webm", "e.ogv", "f.mkv"};
+    QTest::newRow("background sound") << MediaCommand::BackgroundSound
+                                      << QStringList {"a.wav", "b.midi", "c.mp3", "d.OGG"};
+}
+
+void TestMultimedia::pickersListTodaysFormats()
+{
+    QFETCH(MediaCommand, command);
+    QFETCH(QStringList, shown);
+    const QString filter = mediaFileDialog(command).filter;
+    for (const QString &name : shown)
+        QVERIFY2(filterShows(filter, 0, name), qPrintable(name));
+    QVERIFY(!filterShows(filter, 0, QStringLiteral("notes.txt")));
+    QVERIFY(filter.endsWith(QStringLiteral("|All Files (*)|*")));
 }
 
 void TestMultimedia::cancelledPickChangesNothing()

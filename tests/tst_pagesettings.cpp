@@ -1,6 +1,7 @@
 #include "TestHarness.h"
 #include "app/Program.h"
 #include "app/frmMDI.h"
+#include "dialogs/DialogSupport.h"
 #include "dialogs/ColorHex.h"
 #include "dialogs/ColourSwatch.h"
 #include "dialogs/PageCommands.h"
@@ -229,7 +230,7 @@ void TestPageSettings::bodyDialogPicksColoursAndPicture()
     QCOMPARE(shownName, QStringLiteral("bg.gif"));
     const ShownDialog &open = env.dialogs().shown.at(2);
     QCOMPARE(open.title, QStringLiteral("Insert an Image File ..."));
-    QCOMPARE(open.filter, QStringLiteral("All Image Files(*.gif; *.jpg)|*.gif;*.jpg"));
+    QCOMPARE(open.filter, imageFileFilter());
     QCOMPARE(open.flags, 4100);
     QCOMPARE(frmBody::backgroundPath, picture);
     QCOMPARE(site->Text1->text(),

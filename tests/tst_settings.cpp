@@ -63,7 +63,13 @@ void TestSettings::readSettings_data()
     QTest::newRow("bad colour stops reading") << full("12", "red") << "Intermediate" << 8 << 0xFFu << true << "MS Sans Serif";
     QTest::newRow("colour beyond 32 bits stops reading") << full("12", "4294967296") << "Intermediate" << 8 << 0xFFu << true << "MS Sans Serif";
     QTest::newRow("negative colour is a 32-bit number") << full("12", "-1") << "Intermediate" << 12 << 0xFFFFFFFFu << false << "Courier";
-    QTest::newRow("32767.4 rounds into 16 bits") << full("32767.4", "255") << "Intermediate" << 32767 << 255u << false << "Courier";
+    QTest::newRow("32767.4 rounds into 16 bits, cut to 144") << full("32767.4", "255") << "Intermediate" << 144 << 255u << false << "Courier";
+    QTest::newRow("144.4 is the largest") << full("144.4", "255") << "Intermediate" << 144 << 255u << false << "Courier";
+    QTest::newRow("145 cut to 144") << full("145", "255") << "Intermediate" << 144 << 255u << false << "Courier";
+    QTest::newRow("4 is the smallest") << full("4", "255") << "Intermediate" << 4 << 255u << false << "Courier";
+    QTest::newRow("3 raised to 4") << full("3", "255") << "Intermediate" << 4 << 255u << false << "Courier";
+    QTest::newRow("0 raised to 4") << full("0", "255") << "Intermediate" << 4 << 255u << false << "Courier";
+    QTest::newRow("-32768 raised to 4") << full("-32768", "255") << "Intermediate" << 4 << 255u << false << "Courier";
     QTest::newRow("32767.5 rounds out of 16 bits") << full("32767.5", "255") << "Intermediate" << 8 << 255u << true << "Courier";
     QTest::newRow("font size not a number stops reading") << full("nan", "255") << "Intermediate" << 8 << 255u << true << "Courier";
 }

@@ -133,6 +133,7 @@ private slots:
     void saveSiteSavesOnlyEditedPages();
     void saveSiteWithoutChangesDoesNothing();
     void saveAsSiteRefusesNameStartingWithDot();
+    void siteNameWithoutExtensionGetsSite();
     void saveAsSiteMovesPendingCopies();
     void resaveAddsOneCrLf();
     void pageBytesRoundTrip_data();
@@ -388,28 +389,32 @@ void TestSite::saveAsPageCaption_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("index.html") << QStringLiteral("index.html") << QStringLiteral("index");
-    QTest::newRow("default.old.htm") << QStringLiteral("default.old.htm") << QStringLiteral("default");
-    QTest::newRow("no extension") << QStringLiteral("about") << QStringLiteral("about");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("index.html") << "index.html" << "index" << "index.html";
+    QTest::newRow("default.old.htm") << "default.old.htm" << "default" << "default.old.htm";
+    QTest::newRow("typed extension kept") << "notes.txt" << "notes" << "notes.txt";
+    QTest::newRow("no extension gets .html") << "about" << "about" << "about.html";
+    QTest::newRow("blank, no extension") << "my page" << "my page" << "my page.html";
 }
 
 void TestSite::saveAsPageCaption()
 {
     QFETCH(QString, title);
     QFETCH(QString, caption);
+    QFETCH(QString, saved);
     TestEnv env;
     frmMDI *mdi = env.start();
     frmSite *s = active();
     saveSiteAs(env, QStringLiteral("Shop"));
     const QString siteDir = program().htmlDir + QStringLiteral("Shop");
     QCOMPARE(s->site.siteDir, siteDir);
-    const QString path = siteDir + QLatin1Char('/') + title;
-    env.dialogs().pushFile(path);
+    env.dialogs().pushFile(siteDir + QLatin1Char('/') + title);
+    const QString path = siteDir + QLatin1Char('/') + saved;
     mdi->mnuFileSavePageAs->trigger();
     const ShownDialog &d = env.dialogs().shown.last();
     QCOMPARE(d.kind, QStringLiteral("save"));
     QCOMPARE(d.title, QStringLiteral("Save a Web Page [Page 1] ..."));
-    QCOMPARE(d.filter, QStringLiteral("HTML FIles (*.html; *.htm)|*.html;*.htm"));
+    QCOMPARE(d.filter, QStringLiteral("HTML Files (*.html; *.htm)|*.html;*.htm"));
     QCOMPARE(d.initDir, siteDir);
     QCOMPARE(d.flags, 0x200006);
     QCOMPARE(s->Tab1->tabText(0), caption);
@@ -421,6 +426,33 @@ void TestSite::saveAsPageCaption()
                  .toUtf8());
     QCOMPARE(program().workingSite.page(1).pageCaption, caption);
     QVERIFY(env.dialogs().messages().isEmpty());
+    QCOMPARE(QDir(siteDir).entryList(QDir::Files), QStringList {saved});
+}
+
+void TestSite::siteNameWithoutExtensionGetsSite()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    frmSite *s = active();
+    env.dialogs().pushFile(program().sitesDir + QStringLiteral("My Site"));
+    mdi->mnuFileSaveSiteAs->trigger();
+    const QString file = program().sitesDir + QStringLiteral("My Site.site");
+    QCOMPARE(s->site.siteFile, file);
+    QCOMPARE(s->site.siteName, QStringLiteral("My Site"));
+    QCOMPARE(QDir(program().sitesDir).entryList(QDir::Files), QStringList {"My Site.site"});
+    QVERIFY(filterShows(QStringLiteral("Sites (*.site; *.sit)|*.site;*.sit"), 0, QFileInfo(file).fileName()));
+
+    // The name with its extension already exists: asked first, and "No"
+    // writes nothing.
+    s->site.page(1).modified = -1;
+    const QByteArray before = TestEnv::readFile(file);
+    env.dialogs().pushFile(program().sitesDir + QStringLiteral("My Site"));
+    env.dialogs().pushMessage(MsgResult::No);
+    mdi->mnuFileSaveSiteAs->trigger();
+    QCOMPARE(env.dialogs().messages().size(), 1);
+    QVERIFY(env.dialogs().messages().constFirst().contains(QStringLiteral("\"") + file + QStringLiteral("\" already exists.")));
+    QCOMPARE(TestEnv::readFile(file), before);
+    QCOMPARE(s->site.page(1).modified, qint16(-1));
 }
 
 void TestSite::untitledSitePromptsBeforePageSave_data()
@@ -453,7 +485,7 @@ void TestSite::untitledSitePromptsBeforePageSave()
     QCOMPARE(m.title, QStringLiteral("Pagewhirl"));
     const ShownDialog &d = env.dialogs().shown.at(1);
     QCOMPARE(d.title, QStringLiteral("Save a Web Site ..."));
-    QCOMPARE(d.filter, QStringLiteral("Site FIles (*.site; *.sit)|*.site;*.sit"));
+    QCOMPARE(d.filter, QStringLiteral("Site Files (*.site; *.sit)|*.site;*.sit"));
     QCOMPARE(d.initDir, program().sitesDir);
     QCOMPARE(d.flags, 0x200006);
     QVERIFY(s->site.siteName.isEmpty());
@@ -485,9 +517,9 @@ void TestSite::saveSiteSavesOnlyEditedPages()
     s->Tab1->setCurrentIndex(1);
     type(s, QStringLiteral("second"));
 
-    const QString siteFile = program().sitesDir + QStringLiteral("Two");
+    const QString siteFile = program().sitesDir + QStringLiteral("Two.site");
     const QString page = program().htmlDir + QStringLiteral("Two/second.html");
-    env.dialogs().pushFile(siteFile);
+    env.dialogs().pushFile(program().sitesDir + QStringLiteral("Two"));
     env.dialogs().pushFile(page);
     mdi->mnuFileSaveSite->trigger();
     QCOMPARE(env.dialogs().shown.size(), 2);

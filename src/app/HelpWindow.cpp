@@ -52,6 +52,7 @@ HelpWindow::HelpWindow(QWidget *parent)
 
     m_browser = new QTextBrowser(this);
     m_browser->setObjectName(QStringLiteral("HelpBrowser"));
+    m_browser->setAccessibleName(QStringLiteral("Manual"));
     m_browser->setOpenExternalLinks(true);
 
     m_tools = new QToolBar(this);

@@ -1,6 +1,7 @@
 #include "app/RecentSites.h"
 
 #include "platform/SettingsStore.h"
+#include "platform/Windows.h"
 
 #include <QAction>
 
@@ -38,10 +39,6 @@ void showRecentSites(const std::array<QAction *, 4> &entries)
     for (qsizetype i = 0; i < stored.size() && i < qsizetype(entries.size()); ++i) {
         QAction *entry = entries[size_t(i)];
         entry->setVisible(true);
-        // The caption is the full path; an ampersand in it is shown, not
-        // taken as a mnemonic.
-        QString caption = stored.at(i).second;
-        caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        entry->setText(caption);
+        entry->setText(shownCaption(stored.at(i).second));
     }
 }

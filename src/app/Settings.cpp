@@ -3,6 +3,7 @@
 #include "app/Program.h"
 #include "platform/SettingsStore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -71,7 +72,9 @@ bool readSettings()
     const double size = std::nearbyint(get("HTML Code Font Size").trimmed().toDouble(&ok));
     if (!ok || !(size >= -32768 && size <= 32767))
         return false;
-    p.codeFontSize = int(size);
+    // A size a hand-edited or hostile store gives beyond any usable font
+    // would make the code view unusable.
+    p.codeFontSize = std::clamp(int(size), kMinCodeFontSize, kMaxCodeFontSize);
     p.webBrowser = get("Web Browser");
     const bool copy = parseFlag(get("Copy To Site Private Dir"), &ok);
     if (!ok)

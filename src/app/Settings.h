@@ -2,6 +2,10 @@
 
 #include <QString>
 
+// The code font sizes a stored setting may give; others are cut to these.
+constexpr int kMinCodeFontSize = 4;
+constexpr int kMaxCodeFontSize = 144;
+
 // Reads section "Options" of the settings store into the settings variables.
 // Nothing is read when "Experience Level" is absent or empty; a value that
 // cannot be converted ends the reading at its key. Returns false then.

@@ -474,8 +474,9 @@ void frmMDI::updateWindowMenu()
         if (n == 0)
             mnuWindow->addSeparator();
         ++n;
-        const QString caption = n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(sub->windowTitle())
-                                       : QStringLiteral("%1 %2").arg(n).arg(sub->windowTitle());
+        const QString title = shownCaption(sub->windowTitle());
+        const QString caption = n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(title)
+                                       : QStringLiteral("%1 %2").arg(n).arg(title);
         QAction *a = mnuWindow->addAction(caption);
         a->setCheckable(true);
         a->setChecked(sub == m_mdiArea->activeSubWindow());
@@ -614,6 +615,7 @@ void frmMDI::createToolBars()
     cmbHeadings->setMinimumContentsLength(9);
     // The lists' own texts read as text, not as a greyed-out hint.
     for (QComboBox *box : {cmbTextFormat, cmbFontSize, cmbHeadings}) {
+        box->setAccessibleName(box->placeholderText());
         QPalette pal = box->palette();
         for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
             pal.setColor(group, QPalette::PlaceholderText, pal.color(group, QPalette::ButtonText));

@@ -5,6 +5,7 @@
 #include "app/frmMDI.h"
 #include "check/CheckSettings.h"
 #include "platform/CommonDialog.h"
+#include "platform/KeyActions.h"
 #include "platform/RichTextBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/Windows.h"
@@ -76,9 +77,13 @@ frmOptions::frmOptions(QWidget *parent)
         auto *box = new QToolButton(colours);
         box->setObjectName(name);
         box->setFixedSize(40, 22);
+        box->setAccessibleName(label);
         colourGrid->addWidget(box, row, 0);
-        colourGrid->addWidget(new QLabel(label, colours), row, 1);
+        auto *caption = new QLabel(label, colours);
+        caption->setBuddy(box);
+        colourGrid->addWidget(caption, row, 1);
         connect(box, &QToolButton::clicked, this, [this, box] { pickColour(box); });
+        onKeys(box, {Qt::Key_Return, Qt::Key_Enter}, [box] { box->click(); });
         return box;
     };
     Picture1 = makeBox(QStringLiteral("Picture1"), QStringLiteral("Tags Color"), 0);
@@ -124,6 +129,7 @@ frmOptions::frmOptions(QWidget *parent)
     SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
     SSCommand1->setIcon(QIcon(QStringLiteral(":/icons/browse.svg")));
     SSCommand1->setToolTip(QStringLiteral("Select An External Browser ..."));
+    SSCommand1->setAccessibleName(SSCommand1->toolTip());
     Text2 = new QLineEdit(frameBrowser);
     Text2->setObjectName(QStringLiteral("Text2"));
     Picture2 = new QLabel(frameBrowser);

@@ -1,6 +1,9 @@
 #include "dialogs/ColourSwatch.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
 
 ColourSwatch::ColourSwatch(quint32 colour, QWidget *parent)
     : QFrame(parent)
@@ -11,6 +14,7 @@ ColourSwatch::ColourSwatch(quint32 colour, QWidget *parent)
     setAutoFillBackground(true);
     setMinimumSize(40, 18);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     setColour(colour);
 }
 
@@ -28,4 +32,26 @@ void ColourSwatch::mouseReleaseEvent(QMouseEvent *e)
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
         emit clicked();
     QFrame::mouseReleaseEvent(e);
+}
+
+void ColourSwatch::keyPressEvent(QKeyEvent *e)
+{
+    const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (plain && !e->isAutoRepeat()
+        && (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        emit clicked();
+        return;
+    }
+    QFrame::keyPressEvent(e);
+}
+
+void ColourSwatch::paintEvent(QPaintEvent *e)
+{
+    QFrame::paintEvent(e);
+    if (!hasFocus())
+        return;
+    // A frame in the highlight colour, plain on any swatch colour.
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.drawRect(rect().adjusted(1, 1, -1, -1));
 }

@@ -3,7 +3,7 @@
 #include <QFrame>
 
 // A picture box used as a colour swatch: shows one colour (red in the low
-// byte) and reports a left click.
+// byte) and reports a left click, or Space or Return while it has the focus.
 class ColourSwatch : public QFrame
 {
     Q_OBJECT
@@ -21,6 +21,8 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
 
 private:
     quint32 m_colour = 0;

@@ -10,12 +10,22 @@
 #include <QBoxLayout>
 #include <QDialog>
 #include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+QString imageFileFilter()
+{
+    return QStringLiteral("All Image Files (*.gif; *.jpg; *.jpeg; *.png; *.svg; *.webp; *.ico)"
+                          "|*.gif;*.jpg;*.jpeg;*.png;*.svg;*.webp;*.ico"
+                          "|GIF Images (*.gif)|*.gif|JPEG Images (*.jpg; *.jpeg)|*.jpg;*.jpeg"
+                          "|PNG Images (*.png)|*.png|SVG Images (*.svg)|*.svg|WebP Images (*.webp)|*.webp"
+                          "|Icons (*.ico)|*.ico|All Files (*)|*");
+}
 
 QString trimmedSelection()
 {
@@ -46,6 +56,13 @@ QLineEdit *namedLineEdit(const QString &name, QWidget *parent)
     return e;
 }
 
+QLabel *fieldLabel(const QString &text, QWidget *field, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setBuddy(field);
+    return label;
+}
+
 QToolButton *pictureButton(const QString &name, const QString &icon, const QString &tip, QWidget *parent)
 {
     auto *b = new QToolButton(parent);
@@ -53,6 +70,7 @@ QToolButton *pictureButton(const QString &name, const QString &icon, const QStri
     b->setIcon(QIcon(icon));
     b->setIconSize(QSize(20, 20));
     b->setToolTip(tip);
+    b->setAccessibleName(tip);
     return b;
 }
 

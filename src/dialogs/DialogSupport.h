@@ -4,6 +4,7 @@
 
 class QBoxLayout;
 class QDialog;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -18,8 +19,15 @@ QString trimmedSelection();
 QWidget *dialogParent();
 
 QLineEdit *namedLineEdit(const QString &name, QWidget *parent);
+// The label of a field, with the field as its buddy: the label names the
+// field to a screen reader and its access key moves the focus there.
+QLabel *fieldLabel(const QString &text, QWidget *field, QWidget *parent);
 // A picture button showing an icon of the resources (":/icons/browse.svg").
 QToolButton *pictureButton(const QString &name, const QString &icon, const QString &tip, QWidget *parent);
+
+// The filter of every image picker: the formats the preview shows, every
+// file last.
+QString imageFileFilter();
 
 // The whole part of the number a box's text starts with (leadingNumber), as
 // the boxes that size a grid read it: "2.7" gives 2 for the grid and for the

@@ -15,21 +15,23 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 MediaFileDialog mediaFileDialog(MediaCommand command)
 {
-    // NOTE: the double blanks and "FIles" are the dialogs' own texts.
     switch (command) {
     case MediaCommand::Audio:
         return {QStringLiteral("Insert an Audio Object ..."),
-                QStringLiteral("All Audio FIles (*.wav;  *.au; *.midi; *.mid; *.ra; *.ram)|*.wav;  *.au; *.midi; *.mid; *.ra; *.ram")};
+                QStringLiteral("All Audio Files (*.wav; *.au; *.midi; *.mid; *.ra; *.ram; *.mp3; *.ogg; *.oga; *.opus; *.flac; *.m4a; *.aac)"
+                               "|*.wav;*.au;*.midi;*.mid;*.ra;*.ram;*.mp3;*.ogg;*.oga;*.opus;*.flac;*.m4a;*.aac|All Files (*)|*")};
     case MediaCommand::Video:
         return {QStringLiteral("Insert a Video Object ..."),
-                QStringLiteral("All Video FIles (*.mpg;  *.mpeg; *.mpe; *.mpv; *.avi; *.mov; *.qt)|*.mpg;  *.mpeg; *.mpe; *.mpv; *.avi; *.mov; *.qt")};
+                QStringLiteral("All Video Files (*.mpg; *.mpeg; *.mpe; *.mpv; *.avi; *.mov; *.qt; *.mp4; *.m4v; *.webm; *.ogv; *.mkv)"
+                               "|*.mpg;*.mpeg;*.mpe;*.mpv;*.avi;*.mov;*.qt;*.mp4;*.m4v;*.webm;*.ogv;*.mkv|All Files (*)|*")};
     case MediaCommand::Shockwave:
-        return {QStringLiteral("Insert a ShockWave file ..."), QStringLiteral("ShockWave FIles (*.dcr)|*.dcr")};
+        return {QStringLiteral("Insert a ShockWave file ..."), QStringLiteral("ShockWave Files (*.dcr)|*.dcr")};
     case MediaCommand::EmbedObject:
         return {QStringLiteral("Insert an Embed Object ..."), QStringLiteral("All Files (*.*)|*.*")};
     case MediaCommand::BackgroundSound:
         return {QStringLiteral("Select File For Background Sound ..."),
-                QStringLiteral("Audio FIles (*.wav;*.midi; *.mid;)|*.wav;*.midi; *.mid;")};
+                QStringLiteral("Audio Files (*.wav; *.midi; *.mid; *.mp3; *.ogg; *.oga; *.opus; *.flac; *.m4a; *.aac)"
+                               "|*.wav;*.midi;*.mid;*.mp3;*.ogg;*.oga;*.opus;*.flac;*.m4a;*.aac|All Files (*)|*")};
     }
     return {};
 }

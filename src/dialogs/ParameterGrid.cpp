@@ -47,6 +47,7 @@ QGroupBox *makeParametersFrame(QWidget *parent, Grid **params)
     auto *frame = new QGroupBox(QStringLiteral("Parameters"), parent);
     auto *grid = new Grid(frame);
     grid->setObjectName(QStringLiteral("Params"));
+    grid->setAccessibleName(frame->title());
     grid->setRows(20);
     grid->setCols(2);
     grid->setFixedRows(0);

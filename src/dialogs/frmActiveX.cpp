@@ -4,6 +4,7 @@
 #include "editor/InsertMarkup.h"
 #include "platform/Grid.h"
 #include "platform/Registry.h"
+#include "platform/Windows.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -46,12 +47,17 @@ QString stripRegistryText(const QString &text)
 QList<ActiveXControl> walkControls(const Registry &registry)
 {
     QList<ActiveXControl> controls;
-    for (const QString &subKey : registry.subKeys(kClassIds)) {
-        const QString key = stripRegistryText(subKey);
-        const QString path = kClassIds + QLatin1Char('\\') + key;
-        if (!registry.hasKey(path + QStringLiteral("\\Control")) || !registry.hasKey(path))
+    const int classIds = registry.keyAt(0, kClassIds);
+    const QList<int> ids = registry.subKeyIds(classIds);
+    controls.reserve(ids.size());
+    for (const int id : ids) {
+        const QString name = registry.keyName(id);
+        const QString key = stripRegistryText(name);
+        // The key is found by its cleaned name, which is mostly its own.
+        const int control = key == name ? id : registry.keyAt(classIds, key);
+        if (control < 0 || registry.subKeyNamed(control, u"Control") < 0)
             continue;
-        controls.append({key, stripRegistryText(registry.stringValue(path).value_or(QString()))});
+        controls.append({key, stripRegistryText(registry.stringValue(control).value_or(QString()))});
     }
     return controls;
 }
@@ -65,6 +71,7 @@ frmActiveX::frmActiveX(QWidget *parent)
     auto *controlsFrame = new QGroupBox(QStringLiteral("ActiveX Controls"), this);
     lstActiveX = new QListWidget(controlsFrame);
     lstActiveX->setObjectName(QStringLiteral("lstActiveX"));
+    lstActiveX->setAccessibleName(controlsFrame->title());
     lstActiveX->setMinimumSize(260, 160);
     auto *controlsBox = new QVBoxLayout(controlsFrame);
     controlsBox->addWidget(lstActiveX);
@@ -109,8 +116,14 @@ void frmActiveX::BuildControlList()
 {
     setCursor(Qt::BusyCursor);
     arrControls = walkControls(Registry::load(Registry::defaultFile()));
-    for (const ActiveXControl &control : arrControls)
-        lstActiveX->addItem(control.name);
+    QStringList names;
+    names.reserve(arrControls.size());
+    for (const ActiveXControl &control : std::as_const(arrControls))
+        names << shownText(control.name);
+    // One call for the whole list, every entry one line high: entries added
+    // and measured one by one take seconds over a large registry.
+    lstActiveX->setUniformItemSizes(true);
+    lstActiveX->addItems(names);
     unsetCursor();
 }
 

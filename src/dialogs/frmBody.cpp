@@ -82,7 +82,7 @@ frmBody::frmBody(QWidget *parent)
         swatch = new ColourSwatch(initial, colour);
         swatch->setObjectName(QLatin1String(name));
         const int row = colourGrid->rowCount();
-        colourGrid->addWidget(new QLabel(label, colour), row, 0);
+        colourGrid->addWidget(fieldLabel(label, swatch, colour), row, 0);
         colourGrid->addWidget(swatch, row, 1);
         connect(swatch, &ColourSwatch::clicked, this, [this, swatch] { pickColour(swatch); });
     };
@@ -108,18 +108,21 @@ frmBody::frmBody(QWidget *parent)
     SSCommand1 = pictureButton(QStringLiteral("SSCommand1"), QStringLiteral(":/icons/browse.svg"),
                                QStringLiteral("Insert an Image File ..."), others);
     connect(SSCommand1, &QToolButton::clicked, this, &frmBody::SSCommand1_Click);
+    // The browse button follows its box.
+    setTabOrder(Text1, SSCommand1);
+    setTabOrder(SSCommand1, Text2);
 
     auto *othersGrid = new QGridLayout(others);
-    othersGrid->addWidget(new QLabel(QStringLiteral("Background Image"), others), 0, 0);
+    othersGrid->addWidget(fieldLabel(QStringLiteral("Background Image"), Text1, others), 0, 0);
     auto *imageRow = new QHBoxLayout;
     imageRow->addWidget(Text1, 1);
     imageRow->addWidget(SSCommand1);
     othersGrid->addLayout(imageRow, 0, 1);
-    othersGrid->addWidget(new QLabel(QStringLiteral("Background Properties"), others), 1, 0);
+    othersGrid->addWidget(fieldLabel(QStringLiteral("Background Properties"), Text2, others), 1, 0);
     othersGrid->addWidget(Text2, 1, 1);
-    othersGrid->addWidget(new QLabel(QStringLiteral("Left Margin"), others), 2, 0);
+    othersGrid->addWidget(fieldLabel(QStringLiteral("Left Margin"), Text3, others), 2, 0);
     othersGrid->addWidget(Text3, 2, 1);
-    othersGrid->addWidget(new QLabel(QStringLiteral("Top Margin"), others), 3, 0);
+    othersGrid->addWidget(fieldLabel(QStringLiteral("Top Margin"), Text4, others), 3, 0);
     othersGrid->addWidget(Text4, 3, 1);
     othersGrid->setColumnStretch(1, 1);
     othersGrid->setRowStretch(4, 1);
@@ -168,7 +171,7 @@ void frmBody::pickColour(ColourSwatch *swatch)
 
 void frmBody::SSCommand1_Click()
 {
-    if (!showOpenFile(QStringLiteral("Insert an Image File ..."), QStringLiteral("All Image Files(*.gif; *.jpg)|*.gif;*.jpg")))
+    if (!showOpenFile(QStringLiteral("Insert an Image File ..."), imageFileFilter()))
         return;
     const CommonDialog &cd = commonDialog();
     WaitCursor wait;

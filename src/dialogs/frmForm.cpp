@@ -44,16 +44,18 @@ frmForm::frmForm(MarkupSink sink, QWidget *parent)
         Option1[size_t(i)] = new QRadioButton(QLatin1String(methods[i]), panel);
         Option1[size_t(i)]->setObjectName(QStringLiteral("Option1_%1").arg(i));
         methodRow->addWidget(Option1[size_t(i)]);
-        connect(Option1[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+        // The method is the button's own caption, without an access key mark.
+        const QString value = QLatin1String(methods[i]);
+        connect(Option1[size_t(i)], &QRadioButton::toggled, this, [this, value](bool on) {
             if (on)
-                method = Option1[size_t(i)]->text();
+                method = value;
         });
     }
     methodRow->addStretch(1);
-    grid->addWidget(new QLabel(QStringLiteral("Action"), panel), 0, 0);
+    grid->addWidget(fieldLabel(QStringLiteral("Action"), Text1, panel), 0, 0);
     grid->addWidget(Text1, 0, 1);
     grid->addWidget(SSCommand1, 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("MIME type"), panel), 1, 0);
+    grid->addWidget(fieldLabel(QStringLiteral("MIME type"), Text2, panel), 1, 0);
     grid->addWidget(Text2, 1, 1, 1, 2);
     grid->addLayout(methodRow, 2, 1, 1, 2);
 

@@ -131,7 +131,7 @@ QWidget *frmFormObjects::fieldRow(const QString &label, QWidget *field, bool lab
     auto *row = new QWidget(field->parentWidget());
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *caption = new QLabel(label, row);
+    QLabel *caption = fieldLabel(label, field, row);
     caption->setMinimumWidth(100);
     layout->addWidget(caption, 0, labelOnTop ? Qt::AlignTop : Qt::Alignment());
     field->setParent(row);
@@ -300,7 +300,7 @@ void frmFormObjects::applyItemCount()
 
 void frmFormObjects::SSCommand1_Click()
 {
-    if (!showOpenFile(QStringLiteral("Inset an Image File ..."), QStringLiteral("All Image FIles (*.gif;  *.jpg)|*.gif; *.jpg")))
+    if (!showOpenFile(QStringLiteral("Insert an Image File ..."), imageFileFilter()))
         return;
     const CommonDialog &cd = commonDialog();
     WaitCursor wait;

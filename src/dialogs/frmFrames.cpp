@@ -206,6 +206,7 @@ frmFrames::frmFrames(QWidget *parent)
         b->setCheckable(true);
         b->setAutoExclusive(true);
         b->setToolTip(QStringLiteral("Layout %1").arg(i + 1));
+        b->setAccessibleName(b->toolTip());
         connect(b, &QToolButton::clicked, this, [this, i] { chooseLayout(i + 1); });
         layoutRow->addWidget(b);
         SSCommand[size_t(i)] = b;
@@ -261,6 +262,7 @@ frmFrames::frmFrames(QWidget *parent)
         picker->setObjectName(QStringLiteral("SSCommand6_%1").arg(i));
         picker->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
         picker->setToolTip(QStringLiteral("Insert an HTML Page ..."));
+        picker->setAccessibleName(QStringLiteral("Insert an HTML Page for frame %1").arg(letters.at(i)));
         keepPlaceWhenHidden(picker);
         connect(picker, &QToolButton::clicked, this, [this, i] { pickPage(i); });
         grid->addWidget(picker, i + 1, 2);
@@ -288,6 +290,16 @@ frmFrames::frmFrames(QWidget *parent)
         field(Text4, "Text4", i, 7, 50, QStringLiteral("*"));
         field(Text5, "Text5", i, 8, 50, QStringLiteral("0"));
         field(Text6, "Text6", i, 9, 50, QStringLiteral("0"));
+    }
+    // Each cell is named by its column's heading and its frame's letter.
+    for (int row = 1; row <= 3; ++row) {
+        for (int column = 1; column < grid->columnCount(); ++column) {
+            QLayoutItem *head = grid->itemAtPosition(0, column);
+            QLayoutItem *cell = grid->itemAtPosition(row, column);
+            const auto *label = head ? qobject_cast<QLabel *>(head->widget()) : nullptr;
+            if (cell && cell->widget() && label && !label->text().isEmpty())
+                cell->widget()->setAccessibleName(label->text().simplified() + QLatin1Char(' ') + letters.at(row - 1));
+        }
     }
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);

@@ -36,8 +36,8 @@ constexpr std::array<AlignChoice, 8> kAlignments = {{
 QLineEdit *labelledBox(QGridLayout *grid, int row, const QString &label, const QString &name)
 {
     QWidget *box = grid->parentWidget();
-    grid->addWidget(new QLabel(label, box), row, 0);
     QLineEdit *edit = namedLineEdit(name, box);
+    grid->addWidget(fieldLabel(label, edit, box), row, 0);
     grid->addWidget(edit, row, 1);
     return edit;
 }
@@ -87,21 +87,21 @@ frmImage::frmImage(MarkupSink sink, QWidget *parent)
     SSCommand2 = pictureButton(QStringLiteral("SSCommand2"), QStringLiteral(":/icons/browse.svg"),
                                QStringLiteral("Insert an Image File ..."), fileBox);
     SSCommand3 = pictureButton(QStringLiteral("SSCommand3"), QStringLiteral(":/icons/browse.svg"),
-                               QStringLiteral("Inset an Image File ..."), fileBox);
-    fileGrid->addWidget(new QLabel(QStringLiteral("Source"), fileBox), 0, 0);
+                               QStringLiteral("Insert an Image File ..."), fileBox);
+    fileGrid->addWidget(fieldLabel(QStringLiteral("Source"), Text1, fileBox), 0, 0);
     fileGrid->addWidget(Text1, 0, 1);
     fileGrid->addWidget(SSCommand2, 0, 2);
-    fileGrid->addWidget(new QLabel(QStringLiteral("Low resolution source"), fileBox), 1, 0);
+    fileGrid->addWidget(fieldLabel(QStringLiteral("Low resolution source"), Text2, fileBox), 1, 0);
     fileGrid->addWidget(Text2, 1, 1);
     fileGrid->addWidget(SSCommand3, 1, 2);
-    fileGrid->addWidget(new QLabel(QStringLiteral("Description for text browsers (optional)"), fileBox), 2, 0, 1, 3);
+    fileGrid->addWidget(fieldLabel(QStringLiteral("Description for text browsers (optional)"), Text3, fileBox), 2, 0, 1, 3);
     fileGrid->addWidget(Text3, 3, 0, 1, 3);
     fileGrid->setColumnStretch(1, 1);
 
     auto *alignBox = new QGroupBox(QStringLiteral("Image alignment"), this);
     auto *alignGrid = new QGridLayout(alignBox);
-    alignGrid->addWidget(new QLabel(QStringLiteral("Horizontal"), alignBox), 0, 0);
-    alignGrid->addWidget(new QLabel(QStringLiteral("Vertical"), alignBox), 0, 1);
+    alignGrid->addWidget(new QLabel(QStringLiteral("Vertical"), alignBox), 0, 0);
+    alignGrid->addWidget(new QLabel(QStringLiteral("Horizontal"), alignBox), 0, 1);
     alignGrid->addWidget(new QLabel(QStringLiteral("Other"), alignBox), 0, 2);
     for (size_t i = 0; i < kAlignments.size(); ++i) {
         auto *r = new QRadioButton(QLatin1String(kAlignments[i].caption), alignBox);
@@ -159,6 +159,12 @@ frmImage::frmImage(MarkupSink sink, QWidget *parent)
     connect(cmdOK, &QPushButton::clicked, this, &frmImage::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
+    // Each browse button follows its box.
+    setTabOrder(Text1, SSCommand2);
+    setTabOrder(SSCommand2, Text2);
+    setTabOrder(Text2, SSCommand3);
+    setTabOrder(SSCommand3, Text3);
+
     layout()->activate();
     resize(std::max(twips(6270), minimumSizeHint().width()),
            std::max(twips(5775), minimumSizeHint().height()));
@@ -185,15 +191,12 @@ void frmImage::pickImage(const QString &filter, const QString &title, QString &p
 
 void frmImage::SSCommand2_Click()
 {
-    // NOTE: the two blanks in the filters, "FIles" and "Inset" are the dialog's own texts.
-    pickImage(QStringLiteral("All Image Files (*.gif;  *.jpg)|*.gif; *.jpg"),
-              QStringLiteral("Insert an Image File ..."), sourcePath, sourceTitle, Text1);
+    pickImage(imageFileFilter(), QStringLiteral("Insert an Image File ..."), sourcePath, sourceTitle, Text1);
 }
 
 void frmImage::SSCommand3_Click()
 {
-    pickImage(QStringLiteral("All Image FIles (*.gif;  *.jpg)|*.gif; *.jpg"),
-              QStringLiteral("Inset an Image File ..."), lowSourcePath, lowSourceTitle, Text2);
+    pickImage(imageFileFilter(), QStringLiteral("Insert an Image File ..."), lowSourcePath, lowSourceTitle, Text2);
 }
 
 void frmImage::cmdOK_Click()

@@ -42,6 +42,7 @@ frmJava::frmJava(QWidget *parent)
     SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
     SSCommand1->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     SSCommand1->setToolTip(QStringLiteral("Insert a JAVA Class ..."));
+    SSCommand1->setAccessibleName(SSCommand1->toolTip());
     grid->addWidget(SSCommand1, grid->rowCount() - 1, 2);
     Check1 = addCodeBaseFields(grid, &Text8);
     Text7 = addPropertyField(grid, QStringLiteral("Alternative"), QStringLiteral("Text7"));
@@ -93,7 +94,7 @@ JavaFields frmJava::fields() const
 
 void frmJava::pickClass()
 {
-    if (!showOpenFile(QStringLiteral("Insert a JAVA Class ..."), QStringLiteral("JAVA Classes (*.class; *.cla)|*.class;*.cla")))
+    if (!showOpenFile(QStringLiteral("Insert a JAVA Class ..."), QStringLiteral("JAVA Classes (*.class; *.cla)|*.class;*.cla|All Files (*)|*")))
         return;
     const CommonDialog &cd = commonDialog();
     WaitCursor wait;

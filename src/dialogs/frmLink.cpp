@@ -55,16 +55,16 @@ frmLink::frmLink(MarkupSink sink, QWidget *parent)
     Text6 = namedLineEdit(QStringLiteral("Text6"), frameProperties);
     SSCommand1 = pictureButton(QStringLiteral("SSCommand1"), QStringLiteral(":/icons/browse.svg"),
                                QStringLiteral("Add an HTML Page ..."), frameProperties);
-    labelDescription = new QLabel(QStringLiteral("Description"), frameProperties);
-    labelDescription->setObjectName(QStringLiteral("labelDescription"));
     Text7 = namedLineEdit(QStringLiteral("Text7"), frameProperties);
+    labelDescription = fieldLabel(QStringLiteral("Description"), Text7, frameProperties);
+    labelDescription->setObjectName(QStringLiteral("labelDescription"));
     SSCommand2 = pictureButton(QStringLiteral("SSCommand2"), QStringLiteral(":/icons/picture.svg"),
                                QStringLiteral("Image"), frameProperties);
     Option1[0] = new QRadioButton(QStringLiteral("HREF"), frameProperties);
     Option1[0]->setObjectName(QStringLiteral("Option1_0"));
     Option1[1] = new QRadioButton(QStringLiteral("NAME"), frameProperties);
     Option1[1]->setObjectName(QStringLiteral("Option1_1"));
-    props->addWidget(new QLabel(QStringLiteral("URL"), frameProperties), 0, 0);
+    props->addWidget(fieldLabel(QStringLiteral("URL"), Text6, frameProperties), 0, 0);
     props->addWidget(Text6, 0, 1);
     props->addWidget(SSCommand1, 0, 2);
     props->addWidget(labelDescription, 1, 0);
@@ -111,20 +111,20 @@ frmLink::frmLink(MarkupSink sink, QWidget *parent)
     Text3 = namedLineEdit(QStringLiteral("Text3"), frameLinkPath);
     Text4 = namedLineEdit(QStringLiteral("Text4"), frameLinkPath);
     Text5 = namedLineEdit(QStringLiteral("Text5"), frameLinkPath);
-    const auto caption = [&](const QString &text, int row, int col) {
-        path->addWidget(new QLabel(text, frameLinkPath), row, col);
+    const auto caption = [&](const QString &text, int row, int col, QWidget *field = nullptr) {
+        path->addWidget(field ? fieldLabel(text, field, frameLinkPath) : new QLabel(text, frameLinkPath), row, col);
     };
-    caption(QStringLiteral("Internet resource type"), 0, 1);
-    caption(QStringLiteral("Host address"), 0, 3);
-    caption(QStringLiteral("Port"), 0, 5);
+    caption(QStringLiteral("Internet resource type"), 0, 1, cmbTypes);
+    caption(QStringLiteral("Host address"), 0, 3, Text1);
+    caption(QStringLiteral("Port"), 0, 5, Text2);
     path->addWidget(cmbTypes, 1, 1);
     caption(QStringLiteral("://"), 1, 2);
     path->addWidget(Text1, 1, 3);
     caption(QStringLiteral(":"), 1, 4);
     path->addWidget(Text2, 1, 5);
-    caption(QStringLiteral("Path"), 2, 1);
-    caption(QStringLiteral("File name"), 2, 3);
-    caption(QStringLiteral("Target"), 2, 5);
+    caption(QStringLiteral("Path"), 2, 1, Text3);
+    caption(QStringLiteral("File name"), 2, 3, Text4);
+    caption(QStringLiteral("Target"), 2, 5, Text5);
     caption(QStringLiteral("/"), 3, 0);
     path->addWidget(Text3, 3, 1);
     caption(QStringLiteral("/"), 3, 2);

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextBlock>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -163,7 +164,7 @@ void frmLists::Option1_MouseUp(int index)
     listType = kTypes[size_t(index)];
     if (index != 2)
         return;
-    if (!showOpenFile(QStringLiteral("Select an Image File ..."), QStringLiteral("All Image Files (*.gif;  *.jpg)|*.gif; *.jpg")))
+    if (!showOpenFile(QStringLiteral("Select an Image File ..."), imageFileFilter()))
         return;
     const CommonDialog &cd = commonDialog();
     WaitCursor wait;
@@ -174,10 +175,16 @@ void frmLists::Option1_MouseUp(int index)
 
 void frmLists::cmdOK_Click()
 {
-    QString contents = Text1->toPlainText();
+    // NOTE: toPlainText() turns no-break spaces into plain ones; the blocks'
+    // own text keeps every character of the selection.
+    QString contents;
+    for (QTextBlock b = Text1->document()->begin(); b.isValid(); b = b.next()) {
+        if (b != Text1->document()->begin())
+            contents += kCrLf;
+        contents += b.text();
+    }
     if (contents.isEmpty())
         return;
-    contents.replace(QLatin1Char('\n'), kCrLf);
     const Program &p = program();
     QString bulletTitle = p.bulletImageTitle;
     if (listType == QLatin1String("image") && p.copyToPrivate)

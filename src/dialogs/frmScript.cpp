@@ -39,6 +39,7 @@ frmScript::frmScript(QWidget *parent)
     Text1 = new RichTextBox(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setMinimumSize(480, 200);
+    Text1->setAccessibleName(QStringLiteral("Script"));
 
     Option2 = new QRadioButton(QStringLiteral("JAVA Script"), this);
     Option2->setObjectName(QStringLiteral("Option2"));

@@ -140,14 +140,14 @@ void frmTable::buildControls()
     Combo1->setCurrentIndex(0);
     Text2 = namedLineEdit(QStringLiteral("Text2"), grpTable);
     Text2->setText(QStringLiteral("1"));
-    tableLayout->addWidget(new QLabel(QStringLiteral("Caption"), grpTable), 0, 0);
+    tableLayout->addWidget(fieldLabel(QStringLiteral("Caption"), Text1, grpTable), 0, 0);
     tableLayout->addWidget(Text1, 0, 1);
-    tableLayout->addWidget(new QLabel(QStringLiteral("Caption Alignment"), grpTable), 1, 0);
+    tableLayout->addWidget(fieldLabel(QStringLiteral("Caption Alignment"), Combo1, grpTable), 1, 0);
     tableLayout->addWidget(Combo1, 1, 1);
-    tableLayout->addWidget(new QLabel(QStringLiteral("Border"), grpTable), 2, 0);
+    tableLayout->addWidget(fieldLabel(QStringLiteral("Border"), Text2, grpTable), 2, 0);
     tableLayout->addWidget(Text2, 2, 1);
 
-    auto *grpProperties = new QGroupBox(QStringLiteral("Prperties"), this);
+    auto *grpProperties = new QGroupBox(QStringLiteral("Properties"), this);
     auto *propLayout = new QGridLayout(grpProperties);
     Text3 = namedLineEdit(QStringLiteral("Text3"), grpProperties);
     Text3->setText(QStringLiteral("1"));
@@ -164,7 +164,7 @@ void frmTable::buildControls()
     for (int i = 0; i < 6; ++i) {
         const int r = i % 3;
         const int c = (i / 3) * 2;
-        propLayout->addWidget(new QLabel(QLatin1String(props[i].first), grpProperties), r, c);
+        propLayout->addWidget(fieldLabel(QLatin1String(props[i].first), props[i].second, grpProperties), r, c);
         props[i].second->setFixedWidth(60);
         propLayout->addWidget(props[i].second, r, c + 1);
     }
@@ -196,6 +196,7 @@ void frmTable::buildControls()
     auto *valuesLayout = new QVBoxLayout(grpValues);
     Grid1 = new Grid(grpValues);
     Grid1->setObjectName(QStringLiteral("Grid1"));
+    Grid1->setAccessibleName(grpValues->title());
     Grid1->setRows(2);
     Grid1->setCols(2);
     Grid1->setFixedRows(1);

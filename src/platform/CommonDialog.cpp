@@ -43,6 +43,7 @@ public:
             dlg.setAcceptMode(QFileDialog::AcceptSave);
             dlg.setFileMode(QFileDialog::AnyFile);
             dlg.setOption(QFileDialog::DontConfirmOverwrite, !(d.flags & 0x2));
+            dlg.setDefaultSuffix(d.defaultExt);
         } else {
             dlg.setAcceptMode(QFileDialog::AcceptOpen);
             dlg.setFileMode((d.flags & 0x1000) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -173,7 +174,23 @@ void CommonDialog::setChosenFile(const QString &path)
 }
 
 bool CommonDialog::showOpen() { return dialogBackend().showOpen(*this); }
-bool CommonDialog::showSave() { return dialogBackend().showSave(*this); }
+bool CommonDialog::showSave()
+{
+    if (!dialogBackend().showSave(*this))
+        return false;
+    const QString path = withDefaultExtension(fileName, defaultExt);
+    if (path == fileName)
+        return true;
+    // The dialog asked about the name as typed; the name that will be
+    // written is another one.
+    if ((flags & 0x2) && QFileInfo::exists(path)
+        && messageBox(QStringLiteral("\"") + path + QStringLiteral("\" already exists.\r\nDo you want to replace it?"),
+                      MsgButtons::YesNo, MsgIcon::Exclamation, dialogTitle)
+               != MsgResult::Yes)
+        return false;
+    setChosenFile(path);
+    return true;
+}
 bool CommonDialog::showColor() { return dialogBackend().showColor(*this); }
 bool CommonDialog::showFont() { return dialogBackend().showFont(*this); }
 bool CommonDialog::showPrinter(QPrinter &printer) { return dialogBackend().showPrinter(*this, printer); }
@@ -182,6 +199,13 @@ void CommonDialog::showHelp() { dialogBackend().showHelp(*this); }
 MsgResult messageBox(const QString &text, MsgButtons buttons, MsgIcon icon, const QString &title)
 {
     return dialogBackend().messageBox(text, buttons, icon, title);
+}
+
+QString withDefaultExtension(const QString &path, const QString &ext)
+{
+    if (ext.isEmpty() || path.isEmpty() || QFileInfo(path).fileName().contains(QLatin1Char('.')))
+        return path;
+    return path + QLatin1Char('.') + ext;
 }
 
 QStringList filterPatterns(const QString &filter)

@@ -42,6 +42,8 @@ public:
     QString filter;
     QString initDir;
     QString dialogTitle;
+    // The extension ("site") a save gives a name typed without one.
+    QString defaultExt;
     int flags = 0;
     quint32 color = 0;
     QString fontName;
@@ -72,6 +74,9 @@ void setDialogBackend(std::unique_ptr<DialogBackend> backend);
 
 // The help viewer that showHelp opens with Qt's dialogs; the main window sets it.
 void setHelpViewer(std::function<void(const QString &file, int command)> viewer);
+
+// The path with "." + ext appended when its file name has no extension.
+QString withDefaultExtension(const QString &path, const QString &ext);
 
 // "Desc (*.a; *.b)|*.a;*.b|..." to Qt's "Desc (*.a *.b);;...".
 QString toQtFilter(const QString &filter);

@@ -23,13 +23,13 @@ QString decodeFile(const QByteArray &bytes)
     return utf8.hasError() ? QString::fromLatin1(bytes) : text;
 }
 
-std::optional<Format> formatOf(const QString &header)
+std::optional<Format> formatOf(QStringView header)
 {
-    if (header == QLatin1String("WINE REGISTRY Version 2"))
+    if (header == u"WINE REGISTRY Version 2")
         return Format::Wine;
-    if (header == QLatin1String("Windows Registry Editor Version 5.00"))
+    if (header == u"Windows Registry Editor Version 5.00")
         return Format::Regedit;
-    if (header == QLatin1String("REGEDIT4"))
+    if (header == u"REGEDIT4")
         return Format::RegeditAnsi;
     return std::nullopt;
 }
@@ -49,21 +49,23 @@ int hexDigit(QChar c)
 // Reads escaped text from pos up to the unescaped endChar and leaves pos
 // after it. Wine writes \\, \", \[, \], C escapes (\n, \t, ...), octal and
 // \x hex escapes; exported files use only \\ and \", a subset of these.
-std::optional<QString> readEscaped(const QString &line, int &pos, QChar endChar)
+std::optional<QString> readEscaped(QStringView line, int &pos, QChar endChar)
 {
     QString out;
     const int n = int(line.size());
     while (pos < n) {
+        // A run without escapes goes in at once.
+        int run = pos;
+        while (run < n && line.at(run) != endChar && line.at(run) != QLatin1Char('\\'))
+            ++run;
+        out += line.mid(pos, run - pos);
+        pos = run;
+        if (pos >= n)
+            break;
         const QChar c = line.at(pos);
-        if (c == endChar) {
-            ++pos;
-            return out;
-        }
         ++pos;
-        if (c != QLatin1Char('\\')) {
-            out += c;
-            continue;
-        }
+        if (c == endChar)
+            return out;
         if (pos >= n)
             return std::nullopt;
         const char16_t e = line.at(pos).unicode();
@@ -106,7 +108,7 @@ std::optional<QString> readEscaped(const QString &line, int &pos, QChar endChar)
     return std::nullopt;
 }
 
-void skipBlanks(const QString &line, int &pos)
+void skipBlanks(QStringView line, int &pos)
 {
     while (pos < line.size() && (line.at(pos) == QLatin1Char(' ') || line.at(pos) == QLatin1Char('\t')))
         ++pos;
@@ -201,19 +203,24 @@ Registry Registry::load(const QString &path)
 Registry Registry::parse(const QByteArray &bytes)
 {
     Registry reg;
-    const QStringList lines = decodeFile(bytes).split(QLatin1Char('\n'));
-
-    int i = 0;
+    // Lines are read as views of the whole text: only values and names are
+    // copied out of it.
+    const QString text = decodeFile(bytes);
+    qsizetype next = 0;
+    bool more = true;
     auto nextLine = [&]() {
-        QString line = lines.at(i++);
-        if (line.endsWith(QLatin1Char('\r')))
+        const qsizetype end = text.indexOf(QLatin1Char('\n'), next);
+        QStringView line = QStringView(text).mid(next, end < 0 ? text.size() - next : end - next);
+        more = end >= 0;
+        next = end < 0 ? text.size() : end + 1;
+        if (line.endsWith(u'\r'))
             line.chop(1);
         return line;
     };
 
     std::optional<Format> format;
-    while (i < lines.size() && !format) {
-        const QString line = nextLine().trimmed();
+    while (more && !format) {
+        const QStringView line = nextLine().trimmed();
         if (line.isEmpty())
             continue;
         format = formatOf(line);
@@ -224,8 +231,8 @@ Registry Registry::parse(const QByteArray &bytes)
         return Registry();
 
     int current = -1;
-    while (i < lines.size()) {
-        QString line = nextLine();
+    while (more) {
+        QStringView line = nextLine();
         int pos = 0;
         skipBlanks(line, pos);
         if (pos >= line.size())
@@ -243,7 +250,7 @@ Registry Registry::parse(const QByteArray &bytes)
             } else {
                 const int close = int(line.lastIndexOf(QLatin1Char(']')));
                 if (close > pos && line.at(pos) != QLatin1Char('-'))
-                    path = line.mid(pos, close - pos);
+                    path = line.mid(pos, close - pos).toString();
             }
             if (!path)
                 continue;
@@ -256,13 +263,17 @@ Registry Registry::parse(const QByteArray &bytes)
 
         // Each part is scanned once and appended once, so a value spread
         // over many lines costs no more than one long line.
-        for (int at = continuationAt(line); at >= 0 && i < lines.size();) {
-            line.truncate(at);
-            const QString part = nextLine().trimmed();
+        QString joined;
+        for (int at = continuationAt(line); at >= 0 && more;) {
+            if (joined.isNull())
+                joined = line.toString();
+            joined.truncate(at);
+            const QStringView part = nextLine().trimmed();
             at = continuationAt(part);
-            line += part;
+            joined += part;
             if (at >= 0)
-                at += int(line.size() - part.size());
+                at += int(joined.size() - part.size());
+            line = joined;
         }
         if (current < 0)
             continue;
@@ -284,7 +295,7 @@ Registry Registry::parse(const QByteArray &bytes)
             continue;
         ++pos;
         skipBlanks(line, pos);
-        const QStringView data = QStringView(line).mid(pos);
+        const QStringView data = line.mid(pos);
 
         Value value;
         if (data.startsWith(u'"')) {
@@ -343,40 +354,149 @@ Registry Registry::parse(const QByteArray &bytes)
     return reg;
 }
 
-QString Registry::childId(int parent, const QString &name)
+namespace {
+
+// Up to this many subkeys a key is looked through rather than indexed.
+constexpr qsizetype kUnindexedChildren = 16;
+
+} // namespace
+
+void Registry::addChild(int parent, const QString &name, int child)
 {
-    return QString::number(parent) + QLatin1Char('\\') + name.toLower();
+    Key &k = m_keys[size_t(parent)];
+    k.subKeys << name;
+    k.children << child;
+    if (k.children.size() > kUnindexedChildren) {
+        if (k.childIndex.isEmpty())
+            for (qsizetype i = 0; i < k.subKeys.size(); ++i)
+                k.childIndex.insert(k.subKeys.at(i).toLower(), k.children.at(i));
+        else
+            k.childIndex.insert(name.toLower(), child);
+    }
+    m_keys[size_t(child)].name = name;
 }
 
 int Registry::ensureKey(const QStringList &names)
 {
     int key = 0;
-    for (const QString &name : names) {
-        const QString id = childId(key, name);
-        const auto it = m_children.constFind(id);
-        if (it != m_children.constEnd()) {
-            key = it.value();
-            continue;
+    qsizetype shared = 0;
+    while (shared < names.size() && shared < m_lastNames.size()
+           && names.at(shared).compare(m_lastNames.at(shared), Qt::CaseInsensitive) == 0)
+        ++shared;
+    m_lastNames = names;
+    m_lastKeys.resize(size_t(shared));
+    if (shared > 0)
+        key = m_lastKeys.back();
+    for (qsizetype n = shared; n < names.size(); ++n) {
+        const QString &name = names.at(n);
+        const int found = childOf(key, name);
+        if (found >= 0) {
+            key = found;
+        } else {
+            const int child = int(m_keys.size());
+            m_keys.emplace_back();
+            addChild(key, name, child);
+            key = child;
         }
-        const int child = int(m_keys.size());
-        m_keys.emplace_back();
-        m_children.insert(id, child);
-        m_keys[size_t(key)].subKeys << name;
-        key = child;
+        m_lastKeys.push_back(key);
+    }
+    return key;
+}
+
+int Registry::childOf(int parent, QStringView name) const
+{
+    const Key &k = m_keys[size_t(parent)];
+    if (k.children.size() > kUnindexedChildren)
+        return k.childIndex.value(name.toString().toLower(), -1);
+    for (qsizetype i = 0; i < k.subKeys.size(); ++i)
+        if (QStringView(k.subKeys.at(i)).compare(name, Qt::CaseInsensitive) == 0)
+            return k.children.at(i);
+    return -1;
+}
+
+int Registry::keyAt(int from, const QString &relativePath) const
+{
+    if (from < 0 || size_t(from) >= m_keys.size())
+        return -1;
+    int key = from;
+    for (const QString &name : splitPath(relativePath)) {
+        key = childOf(key, name);
+        if (key < 0)
+            return -1;
     }
     return key;
 }
 
 const Registry::Key *Registry::findKey(const QString &path) const
 {
-    int key = 0;
-    for (const QString &name : splitPath(path)) {
-        const auto it = m_children.constFind(childId(key, name));
-        if (it == m_children.constEnd())
-            return nullptr;
-        key = it.value();
+    const int key = keyAt(0, path);
+    return key < 0 ? nullptr : &m_keys[size_t(key)];
+}
+
+QList<int> Registry::subKeyIds(int key) const
+{
+    return key < 0 || size_t(key) >= m_keys.size() ? QList<int>() : m_keys[size_t(key)].children;
+}
+
+QString Registry::keyName(int key) const
+{
+    return key < 0 || size_t(key) >= m_keys.size() ? QString() : m_keys[size_t(key)].name;
+}
+
+int Registry::subKeyNamed(int key, QStringView name) const
+{
+    if (key < 0 || size_t(key) >= m_keys.size())
+        return -1;
+    return childOf(key, name);
+}
+
+std::optional<QString> Registry::stringValue(int key, const QString &name) const
+{
+    if (key < 0 || size_t(key) >= m_keys.size())
+        return std::nullopt;
+    const Value *v = m_keys[size_t(key)].values.find(name.toLower());
+    if (!v || (v->type != String && v->type != ExpandString && v->type != MultiString))
+        return std::nullopt;
+    return v->text;
+}
+
+void Registry::Values::insert(const QString &lowerName, const Value &value)
+{
+    const qsizetype at = indexOf(lowerName);
+    if (at >= 0) {
+        m_list[size_t(at)].second = value;
+        return;
     }
-    return &m_keys[size_t(key)];
+    m_list.emplace_back(lowerName, value);
+    if (!m_index.isEmpty()) {
+        m_index.insert(lowerName, qsizetype(m_list.size()) - 1);
+    } else if (m_list.size() > 8) {
+        for (size_t i = 0; i < m_list.size(); ++i)
+            m_index.insert(m_list[i].first, qsizetype(i));
+    }
+}
+
+void Registry::Values::remove(const QString &lowerName)
+{
+    const qsizetype at = indexOf(lowerName);
+    if (at >= 0)
+        m_list[size_t(at)].second = Value();
+}
+
+const Registry::Value *Registry::Values::find(const QString &lowerName) const
+{
+    const qsizetype at = indexOf(lowerName);
+    return at >= 0 && m_list[size_t(at)].second.type != None ? &m_list[size_t(at)].second : nullptr;
+}
+
+qsizetype Registry::Values::indexOf(const QString &lowerName) const
+{
+    if (!m_index.isEmpty())
+        return m_index.value(lowerName, -1);
+    for (size_t i = 0; i < m_list.size(); ++i)
+        if (m_list[i].first == lowerName)
+            return qsizetype(i);
+    return -1;
 }
 
 bool Registry::hasKey(const QString &path) const
@@ -392,14 +512,5 @@ QStringList Registry::subKeys(const QString &path) const
 
 std::optional<QString> Registry::stringValue(const QString &path, const QString &name) const
 {
-    const Key *key = findKey(path);
-    if (!key)
-        return std::nullopt;
-    const auto it = key->values.constFind(name.toLower());
-    if (it == key->values.constEnd())
-        return std::nullopt;
-    const Value &v = it.value();
-    if (v.type != String && v.type != ExpandString && v.type != MultiString)
-        return std::nullopt;
-    return v.text;
+    return stringValue(keyAt(0, path), name);
 }

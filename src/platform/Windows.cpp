@@ -1,15 +1,33 @@
 #include "platform/Windows.h"
 
+#include "platform/AccessKeys.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
+QString shownText(const QString &text)
+{
+    if (text.size() <= kShownTextLimit)
+        return text;
+    qsizetype cut = kShownTextLimit - 1;
+    if (text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return text.left(cut) + QChar(0x2026);
+}
+
+QString shownCaption(const QString &text)
+{
+    return shownText(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 void showDialog(QWidget *window, bool modal)
 {
     if (!window)
         return;
+    giveAccessKeys(window);
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect s = screen->availableGeometry();
         // A window never resized nor shown yet will open at its size hint.

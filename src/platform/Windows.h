@@ -1,6 +1,18 @@
 #pragma once
 
+#include <QString>
+
 class QWidget;
+
+// The longest caption or name shown whole; a longer one is cut for display,
+// with an ellipsis, so that a hostile site file cannot stall the window.
+constexpr int kShownTextLimit = 256;
+
+// The text as a title or message shows it: cut at kShownTextLimit.
+QString shownText(const QString &text);
+// The text as a tab or a menu entry shows it: cut like shownText, every "&"
+// shown as it is rather than taken as an access-key marker.
+QString shownCaption(const QString &text);
 
 // Centres a window on the screen and shows it: modal (blocking until it
 // closes), or not modal and above all other windows.

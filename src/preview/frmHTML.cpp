@@ -24,6 +24,7 @@ frmHTML::frmHTML(QWidget *parent)
     m_profile->setHttpCacheType(QWebEngineProfile::NoCache);
     WebBrowser1 = new QWebEngineView(this);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    WebBrowser1->setAccessibleName(QStringLiteral("Page preview"));
     auto *page = new QWebEnginePage(m_profile, WebBrowser1);
     // NOTE: the engine's own switch for reading local files stops a page's
     // relative pictures and style sheets too, so it stays on and the guard

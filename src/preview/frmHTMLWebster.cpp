@@ -18,6 +18,7 @@ frmHTMLWebster::frmHTMLWebster(QWidget *parent)
     setWindowTitle(QStringLiteral("HTML Viewer"));
     Webster1 = new QTextBrowser(this);
     Webster1->setObjectName(QStringLiteral("Webster1"));
+    Webster1->setAccessibleName(QStringLiteral("Page preview"));
     Webster1->setOpenLinks(false);
     viewerUp = true;
 }

@@ -2,6 +2,7 @@
 
 #include "editor/InsertMarkup.h"
 #include "platform/Grid.h"
+#include "platform/KeyActions.h"
 #include "platform/RichTextBox.h"
 #include "platform/Windows.h"
 
@@ -72,6 +73,7 @@ frmCharacters::frmCharacters(QWidget *parent)
 
     Grid1 = new Grid(this);
     Grid1->setObjectName(QStringLiteral("Grid1"));
+    Grid1->setAccessibleName(QStringLiteral("Special characters"));
     Grid1->setRows(kGridSize);
     Grid1->setCols(kGridSize);
     Grid1->setFixedRows(0);
@@ -92,12 +94,19 @@ frmCharacters::frmCharacters(QWidget *parent)
     for (int r = 0; r < kGridSize; ++r) {
         for (int c = 0; c < kGridSize; ++c) {
             Grid1->setTextMatrix(r, c, QString(QChar(characterCode(r, c))));
-            if (QTableWidgetItem *it = Grid1->item(r, c))
+            if (QTableWidgetItem *it = Grid1->item(r, c)) {
                 it->setTextAlignment(Qt::AlignCenter);
+                const QString entity = QLatin1Char('&') + entityName(characterCode(r, c)) + QLatin1Char(';');
+                it->setToolTip(entity);
+                it->setData(Qt::AccessibleTextRole, entity);
+            }
         }
     }
 
     connect(Grid1, &QTableWidget::cellClicked, this, &frmCharacters::Grid1_Click);
+    // The keyboard chooses too: the arrow keys move, Return or Space inserts.
+    Grid1->selectionModel()->setCurrentIndex(Grid1->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+    onKeys(Grid1, {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}, [this] { Grid1_Click(); });
 }
 
 void frmCharacters::Grid1_Click()

@@ -1,6 +1,7 @@
 #include "reference/frmTags.h"
 
 #include "editor/InsertMarkup.h"
+#include "platform/KeyActions.h"
 #include "platform/RichTextBox.h"
 
 #include <QFrame>
@@ -52,9 +53,11 @@ frmTags::frmTags(QWidget *parent)
 
     tagsList = new QListWidget;
     tagsList->setObjectName(QStringLiteral("tagsList"));
+    tagsList->setAccessibleName(QStringLiteral("Tag"));
     tagsList->setSelectionMode(QAbstractItemView::SingleSelection);
     attributesList = new QListWidget;
     attributesList->setObjectName(QStringLiteral("attributesList"));
+    attributesList->setAccessibleName(QStringLiteral("Tag's Attributes"));
     attributesList->setSelectionMode(QAbstractItemView::SingleSelection);
     Label1 = tagLabel("Label1");
     Label2 = tagLabel("Label2");
@@ -98,6 +101,12 @@ frmTags::frmTags(QWidget *parent)
     });
     connect(tagsList, &QListWidget::itemDoubleClicked, this, &frmTags::tagsList_DblClick);
     connect(attributesList, &QListWidget::itemDoubleClicked, this, &frmTags::attributesList_DblClick);
+    // Return on an entry does what a double-click does.
+    onKeys(tagsList, {Qt::Key_Return, Qt::Key_Enter}, [this] {
+        if (!selectedTag().isEmpty())
+            tagsList_DblClick();
+    });
+    onKeys(attributesList, {Qt::Key_Return, Qt::Key_Enter}, [this] { attributesList_DblClick(); });
     connect(cmdInsert, &QPushButton::clicked, this, &frmTags::cmdInsert_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmTags::cmdCancel_Click);
 

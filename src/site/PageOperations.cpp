@@ -99,7 +99,7 @@ void frmSite::newPage()
     page.modified = 0;
     page.freeSlot = 0;
     page.caretPos = kNewPageCaret;
-    const int tab = Tab1->addTab(page.pageCaption);
+    const int tab = Tab1->addTab(shownCaption(page.pageCaption));
     Tab1->setTabData(tab, page.pageCaption);
     Tab1->setCurrentIndex(tab);
 }
@@ -137,7 +137,7 @@ void frmSite::addPage()
     page.modified = -1;
     page.caretPos = 0;
     page.freeSlot = 0;
-    const int tab = Tab1->addTab(page.pageCaption);
+    const int tab = Tab1->addTab(shownCaption(page.pageCaption));
     Tab1->setTabData(tab, page.pageFile);
     emit pageFileSynced(i, path);
     Tab1->setCurrentIndex(tab);
@@ -173,9 +173,10 @@ void frmSite::saveAsPage()
     d.cancelError = true;
     d.initDir = site.siteDir;
     d.fileName.clear();
-    d.filter = QStringLiteral("HTML FIles (*.html; *.htm)|*.html;*.htm");
+    d.filter = QStringLiteral("HTML Files (*.html; *.htm)|*.html;*.htm");
+    d.defaultExt = QStringLiteral("html");
     d.flags = kSaveFlags;
-    d.dialogTitle = QStringLiteral("Save a Web Page [") + current().pageCaption + QStringLiteral("] ...");
+    d.dialogTitle = QStringLiteral("Save a Web Page [") + shownText(current().pageCaption) + QStringLiteral("] ...");
     if (!d.showSave())
         return;
     const QString path = d.fileName;
@@ -189,7 +190,7 @@ void frmSite::saveAsPage()
     page.pageFile = path;
     page.pageCaption = fileStem(title);
     page.modified = 0;
-    Tab1->setTabText(currentPage - 1, page.pageCaption);
+    Tab1->setTabText(currentPage - 1, shownCaption(page.pageCaption));
     Tab1->setTabData(currentPage - 1, page.pageFile);
     if (!m_batchSaving)
         writeSiteFile();

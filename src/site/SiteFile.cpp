@@ -164,7 +164,7 @@ frmSite *readSiteFile(const QString &path)
         w.siteFile = opened;
         w.siteName = content.siteName;
         if (!w.siteName.isEmpty())
-            s->setWindowTitle(w.siteName);
+            s->setWindowTitle(shownText(w.siteName));
         for (int i = 1; i <= int(content.pages.size()); ++i) {
             const SiteFilePage &entry = content.pages.at(i - 1);
             removeStaleTemporaryFiles(entry.pageFile);
@@ -184,7 +184,7 @@ frmSite *readSiteFile(const QString &path)
             page.modified = 0;
             page.freeSlot = 0;
             page.caretPos = 0;
-            s->Tab1->setTabText(i - 1, entry.pageCaption);
+            s->Tab1->setTabText(i - 1, shownCaption(entry.pageCaption));
             s->Tab1->setTabData(i - 1, entry.pageFile);
         }
         s->initOpenedSite();
@@ -270,7 +270,8 @@ void frmSite::saveAsSite()
     d.cancelError = true;
     d.initDir = p.sitesDir;
     d.fileName.clear();
-    d.filter = QStringLiteral("Site FIles (*.site; *.sit)|*.site;*.sit");
+    d.filter = QStringLiteral("Site Files (*.site; *.sit)|*.site;*.sit");
+    d.defaultExt = QStringLiteral("site");
     d.flags = kSaveFlags;
     d.dialogTitle = QStringLiteral("Save a Web Site ...");
     if (!d.showSave())
@@ -294,7 +295,7 @@ void frmSite::saveAsSite()
             copyFileReplacing(p.privateDir + title, site.sitePrivateDir + title);
     }
     clearPendingCopies();
-    setWindowTitle(site.siteName);
+    setWindowTitle(shownText(site.siteName));
     saveModifiedPages();
     writeSiteFile();
     addRecentSite(site.siteFile);
@@ -310,7 +311,7 @@ bool frmSite::queryUnload()
     const Program &p = program();
     const QString text = site.siteName.isEmpty()
                              ? QStringLiteral("Untitled site!") + kCrLf + QStringLiteral("Do you want to save it?")
-                             : QStringLiteral("Do you want to save the site: [") + site.siteName + QStringLiteral("]?");
+                             : QStringLiteral("Do you want to save the site: [") + shownText(site.siteName) + QStringLiteral("]?");
     const QString title = p.mainWindow ? p.mainWindow->windowTitle() : QStringLiteral("Pagewhirl");
     switch (messageBox(text, MsgButtons::YesNoCancel, MsgIcon::Exclamation, title)) {
     case MsgResult::Yes:

@@ -7,6 +7,7 @@
 #include "platform/Windows.h"
 #include "preview/PreviewFile.h"
 
+#include <QShortcut>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDir>
@@ -30,12 +31,25 @@ frmSite::frmSite(QWidget *parent)
 
     Text1 = new RichTextBox(this);
     Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setAccessibleName(QStringLiteral("HTML code"));
 
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->hide();
 
     connect(Tab1, &QTabBar::currentChanged, this, &frmSite::tabChange);
+    // Ctrl+PgDown and Ctrl+PgUp go to the next and the previous page, round
+    // the ends, as in other tabbed editors.
+    const auto stepPage = [this](int by) {
+        const int n = Tab1->count();
+        if (n > 1)
+            Tab1->setCurrentIndex((Tab1->currentIndex() + by + n) % n);
+    };
+    for (const auto &[key, by] : {std::pair {Qt::Key_PageDown, 1}, std::pair {Qt::Key_PageUp, -1}}) {
+        auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | key), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [stepPage, by] { stepPage(by); });
+    }
     connect(Text1, &RichTextBox::keyDown, this, [this](int key, Qt::KeyboardModifiers modifiers) {
         // The editor's own cut and paste keys change the text too: the page
         // must be restorable by Undo, as with the menu commands.

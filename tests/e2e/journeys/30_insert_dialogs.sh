@@ -56,8 +56,8 @@ focus_main
 keys ctrl+i
 check "Ctrl+I opens the image dialog" wait_dialog '^Image$'
 image_dialog=$DIALOG_WIN
-# Source, Low resolution source, Description, then the Source's browse button.
-tabs 3
+# The Source's browse button follows the Source box.
+tabs 1
 keys space
 check "its browse button asks for the picture" answer_file_dialog '^Insert an Image File \.\.\.$' "$picture"
 focus_id "$image_dialog"
