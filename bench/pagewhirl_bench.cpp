@@ -7,6 +7,7 @@
 #include "HostileSizes.h"
 #include "JournalBench.h"
 #include "LiteralColouring.h"
+#include "LiveEditing.h"
 #include "PageGenerator.h"
 #include "SiteMemory.h"
 
@@ -253,6 +254,7 @@ int main(int argc, char **argv)
         view->setText(QString());
     }
 
+    g_checksFailed |= !runLiveEditing(site);
     g_checksFailed |= !runBigPages(site);
     check(measureHostileSizes(), "hostile sizes measured");
 

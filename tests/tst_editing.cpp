@@ -181,18 +181,19 @@ void TestEditing::clipboardCommands_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("clipboardAfter");
     QTest::addColumn<int>("snapshots");
+    QTest::addColumn<bool>("enabled");
 
     const QString page = QStringLiteral("Say word here");
-    QTest::newRow("cut word") << "mnuEditCut" << 9 << 4 << "old" << "Say  here" << "word" << 1;
+    QTest::newRow("cut word") << "mnuEditCut" << 9 << 4 << "old" << "Say  here" << "word" << 1 << true;
     QTest::newRow("cut nothing: clipboard empty, snapshot taken")
-        << "mnuEditCut" << 9 << 0 << "old" << page << "" << 1;
-    QTest::newRow("copy word") << "mnuEditCopy" << 10 << 4 << "old" << page << "word" << 0;
-    QTest::newRow("copy nothing: clipboard empty") << "mnuEditCopy" << 10 << 0 << "old" << page << "" << 0;
+        << "mnuEditCut" << 9 << 0 << "old" << page << "" << 1 << false;
+    QTest::newRow("copy word") << "mnuEditCopy" << 10 << 4 << "old" << page << "word" << 0 << true;
+    QTest::newRow("copy nothing: clipboard empty") << "mnuEditCopy" << 10 << 0 << "old" << page << "" << 0 << false;
     QTest::newRow("paste over word") << "mnuEditPaste" << 11 << 4 << "one\ntwo" << "Say one\r\ntwo here"
-                                     << "one\ntwo" << 1;
-    QTest::newRow("paste at the caret") << "mnuEditPaste" << 11 << 0 << "X" << "Say Xword here" << "X" << 1;
+                                     << "one\ntwo" << 1 << true;
+    QTest::newRow("paste at the caret") << "mnuEditPaste" << 11 << 0 << "X" << "Say Xword here" << "X" << 1 << true;
     QTest::newRow("paste an empty clipboard removes the selection")
-        << "mnuEditPaste" << 11 << 4 << "" << "Say  here" << "" << 1;
+        << "mnuEditPaste" << 11 << 4 << "" << "Say  here" << "" << 1 << false;
 }
 
 void TestEditing::clipboardCommands()
@@ -204,6 +205,7 @@ void TestEditing::clipboardCommands()
     QFETCH(QString, text);
     QFETCH(QString, clipboardAfter);
     QFETCH(int, snapshots);
+    QFETCH(bool, enabled);
 
     TestEnv env;
     frmMDI *mdi = env.start();
@@ -213,7 +215,17 @@ void TestEditing::clipboardCommands()
         frmSite *site = activePageWith(page, 4, selLength);
         site->current().undoCount = 1;
         clipboard()->setText(clipboardBefore);
-        command->trigger();
+        // A command that cannot act is disabled; its routine still does
+        // what it always did when called.
+        QCOMPARE(command->isEnabled(), enabled);
+        if (enabled)
+            command->trigger();
+        else if (entry == QLatin1String("mnuEditCut"))
+            mdi->cutText();
+        else if (entry == QLatin1String("mnuEditCopy"))
+            mdi->copyText();
+        else
+            mdi->pasteText();
         QCOMPARE(site->Text1->text(), text);
         QCOMPARE(clipboard()->text(), clipboardAfter);
         QCOMPARE(::snapshots(site), snapshots);

@@ -234,7 +234,10 @@ void TestMainWindow::menuEntries()
     QCOMPARE(a->shortcut().toString(QKeySequence::PortableText), key);
     QCOMPARE(a->isVisible(), visible);
     QCOMPARE(a->isChecked(), checked);
-    if (visible)
+    // The edit commands that need a change, a selection or a clipboard
+    // have their own test.
+    static const QStringList waiting = {"mnuEditUndo", "mnuEditRedo", "mnuEditCut", "mnuEditCopy", "mnuEditPaste"};
+    if (visible && !waiting.contains(name))
         QVERIFY(a->isEnabled());
 }
 
@@ -389,12 +392,21 @@ void TestMainWindow::focusBackToTheCodeViewAfterEveryButton()
     frmMDI *mdi = env.start();
     QVERIFY(QTest::qWaitForWindowActive(mdi));
     ModalCloser closer;
+    // Something to undo and to paste, so those buttons can act.
+    program().activeSite->snapShot();
+    QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
     for (int bar = 1; bar <= 2; ++bar) {
         for (int i = 1;; ++i) {
             QAction *a = bar == 1 ? mdi->toolbar1Button(i) : mdi->toolbar2Button(i);
             if (!a)
                 break;
             if (a->isSeparator())
+                continue;
+            // A selection for Cut and Copy.
+            program().activeSite->Text1->setSelStart(0);
+            program().activeSite->Text1->setSelLength(3);
+            // Redo has nothing to bring back here, so it cannot act.
+            if (!a->isEnabled() && a->toolTip() == QLatin1String("Redo"))
                 continue;
             mdi->cmbHeadings->setFocus();
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(mdi->cmbHeadings));

@@ -319,6 +319,7 @@ void TestRecovery::truncatedEntriesKeptAndReported()
     env.writeFile(QStringLiteral("recovery/4242-1/1-2.journal"), whole.chopped(3));
     env.writeFile(QStringLiteral("recovery/4242-1/1-3.journal"), whole.left(30));
     // What a write cut off by a kill leaves: the new file, not yet renamed.
+    env.writeFile(QStringLiteral("recovery/4242-1/.1-1.journal.pagewhirl-Xy12Ab"), whole.left(100));
     env.writeFile(QStringLiteral("recovery/4242-1/1-1.journal.Xy12Ab"), whole.left(100));
 
     {

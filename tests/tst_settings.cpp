@@ -9,6 +9,7 @@
 #include "site/frmSite.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -34,6 +35,9 @@ private slots:
     void experienceLevels_data();
     void experienceLevels();
     void okRecoloursOnlyActiveSite();
+    void liveEditingKeys_data();
+    void liveEditingKeys();
+    void liveEditingFrame();
 };
 
 void TestSettings::readSettings_data()
@@ -267,6 +271,62 @@ void TestSettings::okRecoloursOnlyActiveSite()
     QCOMPARE(first->Text1->colourAt(20), 0x00AA00u);
     // The active window's tag name "HTML" takes the tags colour again.
     QCOMPARE(second->Text1->colourAt(1), program().tagsColor);
+}
+
+// The two live editing keys are read on their own: not stopped by the older
+// keys' rules, and off unless they read "True".
+void TestSettings::liveEditingKeys_data()
+{
+    QTest::addColumn<Pairs>("stored");
+    QTest::addColumn<bool>("colouring");
+    QTest::addColumn<bool>("preview");
+
+    QTest::newRow("fresh store") << Pairs {} << false << false;
+    QTest::newRow("both on, no experience level")
+        << Pairs {{"Live Colouring", "True"}, {"Live Preview", "True"}} << true << true;
+    QTest::newRow("after a key that stops the reading")
+        << Pairs {{"Experience Level", "Expert"}, {"HTML Tags Color", "red"}, {"Live Colouring", "True"},
+                  {"Live Preview", "False"}}
+        << true << false;
+    QTest::newRow("unreadable values are off")
+        << Pairs {{"Live Colouring", "yes"}, {"Live Preview", ""}} << false << false;
+    QTest::newRow("letter case as the other flags") << Pairs {{"Live Preview", "true"}} << false << true;
+}
+
+void TestSettings::liveEditingKeys()
+{
+    QFETCH(Pairs, stored);
+    QFETCH(bool, colouring);
+    QFETCH(bool, preview);
+    TestEnv env;
+    for (const auto &kv : stored)
+        SettingsStore::saveSetting(QStringLiteral("Options"), kv.first, kv.second);
+    program().liveColouring = !colouring;
+    program().livePreview = !preview;
+    ::readSettings();
+    QCOMPARE(program().liveColouring, colouring);
+    QCOMPARE(program().livePreview, preview);
+}
+
+void TestSettings::liveEditingFrame()
+{
+    TestEnv env;
+    env.start();
+    frmOptions dlg;
+    QCOMPARE(dlg.frameLiveEditing->title(), QStringLiteral("Live Editing"));
+    QCOMPARE(dlg.chkLiveColouring->text(), QStringLiteral("Colour the code while typing"));
+    QCOMPARE(dlg.chkLivePreview->text(), QStringLiteral("Preview while typing"));
+    QVERIFY(!dlg.chkLiveColouring->isChecked() && !dlg.chkLivePreview->isChecked());
+    dlg.chkLiveColouring->setChecked(true);
+    QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
+    const QString o = QStringLiteral("Options");
+    QCOMPARE(SettingsStore::getSetting(o, QStringLiteral("Live Colouring")), QStringLiteral("True"));
+    QCOMPARE(SettingsStore::getSetting(o, QStringLiteral("Live Preview")), QStringLiteral("False"));
+    QVERIFY(program().liveColouring);
+    QVERIFY(!program().livePreview);
+    frmOptions again;
+    QVERIFY(again.chkLiveColouring->isChecked());
+    QVERIFY(!again.chkLivePreview->isChecked());
 }
 
 QTEST_MAIN(TestSettings)

@@ -54,6 +54,9 @@ struct Program
     QString webBrowser = QStringLiteral("Netscape");
     bool copyToPrivate = true;
     bool colorCoding = true;
+    // Colouring and preview that follow every change of the text.
+    bool liveColouring = false;
+    bool livePreview = false;
     QString welcomeUrl = QStringLiteral("http://www.mossbrook.example/pagewhirl/");
 
     // Sites.

@@ -51,7 +51,19 @@ bool parseFlag(const QString &text, bool *ok)
     return false;
 }
 
-bool readSettings()
+namespace {
+
+// The live editing switches stand apart from the keys above: each is read
+// on its own, and anything but a readable "True" is off.
+void readLiveEditing()
+{
+    Program &p = program();
+    bool ok = false;
+    p.liveColouring = parseFlag(get("Live Colouring"), &ok) && ok;
+    p.livePreview = parseFlag(get("Live Preview"), &ok) && ok;
+}
+
+bool readOlderKeys()
 {
     Program &p = program();
     if (get("Experience Level").isEmpty())
@@ -87,6 +99,15 @@ bool readSettings()
     return true;
 }
 
+} // namespace
+
+bool readSettings()
+{
+    const bool ok = readOlderKeys();
+    readLiveEditing();
+    return ok;
+}
+
 void saveSettings()
 {
     const Program &p = program();
@@ -101,4 +122,6 @@ void saveSettings()
     SettingsStore::saveSetting(kOptions, QStringLiteral("Web Browser"), p.webBrowser);
     SettingsStore::saveSetting(kOptions, QStringLiteral("Copy To Site Private Dir"), flagText(p.copyToPrivate));
     SettingsStore::saveSetting(kOptions, QStringLiteral("Color Coding"), flagText(p.colorCoding));
+    SettingsStore::saveSetting(kOptions, QStringLiteral("Live Colouring"), flagText(p.liveColouring));
+    SettingsStore::saveSetting(kOptions, QStringLiteral("Live Preview"), flagText(p.livePreview));
 }

@@ -1,5 +1,6 @@
 #include "app/frmMDI.h"
 
+#include "app/EditCommandStates.h"
 #include "app/HelpWindow.h"
 #include "app/Program.h"
 #include "app/RecentSites.h"
@@ -91,17 +92,20 @@ frmMDI::frmMDI(QWidget *parent)
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(m_mdiArea);
-    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow *sub) {
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
         if (!sub)
             return;
-        if (auto *s = qobject_cast<frmSite *>(sub->widget()))
+        if (auto *s = qobject_cast<frmSite *>(sub->widget())) {
             s->activate();
+            m_editStates->update();
+        }
     });
 
     createActions();
     createMenus();
     createToolBars();
     createStatusBar();
+    m_editStates = new EditCommandStates(this);
     m_journal = new RecoveryJournal(RecoveryJournal::defaultDirectory(), this);
     m_pageWatcher = new PageWatcher(this);
     program().pageWatcher = m_pageWatcher;
@@ -761,6 +765,7 @@ void frmMDI::initApplication(const QString &commandLine)
 frmSite *frmMDI::createSiteWindow()
 {
     auto *s = new frmSite;
+    m_editStates->watch(s);
     s->load();
     m_journal->watch(s);
     m_pageWatcher->watch(s);
@@ -839,6 +844,7 @@ void frmMDI::enableSiteCommands()
     for (QComboBox *box : {cmbTextFormat, cmbFontSize, cmbHeadings})
         box->setEnabled(true);
     setReferenceListsEnabled(true);
+    m_editStates->update();
 }
 
 void frmMDI::closeLastSite()
@@ -857,11 +863,17 @@ void frmMDI::closeLastSite()
     for (QComboBox *box : {cmbTextFormat, cmbFontSize, cmbHeadings})
         box->setEnabled(false);
     setReferenceListsEnabled(false);
+    m_editStates->update();
 }
 
 void frmMDI::applyExperienceLevel()
 {
     frmOptions::applyExperienceLevel(this);
+}
+
+QLabel *frmMDI::modifiedPanel() const
+{
+    return m_editStates->modifiedPanel();
 }
 
 void frmMDI::setColorCodingShown(bool on)

@@ -12,6 +12,7 @@ class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 class QTimer;
+class EditCommandStates;
 class RichTextBox;
 class frmSite;
 class PageWatcher;
@@ -185,6 +186,8 @@ public:
     QComboBox *cmbHeadings = nullptr;
     QStatusBar *StatusBar1 = nullptr;
     std::array<QLabel *, 6> statusPanels {};
+    // "Modified" while the active site's current page holds changes.
+    QLabel *modifiedPanel() const;
     std::array<bool, 3> toolbarsHidden {};
     bool viewerHidden = false;
 
@@ -295,6 +298,7 @@ private:
     QList<QAction *> m_toolbar2;
     QList<QAction *> m_windowListActions;
     QTimer *m_clock = nullptr;
+    EditCommandStates *m_editStates = nullptr;
     RecoveryJournal *m_journal = nullptr;
     PageWatcher *m_pageWatcher = nullptr;
     bool m_closing = false;

@@ -166,6 +166,16 @@ frmOptions::frmOptions(QWidget *parent)
     Check2 = new QCheckBox(QStringLiteral("Color Syntax Highlighting"), this);
     Check2->setObjectName(QStringLiteral("Check2"));
 
+    frameLiveEditing = new QGroupBox(QStringLiteral("Live Editing"), this);
+    frameLiveEditing->setObjectName(QStringLiteral("frameLiveEditing"));
+    auto *liveLayout = new QVBoxLayout(frameLiveEditing);
+    chkLiveColouring = new QCheckBox(QStringLiteral("Colour the code while typing"), frameLiveEditing);
+    chkLiveColouring->setObjectName(QStringLiteral("chkLiveColouring"));
+    chkLivePreview = new QCheckBox(QStringLiteral("Preview while typing"), frameLiveEditing);
+    chkLivePreview->setObjectName(QStringLiteral("chkLivePreview"));
+    liveLayout->addWidget(chkLiveColouring);
+    liveLayout->addWidget(chkLivePreview);
+
     frameCheck = new QGroupBox(QStringLiteral("Markup Check"), this);
     frameCheck->setObjectName(QStringLiteral("frameCheck"));
     auto *checkGrid = new QGridLayout(frameCheck);
@@ -208,11 +218,12 @@ frmOptions::frmOptions(QWidget *parent)
     grid->addWidget(frameCheck, 2, 1);
     grid->addWidget(Check1, 3, 0, 1, 2);
     grid->addWidget(Check2, 4, 0, 1, 2);
+    grid->addWidget(frameLiveEditing, 5, 0, 1, 2);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
-    grid->addLayout(buttons, 5, 0, 1, 2);
+    grid->addLayout(buttons, 6, 0, 1, 2);
 
     load();
 }
@@ -258,6 +269,8 @@ void frmOptions::load()
     browserChosen(Option3[0]->isChecked() ? 0 : Option3[1]->isChecked() ? 1 : 2);
     Check1->setChecked(p.copyToPrivate);
     Check2->setChecked(p.colorCoding);
+    chkLiveColouring->setChecked(p.liveColouring);
+    chkLivePreview->setChecked(p.livePreview);
     const CheckOptions check = readCheckOptions();
     cmbCheckAccessibility->setCurrentIndex(check.accessibilityLevel);
     chkCheckWarnings->setChecked(check.showWarnings);
@@ -348,6 +361,8 @@ void frmOptions::cmdOK_Click()
     SettingsStore::saveSetting(o, QStringLiteral("HTML Code Font Size"), Text3->text());
     SettingsStore::saveSetting(o, QStringLiteral("Copy To Site Private Dir"), flagText(Check1->isChecked()));
     SettingsStore::saveSetting(o, QStringLiteral("Color Coding"), flagText(Check2->isChecked()));
+    SettingsStore::saveSetting(o, QStringLiteral("Live Colouring"), flagText(chkLiveColouring->isChecked()));
+    SettingsStore::saveSetting(o, QStringLiteral("Live Preview"), flagText(chkLivePreview->isChecked()));
     CheckOptions check;
     check.accessibilityLevel = cmbCheckAccessibility->currentIndex();
     check.showWarnings = chkCheckWarnings->isChecked();

@@ -14,7 +14,7 @@ class QToolButton;
 class frmMDI;
 
 // The options dialog: colours, code font, browser, experience level,
-// copying of picked objects and the colouring switch.
+// copying of picked objects, the colouring switch and live editing.
 class frmOptions : public QDialog
 {
     Q_OBJECT
@@ -43,6 +43,9 @@ public:
     std::array<QRadioButton *, 3> Option1 {};
     QCheckBox *Check1 = nullptr;
     QCheckBox *Check2 = nullptr;
+    QGroupBox *frameLiveEditing = nullptr;
+    QCheckBox *chkLiveColouring = nullptr;
+    QCheckBox *chkLivePreview = nullptr;
     // The markup check's options.
     QGroupBox *frameCheck = nullptr;
     QComboBox *cmbCheckAccessibility = nullptr;   // "Off", "Level 1" to "Level 3"

@@ -7,7 +7,9 @@
 #include "site/frmSite.h"
 
 #include <QFileInfo>
+#include <QAbstractTextDocumentLayout>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -33,10 +35,21 @@ void frmHTMLWebster::updateHTMLControl(const QString &tmpFile)
     if (regularFileReadable(tmpFile)) {
         const QString html = readPreview(tmpFile);
         const QString dir = QFileInfo(tmpFile).absolutePath();
+        // The same file shown again stays where the user had scrolled it.
+        const bool same = tmpFile == m_loadedFile;
+        const int x = Webster1->horizontalScrollBar()->value();
+        const int y = Webster1->verticalScrollBar()->value();
         // Relative references ("Private/a.gif") resolve from the file's directory.
         Webster1->setSearchPaths({dir});
         Webster1->document()->setBaseUrl(QUrl::fromLocalFile(dir + QLatin1Char('/')));
         Webster1->setHtml(html);
+        m_loadedFile = tmpFile;
+        if (same) {
+            // The scroll range follows the layout, so lay the page out first.
+            Webster1->document()->documentLayout()->documentSize();
+            Webster1->horizontalScrollBar()->setValue(x);
+            Webster1->verticalScrollBar()->setValue(y);
+        }
     }
     if (Program &p = program(); p.activeSite && p.activeSite->Text1)
         p.activeSite->Text1->setFocus();

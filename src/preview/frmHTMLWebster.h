@@ -23,4 +23,7 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void showEvent(QShowEvent *e) override;
+
+private:
+    QString m_loadedFile;
 };

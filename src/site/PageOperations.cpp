@@ -28,7 +28,11 @@ frmSite::SaveScope::SaveScope(frmSite &site)
 
 frmSite::SaveScope::~SaveScope()
 {
-    if (--m_site.m_saveDepth > 0 || m_site.m_saveFailures.isEmpty())
+    if (--m_site.m_saveDepth > 0)
+        return;
+    m_site.forgetSavedChanges();
+    m_site.updateChangeMarkers();
+    if (m_site.m_saveFailures.isEmpty())
         return;
     // Everything that failed in one command is told at once, so a full disk
     // does not answer a site of many pages with as many messages.
@@ -212,6 +216,8 @@ void frmSite::replacePageText(int index, const QString &text)
             colorCode(0, Text1->textLength());
         Text1->setSelStart(std::min(caret, Text1->textLength()));
         page.pageText = Text1->text();
+        m_edited[size_t(index)] = true;
+        updateChangeMarkers();
         return;
     }
     // A page not shown has no colours: its undo step is its plain text, in
@@ -222,6 +228,8 @@ void frmSite::replacePageText(int index, const QString &text)
     former.setText(page.pageText);
     pushSnapshot(page, page.caretPos, former.textRTF());
     page.pageText = text;
+    m_edited[size_t(index)] = true;
+    updateChangeMarkers();
     emit pageStateChanged(index);
 }
 
@@ -233,5 +241,8 @@ void frmSite::reloadPage(int index, const QString &text, TextEncoding encoding)
     page.fileText = text;
     page.fileMissing = false;
     page.modified = 0;
+    // The page holds what its file holds again.
+    m_edited[size_t(index)] = false;
+    updateChangeMarkers();
     emit pageStateChanged(index);
 }

@@ -2,9 +2,11 @@
 
 #include "app/Program.h"
 #include "app/frmMDI.h"
+#include "editor/LiveColouring.h"
 #include "platform/Files.h"
 #include "platform/RichTextBox.h"
 #include "platform/Windows.h"
+#include "preview/LivePreview.h"
 #include "preview/PreviewFile.h"
 
 #include <QShortcut>
@@ -65,6 +67,10 @@ frmSite::frmSite(QWidget *parent)
             program().activeSite->snapShot();
     });
     connect(Text1, &RichTextBox::keyPress, this, &frmSite::Text1_KeyPress);
+    connect(Text1, &RichTextBox::plainTextChanged, this, &frmSite::codeViewEdited);
+    m_livePreview = new LivePreview(this);
+    m_liveColouring = new LiveColouring(this);
+    connect(Text1, &QPlainTextEdit::selectionChanged, this, &frmSite::editStateChanged);
     connect(Text1, &RichTextBox::mouseUp, this, [this](Qt::MouseButton) { Text1_MouseUp(); });
     // The code view's pop-up menu is the Edit menu, so that cut and paste
     // there take their undo steps as from the menu bar.
@@ -97,7 +103,7 @@ void frmSite::load()
     }
     Text1->setFontName(p.codeFontName);
     Text1->setFontSize(p.codeFontSize);
-    Text1->setText(p.pageTemplate);
+    showPageText(p.pageTemplate);
     const int before = p.siteCount++;
     if (before == 0 && p.mainWindow)
         p.mainWindow->enableSiteCommands();
@@ -117,13 +123,17 @@ void frmSite::writePreviewFile()
 {
     Program &p = program();
     const Program::PreviewSource source {Text1, Text1->changeCount(), p.previewFile};
-    if (source == p.previewWritten)
+    if (source == p.previewWritten) {
+        m_livePreview->written();
         return;
+    }
     // The text just stored is the view's text: no second conversion.
     const bool stored = m_stored.asShown && m_stored.page == currentPage && m_stored.change == source.change
         && current().pageText.isSharedWith(m_stored.text);
     const bool written = writePreview(p.previewFile, stored ? current().pageText : Text1->text());
     p.previewWritten = written ? source : Program::PreviewSource {};
+    if (written)
+        m_livePreview->written();
 }
 
 void frmSite::activate()
@@ -147,12 +157,14 @@ void frmSite::initOpenedSite()
 {
     Program &p = program();
     site = p.workingSite;
+    m_edited.assign(size_t(kMaxPages + 1), false);
     Text1->setText(QString());
-    Text1->setText(site.page(1).pageText);
+    showPageText(site.page(1).pageText);
     site.page(1).modified = 0;
     for (int i = 1; i <= kMaxPages; ++i)
         if (site.page(i).inUse() && !site.page(i).pageFile.isEmpty())
             emit pageFileSynced(i, site.page(i).pageFile);
+    updateChangeMarkers();
 }
 
 void frmSite::tabChange(int index)
@@ -171,12 +183,20 @@ void frmSite::tabChange(int index)
         currentPage = next;
     tabSwitching = true;
     Text1->setText(QString());
-    Text1->setText(current().pageText);
+    showPageText(current().pageText);
     if (p.colorCoding)
         colorCode(0, Text1->textLength());
     Text1->setSelStart(current().caretPos);
     Text1->setFocus();
     tabSwitching = false;
+    updateChangeMarkers();
+}
+
+void frmSite::showPageText(const QString &text)
+{
+    m_showingPage = true;
+    Text1->setText(text);
+    m_showingPage = false;
 }
 
 namespace {
@@ -238,6 +258,7 @@ void frmSite::storeCurrentPage()
 void frmSite::snapShot()
 {
     pushSnapshot(current(), Text1->selStart(), Text1->textRTF());
+    emit editStateChanged();
 }
 
 void frmSite::pushSnapshot(PageRecord &page, int caret, const QString &rtf)
@@ -265,6 +286,8 @@ void frmSite::Undo()
     --page.undoCount;
     Text1->setTextRTF(page.undoText[page.undoCount]);
     Text1->setSelStart(page.undoCaret[page.undoCount]);
+    m_liveColouring->refresh();
+    emit editStateChanged();
 }
 
 void frmSite::Redo()
@@ -277,6 +300,8 @@ void frmSite::Redo()
     ++page.undoCount;
     Text1->setTextRTF(page.undoText[page.undoCount]);
     Text1->setSelStart(page.undoCaret[page.undoCount]);
+    m_liveColouring->refresh();
+    emit editStateChanged();
 }
 
 QStringList frmSite::pendingCopies() const
@@ -327,6 +352,7 @@ void frmSite::Text1_MouseUp()
     storeText();
     if (!tabSwitching && !p.siteLoading && !p.colouringBusy)
         current().modified = -1;
+    updateChangeMarkers();
     writePreviewFile();
     if (p.autoRefresh && p.mainWindow)
         p.mainWindow->updatePreview();

@@ -3,9 +3,12 @@
 #include <QList>
 #include <QStringList>
 #include <QWidget>
+#include <vector>
 
 #include "site/SiteRecord.h"
 
+class LiveColouring;
+class LivePreview;
 class QListWidget;
 class QTabBar;
 class RichTextBox;
@@ -83,6 +86,14 @@ public:
     void Text1_KeyPress(int charCode);
     void Text1_MouseUp();
 
+    // Whether a page was edited since it was last read or saved.
+    bool pageChanged(int index) const;
+    // After a save: pages no longer marked modified were written.
+    void forgetSavedChanges();
+    // Marks the tabs of changed pages.
+    void updateChangeMarkers();
+    LivePreview *livePreview() const { return m_livePreview; }
+
     // Puts text into page index, shown or not, with one undo step back to
     // the text it held.
     void replacePageText(int index, const QString &text);
@@ -96,6 +107,9 @@ public:
 
 signals:
     void unloaded(frmSite *site);
+    // The page's changed state, its undo history or the selection may have
+    // changed.
+    void editStateChanged();
     // Page index was just read from or written to the file at path.
     void pageFileSynced(int index, const QString &path);
     // Page index changed other than through typing in the code view: its
@@ -123,6 +137,9 @@ private:
     };
 
     void unload();
+    void codeViewEdited();
+    // Shows a page's text in the code view without counting it as an edit.
+    void showPageText(const QString &text);
     static void pushSnapshot(PageRecord &page, int caret, const QString &rtf);
     // Copies the code view's text into the current page unless it shows
     // that text already; true when the text changed.
@@ -148,6 +165,13 @@ private:
     StoredText m_stored;
 
     bool m_unloaded = false;
+    // Set while the code view is given a page to show, which changes no page.
+    bool m_showingPage = false;
+    // Per page: edited in the code view since it was last read or saved.
+    std::vector<bool> m_edited = std::vector<bool>(kMaxPages + 1, false);
+    std::vector<bool> m_marked;
+    LivePreview *m_livePreview = nullptr;
+    LiveColouring *m_liveColouring = nullptr;
     int m_saveDepth = 0;
     bool m_batchSaving = false;   // saveModifiedPages: the caller writes the site file
     QList<int> m_pagesWritten;

@@ -1,0 +1,42 @@
+#include "preview/LivePreview.h"
+
+#include "app/Program.h"
+#include "app/frmMDI.h"
+#include "platform/RichTextBox.h"
+#include "site/frmSite.h"
+
+LivePreview::LivePreview(frmSite *site)
+    : QObject(site)
+    , m_site(site)
+{
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(kDelayMs);
+    connect(&m_timer, &QTimer::timeout, this, &LivePreview::follow);
+    connect(site->Text1, &RichTextBox::plainTextChanged, this, &LivePreview::textChanged);
+}
+
+void LivePreview::written()
+{
+    m_writtenChange = m_site->Text1->changeCount();
+    m_writtenPath = program().previewFile;
+}
+
+void LivePreview::textChanged()
+{
+    const Program &p = program();
+    if (p.livePreview && p.autoRefresh)
+        m_timer.start();
+}
+
+void LivePreview::follow()
+{
+    Program &p = program();
+    // Another window's activation wrote its own preview since.
+    if (!p.livePreview || !p.autoRefresh || p.activeSite != m_site)
+        return;
+    if (m_writtenChange == m_site->Text1->changeCount() && m_writtenPath == p.previewFile)
+        return;
+    m_site->writePreviewFile();
+    if (p.mainWindow)
+        p.mainWindow->updatePreview();
+}
