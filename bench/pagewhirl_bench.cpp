@@ -3,6 +3,7 @@
 // figure; each figure is the median of several runs in this process.
 
 #include "BigPages.h"
+#include "CheckBench.h"
 #include "HostileSizes.h"
 #include "JournalBench.h"
 #include "LiteralColouring.h"
@@ -271,6 +272,7 @@ int main(int argc, char **argv)
     }
 
     check(runStartupBench(), "start-up measured");
+    check(runCheckBench(), "markup check");
 
     for (int i = 1; i < argc; ++i) {
         const TextFileContent file = readTextFile(QString::fromLocal8Bit(argv[i]));

@@ -1,6 +1,7 @@
 #include "FuzzEntries.h"
 
 #include "app/Program.h"
+#include "check/MarkupCheck.h"
 #include "dialogs/frmActiveX.h"
 #include "editor/Colouring.h"
 #include "platform/Files.h"
@@ -124,6 +125,37 @@ void fuzzJournalEntry(const QByteArray &bytes)
     check(again.ok && again.entry == e, "a written entry reads back the same");
 }
 
+void fuzzMarkupCheck(const QByteArray &bytes)
+{
+    CheckOptions options;
+    const char pick = bytes.isEmpty() ? 0 : bytes.at(0);
+    options.accessibilityLevel = pick & 3;
+    options.showWarnings = !(pick & 4);
+    options.assumedDoctype = (pick & 8) ? AssumedDoctype::Html5 : AssumedDoctype::Html401Transitional;
+    const QString text = decodeTextFile(bytes.mid(1)).text;
+    const QString before = text;
+    const CheckResult r = checkMarkup(text, options);
+    check(text == before, "the check changes no text");
+    const std::vector<int> starts = lineStarts(text);
+    int errors = 0;
+    int warnings = 0;
+    int access = 0;
+    int previous = 0;
+    for (const MarkupProblem &p : r.problems) {
+        check(p.offset >= previous && p.offset <= text.size(), "problems in the text, sorted by position");
+        previous = p.offset;
+        check(p.line >= 1 && p.line <= int(starts.size()) && p.column >= 1, "a line and column in the text");
+        check(offsetOf(text, starts, p.line, p.column) == p.offset, "line and column lead to the position");
+        check(p.tagStart >= 0 && p.tagLength >= 0 && p.tagStart + p.tagLength <= text.size(), "a tag in the text");
+        check(p.severity != ProblemSeverity::Warning || options.showWarnings, "warnings only when asked for");
+        check(p.severity != ProblemSeverity::Access || options.accessibilityLevel > 0, "access only when asked for");
+        errors += p.severity == ProblemSeverity::Error;
+        warnings += p.severity == ProblemSeverity::Warning;
+        access += p.severity == ProblemSeverity::Access;
+    }
+    check(errors == r.errors && warnings == r.warnings && access == r.access, "the counts add up");
+}
+
 void fuzzTextFile(const QByteArray &bytes)
 {
     const TextFileContent c = decodeTextFile(bytes);
@@ -140,6 +172,8 @@ bool runFuzzEntry(const QString &name, const QByteArray &bytes)
         fuzzRegistry(bytes);
     else if (name == QLatin1String("colouring"))
         fuzzColouring(bytes);
+    else if (name == QLatin1String("markup_check"))
+        fuzzMarkupCheck(bytes);
     else if (name == QLatin1String("journal_entry"))
         fuzzJournalEntry(bytes);
     else if (name == QLatin1String("text_file"))

@@ -17,8 +17,12 @@ void fuzzJournalEntry(const QByteArray &bytes);
 // The page file reader: whatever its bytes, a page read and written back
 // unedited is the same bytes.
 void fuzzTextFile(const QByteArray &bytes);
+// The markup check: the first byte picks the options, the rest is decoded as
+// a page file is.
+void fuzzMarkupCheck(const QByteArray &bytes);
 
 // Names of the targets, as used for their fixture directories.
-inline const char *const kFuzzTargets[] = {"site_file", "registry", "colouring", "journal_entry", "text_file"};
+inline const char *const kFuzzTargets[] = {"site_file", "registry", "colouring", "journal_entry", "text_file",
+                                           "markup_check"};
 // Runs the entry of the target called name; false for an unknown name.
 bool runFuzzEntry(const QString &name, const QByteArray &bytes);

@@ -275,7 +275,8 @@ void TestMainWindow::menuLayout()
     QCOMPARE(captionsOf(mdi->mnuInsertHeader), QStringLiteral("H&1|H&2|H&3|H&4|H&5|H&6"));
     QCOMPARE(captionsOf(mdi->mnuSet),
              QStringLiteral("&Document Title ...|&Page Properties ...|&Text Color ...|&Background Sound ...|-|"
-                            "Auto &Refresh|Auto &Line-break|&Color Syntax Highlighting|-|&Options ..."));
+                            "Auto &Refresh|Auto &Line-break|&Color Syntax Highlighting|-|&Options ...|-|"
+                            "Chec&k Page"));
     emit mdi->mnuWindow->aboutToShow();
     QVERIFY(captionsOf(mdi->mnuWindow)
                 .startsWith(QStringLiteral("&Cascade|Tile &Vertically|Tile &Horizontally|Arrange &Icons|"

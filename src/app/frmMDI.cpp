@@ -8,6 +8,7 @@
 #include "app/WindowLayout.h"
 #include "app/frmAbout.h"
 #include "app/frmOptions.h"
+#include "check/frmProblems.h"
 #include "dialogs/MultimediaCommands.h"
 #include "dialogs/PageCommands.h"
 #include "dialogs/frmActiveX.h"
@@ -111,6 +112,9 @@ frmMDI::frmMDI(QWidget *parent)
                 updatePreview();
         }
     });
+    m_problems = new frmProblems(this);
+    addDockWidget(Qt::BottomDockWidgetArea, m_problems);
+    m_problems->hide();
     resize(1024, 720);
 }
 
@@ -297,6 +301,8 @@ void frmMDI::createActions()
     connect(mnuWindowAutoCodeColoring, &QAction::triggered, this, &frmMDI::toggleColorCoding);
     mnuSetOptions = makeAction(this, tr("&Options ..."), "mnuSetOptions");
     connect(mnuSetOptions, &QAction::triggered, this, &frmMDI::showOptionsDialog);
+    mnuSetCheckPage = makeAction(this, tr("Chec&k Page"), "mnuSetCheckPage", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
+    connect(mnuSetCheckPage, &QAction::triggered, this, &frmMDI::checkPage);
 
     // Window menu.
     mnuWindowCascade = makeAction(this, tr("&Cascade"), "mnuWindowCascade");
@@ -428,6 +434,8 @@ void frmMDI::createMenus()
     mnuSet->addAction(mnuWindowAutoCodeColoring);
     mnuSet->addSeparator();
     mnuSet->addAction(mnuSetOptions);
+    mnuSet->addSeparator();
+    mnuSet->addAction(mnuSetCheckPage);
 
     mnuWindow = bar->addMenu(tr("&Window"));
     mnuWindow->setObjectName(QStringLiteral("mnuWindow"));
@@ -1391,6 +1399,12 @@ void frmMDI::showOptionsDialog()
 {
     frmOptions dlg(this);
     showDialog(&dlg, true);
+}
+
+void frmMDI::checkPage()
+{
+    if (frmSite *s = site())
+        m_problems->checkPage(s);
 }
 
 // ---- Help menu ----

@@ -19,6 +19,7 @@ class PageWatcher;
 class RecoveryJournal;
 class frmHTML;
 class frmHTMLWebster;
+class frmProblems;
 
 // The main window: menus, two toolbars, three format lists and a status bar
 // around the area holding the site windows and the preview window.
@@ -35,6 +36,8 @@ public:
     void initApplication(const QString &commandLine);
 
     RichTextBox *scratchBuffer() const { return m_scratchBuffer; }
+    // The "Markup Problems" panel at the bottom.
+    frmProblems *problemsPanel() const { return m_problems; }
     QMdiArea *mdiArea() const { return m_mdiArea; }
     QList<frmSite *> siteWindows() const;
 
@@ -161,6 +164,7 @@ public:
     QAction *mnuWindowAutoLineBreak = nullptr;
     QAction *mnuWindowAutoCodeColoring = nullptr;
     QAction *mnuSetOptions = nullptr;
+    QAction *mnuSetCheckPage = nullptr;
 
     // Window menu.
     QMenu *mnuWindow = nullptr;
@@ -260,6 +264,7 @@ public slots:
     void toggleAutoLineBreak();
     void toggleColorCoding();
     void showOptionsDialog();
+    void checkPage();
 
     // Help menu.
     void helpContents();
@@ -291,6 +296,7 @@ private:
     frmHTML *m_htmlViewer = nullptr;
     frmHTMLWebster *m_websterViewer = nullptr;
     QMdiSubWindow *m_viewerSub = nullptr;
+    frmProblems *m_problems = nullptr;
     QList<QAction *> m_toolbar1;
     QList<QAction *> m_toolbar2;
     QList<QAction *> m_windowListActions;

@@ -3,6 +3,7 @@
 #include "app/Program.h"
 #include "app/Settings.h"
 #include "app/frmMDI.h"
+#include "check/CheckSettings.h"
 #include "platform/CommonDialog.h"
 #include "platform/KeyActions.h"
 #include "platform/RichTextBox.h"
@@ -12,6 +13,7 @@
 #include "platform/Pictures.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -175,6 +177,31 @@ frmOptions::frmOptions(QWidget *parent)
     liveLayout->addWidget(chkLiveColouring);
     liveLayout->addWidget(chkLivePreview);
 
+    frameCheck = new QGroupBox(QStringLiteral("Markup Check"), this);
+    frameCheck->setObjectName(QStringLiteral("frameCheck"));
+    auto *checkGrid = new QGridLayout(frameCheck);
+    cmbCheckAccessibility = new QComboBox(frameCheck);
+    cmbCheckAccessibility->setObjectName(QStringLiteral("cmbCheckAccessibility"));
+    cmbCheckAccessibility->addItems({QStringLiteral("Off"), QStringLiteral("Level 1"), QStringLiteral("Level 2"),
+                                     QStringLiteral("Level 3")});
+    auto *accessLabel = new QLabel(QStringLiteral("&Accessibility:"), frameCheck);
+    accessLabel->setBuddy(cmbCheckAccessibility);
+    cmbCheckAccessibility->setAccessibleName(QStringLiteral("Accessibility checks"));
+    chkCheckWarnings = new QCheckBox(QStringLiteral("Show &warnings"), frameCheck);
+    chkCheckWarnings->setObjectName(QStringLiteral("chkCheckWarnings"));
+    chkCheckWarnings->setAccessibleName(QStringLiteral("Show warnings"));
+    cmbCheckDoctype = new QComboBox(frameCheck);
+    cmbCheckDoctype->setObjectName(QStringLiteral("cmbCheckDoctype"));
+    cmbCheckDoctype->addItems({QStringLiteral("HTML 4.01 Transitional"), QStringLiteral("HTML5")});
+    auto *doctypeLabel = new QLabel(QStringLiteral("Assumed &document type:"), frameCheck);
+    doctypeLabel->setBuddy(cmbCheckDoctype);
+    cmbCheckDoctype->setAccessibleName(QStringLiteral("Assumed document type"));
+    checkGrid->addWidget(accessLabel, 0, 0);
+    checkGrid->addWidget(cmbCheckAccessibility, 0, 1);
+    checkGrid->addWidget(chkCheckWarnings, 1, 0, 1, 2);
+    checkGrid->addWidget(doctypeLabel, 2, 0);
+    checkGrid->addWidget(cmbCheckDoctype, 2, 1);
+
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
@@ -189,6 +216,7 @@ frmOptions::frmOptions(QWidget *parent)
     grid->addWidget(frameCodeCase, 2, 0);
     grid->addWidget(frameBrowser, 0, 1);
     grid->addWidget(frameLevel, 1, 1);
+    grid->addWidget(frameCheck, 2, 1);
     grid->addWidget(Check1, 3, 0, 1, 2);
     grid->addWidget(Check2, 4, 0, 1, 2);
     grid->addWidget(frameLiveEditing, 5, 0, 1, 2);
@@ -259,6 +287,10 @@ void frmOptions::load()
     Check2->setChecked(p.colorCoding);
     chkLiveColouring->setChecked(p.liveColouring);
     chkLivePreview->setChecked(p.livePreview);
+    const CheckOptions check = readCheckOptions();
+    cmbCheckAccessibility->setCurrentIndex(check.accessibilityLevel);
+    chkCheckWarnings->setChecked(check.showWarnings);
+    cmbCheckDoctype->setCurrentIndex(check.assumedDoctype == AssumedDoctype::Html5 ? 1 : 0);
 }
 
 void frmOptions::browserChosen(int index)
@@ -347,6 +379,12 @@ void frmOptions::cmdOK_Click()
     SettingsStore::saveSetting(o, QStringLiteral("Color Coding"), flagText(Check2->isChecked()));
     SettingsStore::saveSetting(o, QStringLiteral("Live Colouring"), flagText(chkLiveColouring->isChecked()));
     SettingsStore::saveSetting(o, QStringLiteral("Live Preview"), flagText(chkLivePreview->isChecked()));
+    CheckOptions check;
+    check.accessibilityLevel = cmbCheckAccessibility->currentIndex();
+    check.showWarnings = chkCheckWarnings->isChecked();
+    check.assumedDoctype = cmbCheckDoctype->currentIndex() == 1 ? AssumedDoctype::Html5
+                                                                : AssumedDoctype::Html401Transitional;
+    saveCheckOptions(check);
 
     readSettings();
     Program &p = program();

@@ -5,6 +5,7 @@
 #include <memory>
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -48,6 +49,11 @@ public:
     QGroupBox *frameLiveEditing = nullptr;
     QCheckBox *chkLiveColouring = nullptr;
     QCheckBox *chkLivePreview = nullptr;
+    // The markup check's options.
+    QGroupBox *frameCheck = nullptr;
+    QComboBox *cmbCheckAccessibility = nullptr;   // "Off", "Level 1" to "Level 3"
+    QCheckBox *chkCheckWarnings = nullptr;
+    QComboBox *cmbCheckDoctype = nullptr;         // "HTML 4.01 Transitional", "HTML5"
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdCancel = nullptr;
 

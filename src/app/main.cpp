@@ -2,6 +2,7 @@
 #include "app/HelpWindow.h"
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
+#include "check/CheckCommand.h"
 #include "platform/CommonDialog.h"
 #include "platform/Files.h"
 
@@ -16,9 +17,12 @@ namespace {
 
 const char kUsage[] =
     "Usage: pagewhirl [--new-instance] [SITE-FILE]\n"
+    "       pagewhirl --check FILE...\n"
     "Pagewhirl, an HTML authoring tool for web sites of up to 128 pages.\n"
     "SITE-FILE (.site or .sit) is opened at start; without it an untitled site\n"
     "with one page is shown.\n"
+    "  --check FILE... check the markup of each FILE, print its problems as\n"
+    "                 FILE:LINE:COLUMN: SEVERITY: MESSAGE and exit 1 on an error\n"
     "  --new-instance start a program of its own even when one runs already\n"
     "                 (otherwise SITE-FILE opens in the running program)\n"
     "  -h, --help     show this text and exit\n"
@@ -28,6 +32,9 @@ const char kUsage[] =
 
 int main(int argc, char *argv[])
 {
+    // The markup check runs without a display and opens no window.
+    if (argc >= 2 && std::strcmp(argv[1], "--check") == 0)
+        return runCheckCommand(argc - 2, argv + 2);
     // Only a lone -h, --help, -v or --version, and a leading --new-instance
     // (below), are options; anything else is the site file's path, spaces
     // and all.

@@ -1,0 +1,7 @@
+#pragma once
+
+// "pagewhirl --check FILE...": checks each file's markup and prints one
+// "FILE:LINE:COLUMN: SEVERITY: MESSAGE" line per problem. Needs no display.
+// Returns the exit status: 1 when any file has an error or cannot be read,
+// 2 without files, 0 otherwise. args are the arguments after "--check".
+int runCheckCommand(int argc, char **args);

@@ -1,0 +1,318 @@
+#include "check/frmProblems.h"
+
+#include "check/CheckSettings.h"
+#include "platform/RichTextBox.h"
+#include "site/frmSite.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStyle>
+#include <QTabBar>
+#include <QThread>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <memory>
+
+class ProblemModel : public QAbstractTableModel
+{
+public:
+    explicit ProblemModel(frmProblems *panel)
+        : QAbstractTableModel(panel), m_panel(panel)
+    {
+    }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_panel->rowCount();
+    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : 4;
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_panel->rowCount())
+            return QVariant();
+        const MarkupProblem &p = m_panel->problem(index.row());
+        if (role == Qt::DisplayRole) {
+            switch (index.column()) {
+            case 0:
+                return severityName(p.severity);
+            case 1:
+                return m_panel->lineOf(index.row());
+            case 2:
+                return m_panel->columnOf(index.row());
+            default:
+                return p.message;
+            }
+        }
+        if (role == Qt::DecorationRole && index.column() == 0) {
+            const QStyle::StandardPixmap icon = p.severity == ProblemSeverity::Error ? QStyle::SP_MessageBoxCritical
+                                                : p.severity == ProblemSeverity::Warning
+                                                    ? QStyle::SP_MessageBoxWarning
+                                                    : QStyle::SP_MessageBoxInformation;
+            return m_panel->style()->standardIcon(icon);
+        }
+        return QVariant();
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return QVariant();
+        static const char *const names[] = {"Severity", "Line", "Column", "Message"};
+        return section >= 0 && section < 4 ? QString::fromLatin1(names[section]) : QVariant();
+    }
+
+    void reload()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+
+    void positionsMoved()
+    {
+        if (m_panel->rowCount() > 0)
+            emit dataChanged(index(0, 1), index(m_panel->rowCount() - 1, 2), {Qt::DisplayRole});
+    }
+
+private:
+    frmProblems *m_panel;
+};
+
+namespace {
+
+QString counted(int n, const char *singular, const char *plural)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? singular : plural));
+}
+
+QString docForm(const QString &text)
+{
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return out;
+}
+
+} // namespace
+
+frmProblems::frmProblems(QWidget *parent)
+    : QDockWidget(parent)
+{
+    setObjectName(QStringLiteral("frmProblems"));
+    setWindowTitle(QStringLiteral("Markup Problems"));
+    auto *body = new QWidget(this);
+    auto *layout = new QVBoxLayout(body);
+    layout->setContentsMargins(4, 2, 4, 4);
+    header = new QLabel(QStringLiteral("No page checked"), body);
+    header->setObjectName(QStringLiteral("lblProblems"));
+    list = new QTreeView(body);
+    list->setObjectName(QStringLiteral("lstProblems"));
+    list->setAccessibleName(QStringLiteral("Markup problems"));
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_model = new ProblemModel(this);
+    list->setModel(m_model);
+    list->header()->setStretchLastSection(true);
+    list->setColumnWidth(0, 90);
+    list->setColumnWidth(1, 60);
+    list->setColumnWidth(2, 60);
+    header->setBuddy(list);
+    layout->addWidget(header);
+    layout->addWidget(list);
+    setWidget(body);
+    connect(list, &QTreeView::activated, this, [this](const QModelIndex &index) { jumpTo(index.row()); });
+}
+
+frmProblems::~frmProblems()
+{
+    // A check still running writes into its own result only; it is let
+    // finish so its thread is not destroyed while it runs.
+    for (QThread *t : findChildren<QThread *>(QString(), Qt::FindDirectChildrenOnly)) {
+        t->disconnect(this);
+        t->wait();
+    }
+}
+
+int frmProblems::rowCount() const
+{
+    return int(m_problems.size());
+}
+
+const MarkupProblem &frmProblems::problem(int row) const
+{
+    return m_problems[size_t(row)];
+}
+
+int frmProblems::positionOf(int row) const
+{
+    // Each line break before the position is one more character in text().
+    return m_tracker.positions()[size_t(row)] + lineOf(row) - 1;
+}
+
+int frmProblems::lineOf(int row) const
+{
+    return m_tracker.lineOf(m_tracker.positions()[size_t(row)]);
+}
+
+int frmProblems::columnOf(int row) const
+{
+    return m_tracker.columnOf(m_tracker.positions()[size_t(row)]);
+}
+
+QString frmProblems::caption() const
+{
+    return m_site ? m_site->site.page(m_page).pageCaption : QString();
+}
+
+bool frmProblems::tracking() const
+{
+    return m_site && m_site->currentPage == m_page && !m_site->tabSwitching;
+}
+
+void frmProblems::checkPage(frmSite *site)
+{
+    if (!site)
+        return;
+    forget();
+    m_site = site;
+    m_page = site->currentPage;
+    const QString text = site->Text1->plainText().toString();
+    m_tracker.reset(text);
+    m_textConnection = connect(site->Text1, &RichTextBox::plainTextChanged, this, &frmProblems::textChanged);
+    m_siteConnection = connect(site, &QObject::destroyed, this, [this] { forget(); });
+    const unsigned generation = ++m_generation;
+    m_checking = true;
+    header->setText(QStringLiteral("Checking %1 ...").arg(caption()));
+    show();
+    raise();
+
+    // NOTE: the thread is a child of the panel only so the destructor can
+    // find and wait for it; it is never deleted while it runs.
+    auto result = std::make_shared<CheckResult>();
+    const CheckOptions options = readCheckOptions();
+    QThread *thread = QThread::create([text, options, result] { *result = checkMarkupOnThisThread(text, options); });
+    thread->setParent(this);
+    thread->setStackSize(kCheckStackBytes);
+    connect(thread, &QThread::finished, this, [this, thread, generation, result] {
+        // finished comes just before the thread's very end.
+        thread->wait();
+        delete thread;
+        deliver(generation, std::move(*result));
+    });
+    thread->start();
+    if (!thread->isRunning() && !thread->isFinished()) {
+        delete thread;
+        CheckResult failed;
+        MarkupProblem p;
+        p.message = QStringLiteral("the check could not be started");
+        p.key = QStringLiteral("CHECK_NOT_STARTED");
+        failed.problems.push_back(p);
+        failed.errors = 1;
+        deliver(generation, std::move(failed));
+    }
+}
+
+void frmProblems::deliver(unsigned generation, CheckResult &&result)
+{
+    if (generation != m_generation)
+        return;
+    m_checking = false;
+    if (!m_site)
+        return;
+    m_problems = std::move(result.problems);
+    std::vector<int> offsets;
+    offsets.reserve(m_problems.size());
+    for (const MarkupProblem &p : m_problems)
+        offsets.push_back(p.offset);
+    m_tracker.place(std::move(offsets));
+    m_model->reload();
+    if (m_problems.empty()) {
+        header->setText(QStringLiteral("%1: No problems found").arg(caption()));
+    } else {
+        header->setText(QStringLiteral("%1: %2, %3, %4")
+                            .arg(caption(), counted(result.errors, "error", "errors"),
+                                 counted(result.warnings, "warning", "warnings"),
+                                 counted(result.access, "access finding", "access findings")));
+    }
+    emit checkFinished();
+}
+
+void frmProblems::textChanged(int position, int removed, int added)
+{
+    if (!tracking())
+        return;
+    RichTextBox *view = m_site->Text1;
+    const int held = int(m_tracker.text().size());
+    if (held - removed + added != view->plainLength()
+        || !m_tracker.follow(position, removed, view->plainSpan(position, position + added)))
+        m_tracker.follow(view->plainText());
+    m_model->positionsMoved();
+}
+
+void frmProblems::forget()
+{
+    for (QMetaObject::Connection *c : {&m_textConnection, &m_siteConnection}) {
+        if (*c)
+            disconnect(*c);
+        *c = {};
+    }
+    ++m_generation;
+    m_checking = false;
+    m_site = nullptr;
+    m_problems.clear();
+    m_tracker.reset(QString());
+    m_model->reload();
+    header->setText(QStringLiteral("No page checked"));
+}
+
+void frmProblems::showStale()
+{
+    const QString page = caption();
+    forget();
+    header->setText(QStringLiteral("%1: page changed since the check").arg(page));
+}
+
+bool frmProblems::jumpTo(int row)
+{
+    frmSite *s = m_site;
+    if (!s || row < 0 || row >= rowCount())
+        return false;
+    // Rows that could not follow a change of the page are not trusted.
+    const PageRecord &page = s->site.page(m_page);
+    const bool same = s->currentPage == m_page ? s->Text1->plainText() == m_tracker.text()
+                                               : docForm(page.pageText) == m_tracker.text();
+    if (!page.inUse() || !same) {
+        showStale();
+        return false;
+    }
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(s->parentWidget())) {
+        if (sub->isMinimized())
+            sub->showNormal();
+        if (QMdiArea *area = sub->mdiArea())
+            area->setActiveSubWindow(sub);
+    }
+    if (s->currentPage != m_page)
+        s->Tab1->setCurrentIndex(m_page - 1);
+    const int pos = m_tracker.positions()[size_t(row)];
+    const auto [start, length] = tagExtent(m_tracker.text(), pos);
+    RichTextBox *view = s->Text1;
+    if (length > 0) {
+        const int from = view->toCrlfPos(start);
+        view->setSelStart(from);
+        view->setSelLength(view->toCrlfPos(start + length) - from);
+    } else {
+        view->setSelStart(view->toCrlfPos(pos));
+    }
+    view->ensureCursorVisible();
+    view->setFocus();
+    return true;
+}
