@@ -1,5 +1,6 @@
 #include "BigPages.h"
 
+#include "BenchSupport.h"
 #include "PageGenerator.h"
 
 #include "app/Program.h"
@@ -30,21 +31,6 @@
 
 namespace {
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-double timeMs(const std::function<void()> &f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
 double medianMs(int runs, const std::function<void()> &f, const std::function<void()> &between = {})
 {
     std::vector<double> times;
@@ -54,36 +40,6 @@ double medianMs(int runs, const std::function<void()> &f, const std::function<vo
             between();
     }
     return median(times);
-}
-
-void report(const char *name, double value, const char *unit)
-{
-    std::printf("BENCH %s %.3f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
-
-bool g_failed = false;
-
-void check(bool ok, const char *what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "check failed: %s\n", what);
-        g_failed = true;
-    }
-}
-
-void settle()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
-void sendKey(QWidget *w, int key, const QString &text = QString())
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(w, &press);
-    QCoreApplication::sendEvent(w, &release);
 }
 
 // Counts the paints of a widget.
@@ -314,7 +270,7 @@ public:
     MsgResult messageBox(const QString &text, MsgButtons, MsgIcon, const QString &) override
     {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        g_failed = true;
+        markChecksFailed();
         return MsgResult::Cancel;
     }
 };
@@ -406,7 +362,7 @@ int runBigOpen(int argc, char **argv)
         settle();
     }
     report("site_open_128x50kb_ms", median(site), "ms");
-    return g_failed ? 1 : 0;
+    return checksFailed() ? 1 : 0;
 }
 
 } // namespace
@@ -449,5 +405,5 @@ bool runBigPages(frmSite &site)
     std::fputs(child.readAllStandardOutput().constData(), stdout);
     std::fflush(stdout);
     check(finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, "sites opened");
-    return !g_failed;
+    return !checksFailed();
 }

@@ -1,5 +1,6 @@
 #include "LiveEditing.h"
 
+#include "BenchSupport.h"
 #include "PageGenerator.h"
 
 #include "app/Program.h"
@@ -19,51 +20,6 @@
 #include <vector>
 
 namespace {
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-double timeMs(const std::function<void()> &f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-void report(const char *name, double value, const char *unit)
-{
-    std::printf("BENCH %s %.3f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
-
-bool g_failed = false;
-
-void check(bool ok, const char *what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "check failed: %s\n", what);
-        g_failed = true;
-    }
-}
-
-void settle()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
-void sendKey(QWidget *w, int key, const QString &text)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(w, &press);
-    QCoreApplication::sendEvent(w, &release);
-}
 
 // Keys from their events to the coloured text painted in the view.
 double typeMs(RichTextBox *view, const QString &keys)
@@ -164,5 +120,5 @@ bool runLiveEditing(frmSite &site)
     view->setText(QString());
     p.liveColouring = liveBefore;
     p.livePreview = previewBefore;
-    return !g_failed;
+    return !checksFailed();
 }

@@ -2,6 +2,7 @@
 // on the command line. Prints one "BENCH <name> <value> <unit>" line per
 // figure; each figure is the median of several runs in this process.
 
+#include "BenchSupport.h"
 #include "BigPages.h"
 #include "CheckBench.h"
 #include "HostileSizes.h"
@@ -28,45 +29,6 @@
 #include <vector>
 
 namespace {
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-double timeMs(const std::function<void()> &f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-void report(const QString &name, double value, const char *unit)
-{
-    std::printf("BENCH %s %.3f %s\n", qPrintable(name), value, unit);
-    std::fflush(stdout);
-}
-
-// A figure measured on work that did not happen is worthless: each timed
-// step is checked, and the program fails when one did not do its work.
-bool g_checksFailed = false;
-
-void check(bool ok, const char *what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "check failed: %s\n", what);
-        g_checksFailed = true;
-    }
-}
-
-void settle()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
 
 // Removes the page's colours (untimed) so the next pass has all to redo.
 void uncolour(RichTextBox *view)
@@ -255,8 +217,10 @@ int main(int argc, char **argv)
         view->setText(QString());
     }
 
-    g_checksFailed |= !runLiveEditing(site);
-    g_checksFailed |= !runBigPages(site);
+    if (!runLiveEditing(site))
+        markChecksFailed();
+    if (!runBigPages(site))
+        markChecksFailed();
     check(measureHostileSizes(), "hostile sizes measured");
 
     {
@@ -282,5 +246,5 @@ int main(int argc, char **argv)
         }
         report(QStringLiteral("colour_file_%1_ms").arg(i), colourPassMs(site, file.text, 5), "ms");
     }
-    return g_checksFailed ? 1 : 0;
+    return checksFailed() ? 1 : 0;
 }
