@@ -253,7 +253,9 @@ menu() {
     focus_main
     before=$(shown_windows)
     xdotool key --clearmodifiers "alt+$first"
-    for _ in $(seq 1 30); do
+    # A busy program may take seconds to show it; an Escape sent meanwhile
+    # would close the menu that the next Alt+letter opens.
+    for _ in $(seq 1 100); do
       sleep 0.1
       [ -n "$(comm -13 <(echo "$before") <(shown_windows))" ] && break 2
     done
