@@ -1,5 +1,9 @@
 #include "BenchSupport.h"
 
+#include "app/Program.h"
+#include "editor/Colouring.h"
+#include "site/frmSite.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -67,4 +71,15 @@ void sendKey(QWidget *w, int key, const QString &text)
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(w, &press);
     QCoreApplication::sendEvent(w, &release);
+}
+
+void showBenchSite(frmSite &site)
+{
+    Program &p = program();
+    initHTMLArray();
+    p.pageTemplate = buildPageTemplate(p.welcomeUrl);
+    site.resize(1000, 700);
+    site.load();
+    site.show();
+    settle();
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 class QWidget;
+class frmSite;
 
 // What every benchmark file shares: timing, the BENCH lines and the checks
 // that a timed step really did its work.
@@ -24,3 +25,6 @@ bool checksFailed();
 void settle();
 // A key pressed and released on w, delivered at once.
 void sendKey(QWidget *w, int key, const QString &text = QString());
+// The program's tables and page template set up, and a site window of the
+// benchmark's size shown with its first page.
+void showBenchSite(frmSite &site);

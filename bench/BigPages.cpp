@@ -373,14 +373,8 @@ int runBigOpenIfAsked(int argc, char **argv)
         return runBigOpen(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], "--big-only") == 0) {
         QApplication app(argc, argv);
-        Program &p = program();
-        initHTMLArray();
-        p.pageTemplate = buildPageTemplate(p.welcomeUrl);
         frmSite site;
-        site.resize(1000, 700);
-        site.load();
-        site.show();
-        settle();
+        showBenchSite(site);
         return runBigPages(site) ? 0 : 1;
     }
     return -1;

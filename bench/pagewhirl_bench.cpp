@@ -85,15 +85,8 @@ int main(int argc, char **argv)
     if (siteMemoryOnly)
         return runSiteMemory() ? 0 : 1;
 
-    Program &p = program();
-    initHTMLArray();
-    p.pageTemplate = buildPageTemplate(p.welcomeUrl);
-
     frmSite site;
-    site.resize(1000, 700);
-    site.load();
-    site.show();
-    settle();
+    showBenchSite(site);
     RichTextBox *view = site.Text1;
     const ColourScheme scheme = ColourScheme::fromProgram();
 
