@@ -436,15 +436,19 @@ wait_window_count() {
 }
 
 # start_window_manager: runs openbox on the journey's display and waits
-# until it manages the screen; its pid is in WM_PID.
+# until it manages the screen (a busy machine may keep it a while); its pid
+# is in WM_PID. If it never does, its log shows why.
 WM_PID=""
 start_window_manager() {
-  openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+  openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 </dev/null &
   WM_PID=$!
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 600); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 "$WM_PID" 2>/dev/null || break
     sleep 0.1
   done
+  echo "  (the window manager did not take the screen; its log:)" >&2
+  sed 's/^/  | /' "$E2E_TMP/openbox.log" >&2
   return 1
 }
 

@@ -19,6 +19,9 @@ rows_below_white() {
 # The new page's long line needs a horizontal scroll bar; it shows above the
 # status bar only when the site window fits the main window.
 scroll_bar_shown() { [ "$(rows_below_white "$1" 700)" -ge 30 ]; }
+# The start's picture is the reference for the viewer, so it waits for the
+# viewer's preview to be drawn as well.
+started_tiled() { scroll_bar_shown "$1" && viewer_drawn "$1"; }
 maximised() {
   local i
   for i in $(seq 1 200); do
@@ -31,7 +34,7 @@ maximised() {
 app_start
 check "the window manager maximised the main window" maximised
 check "the site window's bottom, with its scroll bar, is shown" \
-  wait_screen 20 "$E2E_TMP/start.png" scroll_bar_shown
+  wait_screen 60 "$E2E_TMP/start.png" started_tiled
 
 focus_main
 keys ctrl+t
