@@ -30,8 +30,9 @@ e2e_setup() {
   fi
   export QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu"
   # Xvfb picks a free display itself and writes its number to the file, so
-  # runs side by side never share a display.
-  Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
+  # runs side by side never share a display. It does not reset when its last
+  # client goes: the program's start would otherwise meet a server in reset.
+  Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -noreset 3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 1 100); do
     if [ -s "$E2E_TMP/display" ]; then
@@ -58,11 +59,21 @@ e2e_teardown() {
 app_start() {
   "$APP" "$@" >>"$E2E_TMP/app.log" 2>&1 &
   APP_PID=$!
-  wait_window "^Pagewhirl$" 60 || { echo "main window did not appear" >&2; return 1; }
+  wait_window "^Pagewhirl$" 60 || { echo "main window did not appear" >&2; display_state >&2; return 1; }
   MAIN_WIN=$(xdotool search --onlyvisible --name "^Pagewhirl$" 2>/dev/null | head -n 1)
   wait_gone "^About Pagewhirl" 60 || echo "  (the splash stayed)" >&2
   wait_screen 60 "$E2E_TMP/started.png" code_drawn || echo "  (the code view showed nothing)" >&2
   focus_main
+}
+
+# display_state: whether the journey's X server still runs, and its log.
+display_state() {
+  if kill -0 "$XVFB_PID" 2>/dev/null; then
+    echo "  (Xvfb on $DISPLAY still runs; its log:)"
+  else
+    echo "  (Xvfb on $DISPLAY has gone; its log:)"
+  fi
+  sed 's/^/  | /' "$E2E_TMP/xvfb.log"
 }
 
 # code_drawn FILE: the code view's part of the screenshot shows something.
