@@ -189,12 +189,11 @@ void TestKeyboard::accessKeysReachEveryField()
     TestEnv env;
     frmMDI *mdi = env.start();
     mdi->show();
-    QVERIFY(QTest::qWaitForWindowExposed(mdi));
+    QVERIFY(QTest::qWaitForWindowActive(mdi));
     bool ran = false;
     whenModalShown([&](QWidget *dlg) {
         const auto closer = qScopeGuard([dlg] { dlg->close(); });
         ran = true;
-        QVERIFY(QTest::qWaitForWindowActive(dlg));
         QHash<QKeySequence, QString> keys;
         QList<QPair<QKeySequence, QWidget *>> fields;
         for (QWidget *w : dlg->findChildren<QWidget *>()) {
@@ -220,6 +219,9 @@ void TestKeyboard::accessKeysReachEveryField()
                 fields << qMakePair(key, target);
         }
         for (const auto &[key, field] : std::as_const(fields)) {
+            // An access key works only in the active window; on a busy machine
+            // a late activation event of the main window can take that away.
+            QVERIFY(waitUntilActive(dlg));
             QTest::keySequence(dlg, key);
             QTRY_VERIFY2(field->hasFocus(), qPrintable(key.toString() + QLatin1Char(' ') + field->objectName()));
         }
