@@ -219,9 +219,13 @@ void TestKeyboard::accessKeysReachEveryField()
                 fields << qMakePair(key, target);
         }
         for (const auto &[key, field] : std::as_const(fields)) {
-            // An access key works only in the active window; on a busy machine
-            // a late activation event of the main window can take that away.
+            // An access key works only in the active window. A key from the
+            // window system comes after every event already queued; the
+            // simulated one is handled at once, so the queue is emptied first
+            // (on a busy machine an event of the opening dialog still waiting
+            // there took the first key's focus change away).
             QVERIFY(waitUntilActive(dlg));
+            QCoreApplication::processEvents();
             QTest::keySequence(dlg, key);
             QTRY_VERIFY2(field->hasFocus(), qPrintable(key.toString() + QLatin1Char(' ') + field->objectName()));
         }
