@@ -328,9 +328,16 @@ void TestLiveEditing::engineViewerKeepsItsScrollPosition()
     frmSite *s = active();
     s->Text1->setText(longPage());
     QTRY_COMPARE_WITH_TIMEOUT(viewer->windowTitle(), QStringLiteral("Long page"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(loaded.count() >= 1, 30000);
     QWebEnginePage *page = viewer->WebBrowser1->page();
-    page->runJavaScript(QStringLiteral("window.scrollTo(0, 600);"));
-    QTRY_COMPARE_WITH_TIMEOUT(page->scrollPosition().y(), 600.0, 10000);
+    // The page may still be laid out or shown anew after its first load; the
+    // scroll is asked for again until it holds.
+    QVERIFY(QTest::qWaitFor([page] {
+        if (page->scrollPosition().y() == 600.0)
+            return true;
+        page->runJavaScript(QStringLiteral("window.scrollTo(0, 600);"));
+        return false;
+    }, 20000));
     loaded.clear();
     s->Text1->setSelStart(0);
     s->Text1->setSelText(QStringLiteral("<!-- edited -->"));
