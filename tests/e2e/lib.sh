@@ -166,6 +166,18 @@ focus_main() {
   [ -n "$MAIN_WIN" ] && focus_id "$MAIN_WIN"
 }
 
+# refocus_main: the focus to the root window and back. A focus-in that came
+# while a closing dialog was still modal is passed on to that dialog, and the
+# program leaves the main window inactive although the display's focus is on
+# it; only a new focus-in makes it active again.
+refocus_main() {
+  local root
+  root=$(xwininfo -root 2>/dev/null | awk '/Window id:/ {print $4}')
+  [ -n "$root" ] && xdotool windowfocus "$root" 2>/dev/null
+  sleep 0.2
+  focus_main
+}
+
 window_visible() {
   xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1"
 }
@@ -273,6 +285,7 @@ menu() {
     # Leave the menu bar's keyboard mode before trying again.
     xdotool key Escape
     [ "$try" -eq 3 ] && { echo "  (menu $first did not open)" >&2; return 1; }
+    refocus_main
   done
   sleep 0.2
   for k in "$@"; do
