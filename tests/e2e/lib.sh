@@ -284,7 +284,11 @@ menu() {
     done
     # Leave the menu bar's keyboard mode before trying again.
     xdotool key Escape
-    [ "$try" -eq 3 ] && { echo "  (menu $first did not open)" >&2; return 1; }
+    if [ "$try" -eq 3 ]; then
+      echo "  (menu $first did not open; focus on $(xdotool getwindowfocus 2>/dev/null), main window $MAIN_WIN," \
+        "shown: $(for w in $(shown_windows); do printf '%s "%s" ' "$w" "$(xdotool getwindowname "$w" 2>/dev/null)"; done))" >&2
+      return 1
+    fi
     refocus_main
   done
   sleep 0.2
