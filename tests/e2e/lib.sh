@@ -291,6 +291,7 @@ menu() {
     fi
     refocus_main
   done
+  [ "$try" -gt 1 ] && echo "  (menu $first opened on try $try)" >&2
   sleep 0.2
   for k in "$@"; do
     xdotool key --clearmodifiers "$k"
