@@ -60,7 +60,7 @@ app_start() {
   "$APP" "$@" >>"$E2E_TMP/app.log" 2>&1 &
   APP_PID=$!
   wait_window "^Pagewhirl$" 60 || { echo "main window did not appear" >&2; display_state >&2; return 1; }
-  MAIN_WIN=$(xdotool search --onlyvisible --name "^Pagewhirl$" 2>/dev/null | head -n 1)
+  find_main_window
   wait_gone "^About Pagewhirl" 60 || echo "  (the splash stayed)" >&2
   wait_screen 60 "$E2E_TMP/started.png" code_drawn || echo "  (the code view showed nothing)" >&2
   focus_main
@@ -163,7 +163,22 @@ focus_id() {
 # With no window manager nobody hands the focus back when a dialog closes,
 # so every step that works the main window gives it the focus first.
 focus_main() {
+  [ -n "$MAIN_WIN" ] && window_visible "$MAIN_WIN" || find_main_window
   [ -n "$MAIN_WIN" ] && focus_id "$MAIN_WIN"
+}
+
+# find_main_window: MAIN_WIN is the shown main window's id. The window can be
+# hidden for a moment during the start (and come back under another id), so
+# it is looked for until it shows.
+find_main_window() {
+  local _
+  for _ in $(seq 1 200); do
+    MAIN_WIN=$(xdotool search --onlyvisible --name "^Pagewhirl$" 2>/dev/null | sort -n | head -n 1)
+    [ -n "$MAIN_WIN" ] && return 0
+    sleep 0.1
+  done
+  echo "  (no main window shown)" >&2
+  return 1
 }
 
 # refocus_main: the focus to the root window and back. A focus-in that came
