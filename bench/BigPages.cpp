@@ -6,6 +6,7 @@
 #include "app/Program.h"
 #include "app/frmMDI.h"
 #include "editor/Colouring.h"
+#include "CancellingDialogs.h"
 #include "platform/CommonDialog.h"
 #include "platform/Files.h"
 #include "platform/RichTextBox.h"
@@ -258,15 +259,9 @@ void runTwentyMb(frmSite &site)
 }
 
 // Answers every dialog with Cancel; a healthy run shows no message.
-class QuietDialogs : public DialogBackend
+class QuietDialogs : public CancellingDialogs
 {
 public:
-    bool showOpen(CommonDialog &) override { return false; }
-    bool showSave(CommonDialog &) override { return false; }
-    bool showColor(CommonDialog &) override { return false; }
-    bool showFont(CommonDialog &) override { return false; }
-    bool showPrinter(CommonDialog &, QPrinter &) override { return false; }
-    void showHelp(CommonDialog &) override {}
     MsgResult messageBox(const QString &text, MsgButtons, MsgIcon, const QString &) override
     {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));

@@ -5,6 +5,8 @@
 #include "app/Program.h"
 #include "app/frmMDI.h"
 #include "dialogs/frmActiveX.h"
+#include "BenchSupport.h"
+#include "CancellingDialogs.h"
 #include "platform/CommonDialog.h"
 #include "platform/Files.h"
 #include "site/frmSite.h"
@@ -25,7 +27,7 @@ namespace {
 
 // Answers the open dialog with the next queued path, everything else with
 // Cancel, and names every message (a healthy run shows none).
-class ScriptedOpen : public DialogBackend
+class ScriptedOpen : public CancellingDialogs
 {
 public:
     QString next;
@@ -39,11 +41,6 @@ public:
         next.clear();
         return true;
     }
-    bool showSave(CommonDialog &) override { return false; }
-    bool showColor(CommonDialog &) override { return false; }
-    bool showFont(CommonDialog &) override { return false; }
-    bool showPrinter(CommonDialog &, QPrinter &) override { return false; }
-    void showHelp(CommonDialog &) override {}
     MsgResult messageBox(const QString &text, MsgButtons, MsgIcon, const QString &) override
     {
         std::fprintf(stderr, "message: %s\n", qPrintable(text.left(200)));
@@ -51,25 +48,6 @@ public:
         return MsgResult::Cancel;
     }
 };
-
-void settle()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
-void report(const char *name, double value, const char *unit)
-{
-    std::printf("BENCH %s %.3f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
-
-bool check(bool ok, const char *what)
-{
-    if (!ok)
-        std::fprintf(stderr, "check failed: %s\n", what);
-    return ok;
-}
 
 double residentMb()
 {
@@ -125,7 +103,6 @@ int runHostileSizesProcess(int argc, char **argv)
     mdi.initApplication(QString());
     mdi.show();
     settle();
-    bool ok = true;
 
     {
         const int length = 10 * 1024 * 1024;
@@ -134,8 +111,8 @@ int runHostileSizesProcess(int argc, char **argv)
         const QString page = dir + QStringLiteral("/index.html");
         makeDirectory(dir);
         makeDirectory(home.filePath(QStringLiteral("home/WebSites")));
-        ok &= check(writeTextFile(page, QStringLiteral("<HTML></HTML>"), TextEncoding::Utf8), "page written");
-        ok &= check(writeTextFile(siteFile, siteFileWithLongNames(dir, siteFile, page, length), TextEncoding::Utf8),
+        check(writeTextFile(page, QStringLiteral("<HTML></HTML>"), TextEncoding::Utf8), "page written");
+        check(writeTextFile(siteFile, siteFileWithLongNames(dir, siteFile, page, length), TextEncoding::Utf8),
                     "site file written");
         scripted->next = siteFile;
         QElapsedTimer t;
@@ -146,26 +123,26 @@ int runHostileSizesProcess(int argc, char **argv)
         mdi.repaint();
         report("hostile_open_10mb_caption_ms", double(t.nsecsElapsed()) / 1e6, "ms");
         const frmSite *s = program().activeSite;
-        ok &= check(s && s->site.page(1).pageCaption.size() == length, "site opened with its caption whole");
+        check(s && s->site.page(1).pageCaption.size() == length, "site opened with its caption whole");
     }
 
     {
         const QString wine = home.filePath(QStringLiteral("wine"));
         const QByteArray big(60 * 1024 * 1024, 'x');
         const double bigMs = activeXOpenMs(wine, registryWithControls(3, big), 3);
-        ok &= check(bigMs >= 0, "60 MB name listed");
+        check(bigMs >= 0, "60 MB name listed");
         report("hostile_activex_60mb_name_ms", bigMs, "ms");
 
         const int controls = 262607;
         const QByteArray many = registryWithControls(controls);
         const double before = residentMb();
         const double manyMs = activeXOpenMs(wine, many, controls);
-        ok &= check(manyMs >= 0, "every control listed");
+        check(manyMs >= 0, "every control listed");
         report("hostile_activex_262607_controls_ms", manyMs, "ms");
         report("hostile_activex_262607_controls_rss_growth_mb", residentMb() - before, "MB");
     }
-    ok &= check(scripted->messages == 0, "no message shown");
-    return ok ? 0 : 1;
+    check(scripted->messages == 0, "no message shown");
+    return checksFailed() ? 1 : 0;
 }
 
 bool measureHostileSizes()

@@ -5,7 +5,7 @@
 #include "app/Program.h"
 #include "app/frmMDI.h"
 #include "editor/InsertMarkup.h"
-#include "platform/CommonDialog.h"
+#include "CancellingDialogs.h"
 #include "platform/Files.h"
 #include "platform/RichTextBox.h"
 #include "site/SiteFile.h"
@@ -22,17 +22,11 @@ namespace {
 
 // Answers every dialog with Cancel and counts the messages, which a healthy
 // run never shows.
-class QuietDialogs : public DialogBackend
+class QuietDialogs : public CancellingDialogs
 {
 public:
     int messages = 0;
 
-    bool showOpen(CommonDialog &) override { return false; }
-    bool showSave(CommonDialog &) override { return false; }
-    bool showColor(CommonDialog &) override { return false; }
-    bool showFont(CommonDialog &) override { return false; }
-    bool showPrinter(CommonDialog &, QPrinter &) override { return false; }
-    void showHelp(CommonDialog &) override {}
     MsgResult messageBox(const QString &text, MsgButtons, MsgIcon, const QString &) override
     {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
