@@ -83,6 +83,7 @@ frmMDI::frmMDI(QWidget *parent)
     setWindowTitle(QStringLiteral("Pagewhirl"));
     setWindowIcon(picture(QStringLiteral("pagewhirl")));
     program().mainWindow = this;
+    program().dialogOwner = this;
 
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
@@ -124,6 +125,10 @@ frmMDI::~frmMDI()
     // into a half-destroyed main window.
     if (program().mainWindow == this)
         program().mainWindow = nullptr;
+    if (program().dialogOwner == this)
+        program().dialogOwner = nullptr;
+    for (frmSite *s : siteWindows())
+        s->forgetHost();
 }
 
 namespace {
@@ -756,7 +761,7 @@ void frmMDI::initApplication(const QString &commandLine)
 
 frmSite *frmMDI::createSiteWindow()
 {
-    auto *s = new frmSite;
+    auto *s = new frmSite(this);
     m_editStates->watch(s);
     s->load();
     m_journal->watch(s);
@@ -777,7 +782,7 @@ frmSite *frmMDI::createSiteWindow()
 
 void frmMDI::offerRecovery()
 {
-    ::offerRecovery(*m_journal, this, [this] { return createSiteWindow(); }, siteWindows());
+    ::offerRecovery(*m_journal, this, *this, siteWindows());
 }
 
 QList<frmSite *> frmMDI::siteWindows() const
@@ -904,6 +909,38 @@ void frmMDI::popupInsertMenu(const QPoint &globalPos)
     mnuInsert->popup(globalPos);
 }
 
+void frmMDI::popupEditMenu(const QPoint &globalPos)
+{
+    mnuEdit->popup(globalPos);
+}
+
+void frmMDI::siteLoaded(frmSite *, bool first)
+{
+    if (first)
+        enableSiteCommands();
+}
+
+void frmMDI::siteUnloaded(frmSite *, bool last)
+{
+    if (last)
+        closeLastSite();
+}
+
+void frmMDI::refreshPreview()
+{
+    updatePreview();
+}
+
+void frmMDI::recentSitesChanged()
+{
+    loadRecentSites();
+}
+
+QString frmMDI::caption() const
+{
+    return windowTitle();
+}
+
 void frmMDI::focusCodeView()
 {
     if (frmSite *s = site())
@@ -1000,7 +1037,7 @@ bool openSiteFile(frmMDI *mdi, const QString &path)
     Program &p = program();
     p.siteLoading = true;
     p.workingSite.reset();
-    const frmSite *s = readSiteFile(path);
+    const frmSite *s = readSiteFile(*mdi, path);
     if (s) {
         addRecentSite(s->site.siteFile);
         mdi->loadRecentSites();
@@ -1120,7 +1157,7 @@ void frmMDI::openRecentSite(int index)
         // A file that is gone or cannot be read is passed over in silence.
         if (siteFileReadable(path)) {
             p.workingSite.reset();
-            readSiteFile(path);
+            readSiteFile(*this, path);
         }
     }
     p.siteLoading = false;

@@ -4,6 +4,8 @@
 #include <QMainWindow>
 #include <array>
 
+#include "site/SiteHost.h"
+
 class QAction;
 class QComboBox;
 class QLabel;
@@ -23,7 +25,7 @@ class frmProblems;
 
 // The main window: menus, two toolbars, three format lists and a status bar
 // around the area holding the site windows and the preview window.
-class frmMDI : public QMainWindow
+class frmMDI : public QMainWindow, public SiteHost
 {
     Q_OBJECT
 
@@ -35,14 +37,21 @@ public:
     // the whole argument text.
     void initApplication(const QString &commandLine);
 
-    RichTextBox *scratchBuffer() const { return m_scratchBuffer; }
+    // What site windows ask of the window that holds them.
+    RichTextBox *scratchBuffer() const override { return m_scratchBuffer; }
+    frmSite *createSiteWindow() override;
+    void siteLoaded(frmSite *site, bool first) override;
+    void siteUnloaded(frmSite *site, bool last) override;
+    void refreshPreview() override;
+    void popupEditMenu(const QPoint &globalPos) override;
+    void popupInsertMenu(const QPoint &globalPos) override;
+    void recentSitesChanged() override;
+    QString caption() const override;
     // The "Markup Problems" panel at the bottom.
     frmProblems *problemsPanel() const { return m_problems; }
     QMdiArea *mdiArea() const { return m_mdiArea; }
     QList<frmSite *> siteWindows() const;
 
-    // Creates, loads and shows a site window; it becomes activeSite.
-    frmSite *createSiteWindow();
     // Offers the unsaved work that programs which ended unexpectedly left.
     void offerRecovery();
     RecoveryJournal *journal() const { return m_journal; }
@@ -72,7 +81,6 @@ public:
     void tileVertically();
     void tileHorizontally();
     void arrangeIcons();
-    void popupInsertMenu(const QPoint &globalPos);
 
     // Button i (1-based, separators included) of the first or second toolbar.
     QAction *toolbar1Button(int index) const { return m_toolbar1.value(index - 1); }

@@ -2,7 +2,7 @@
 #include "editor/NameMatcher.h"
 
 #include "app/Program.h"
-#include "app/frmMDI.h"
+#include "site/SiteHost.h"
 #include "platform/RichTextBox.h"
 #include "platform/Windows.h"
 #include "platform/WordChars.h"
@@ -237,8 +237,8 @@ void frmSite::colorCode(int B, int E)
     // copy it back whole, so the code view takes that buffer's font (with
     // its own bold flag). The copy is no longer made; its effect on the font
     // is kept.
-    if (p.mainWindow) {
-        RichTextBox *scratch = p.mainWindow->scratchBuffer();
+    if (host()) {
+        RichTextBox *scratch = host()->scratchBuffer();
         scratch->setFontBold(Text1->fontBold());
         if (Text1->fontName() != scratch->fontName())
             Text1->setFontName(scratch->fontName());

@@ -1,7 +1,6 @@
 #include "site/frmSite.h"
 
 #include "app/Program.h"
-#include "app/frmMDI.h"
 #include "editor/EditingCommands.h"
 #include "editor/LiveColouring.h"
 #include "platform/Files.h"
@@ -9,6 +8,7 @@
 #include "platform/Windows.h"
 #include "preview/LivePreview.h"
 #include "preview/PreviewFile.h"
+#include "site/SiteHost.h"
 
 #include <QShortcut>
 #include <QCloseEvent>
@@ -18,8 +18,9 @@
 #include <QMenu>
 #include <QTabBar>
 
-frmSite::frmSite(QWidget *parent)
+frmSite::frmSite(SiteHost *host, QWidget *parent)
     : QWidget(parent)
+    , m_host(host)
 {
     setObjectName(QStringLiteral("frmSite"));
     setWindowTitle(QStringLiteral("Untitled Site"));
@@ -74,8 +75,8 @@ frmSite::frmSite(QWidget *parent)
     // there take their undo steps as from the menu bar.
     Text1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Text1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        if (frmMDI *mdi = program().mainWindow)
-            mdi->mnuEdit->popup(Text1->viewport()->mapToGlobal(pos));
+        if (m_host)
+            m_host->popupEditMenu(Text1->viewport()->mapToGlobal(pos));
     });
 
     // Creating the window object makes it the active site.
@@ -94,8 +95,8 @@ void frmSite::load()
     site.initNew(p.pageTemplate);
     currentPage = 1;
     lastKeyCode = 0;
-    if (p.mainWindow) {
-        RichTextBox *scratch = p.mainWindow->scratchBuffer();
+    if (m_host) {
+        RichTextBox *scratch = m_host->scratchBuffer();
         scratch->setFontName(p.codeFontName);
         scratch->setFontSize(p.codeFontSize);
     }
@@ -103,8 +104,8 @@ void frmSite::load()
     Text1->setFontSize(p.codeFontSize);
     showPageText(p.pageTemplate);
     const int before = p.siteCount++;
-    if (before == 0 && p.mainWindow)
-        p.mainWindow->enableSiteCommands();
+    if (m_host)
+        m_host->siteLoaded(this, before == 0);
     if (p.colorCoding)
         colorCode(0, Text1->textLength());
 }
@@ -147,8 +148,8 @@ void frmSite::activate()
     if (Text1->fontSize() != p.codeFontSize)
         Text1->setFontSize(p.codeFontSize);
     writePreviewFile();
-    if (p.autoRefresh && p.mainWindow)
-        p.mainWindow->updatePreview();
+    if (p.autoRefresh && m_host)
+        m_host->refreshPreview();
 }
 
 void frmSite::initOpenedSite()
@@ -345,8 +346,8 @@ void frmSite::Text1_KeyDown(int key)
 
 void frmSite::Text1_KeyPress(int charCode)
 {
-    if (charCode == 2 && program().mainWindow)
-        program().mainWindow->popupInsertMenu(QCursor::pos());
+    if (charCode == 2 && m_host)
+        m_host->popupInsertMenu(QCursor::pos());
 }
 
 void frmSite::Text1_MouseUp()
@@ -357,8 +358,8 @@ void frmSite::Text1_MouseUp()
         current().modified = -1;
     updateChangeMarkers();
     writePreviewFile();
-    if (p.autoRefresh && p.mainWindow)
-        p.mainWindow->updatePreview();
+    if (p.autoRefresh && m_host)
+        m_host->refreshPreview();
 }
 
 void frmSite::closeEvent(QCloseEvent *e)
@@ -378,8 +379,8 @@ void frmSite::unload()
     m_unloaded = true;
     Program &p = program();
     const int before = p.siteCount--;
-    if (before == 1 && p.mainWindow)
-        p.mainWindow->closeLastSite();
+    if (m_host)
+        m_host->siteUnloaded(this, before == 1);
     emit unloaded(this);
 }
 
