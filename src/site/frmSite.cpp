@@ -1,6 +1,7 @@
 #include "site/frmSite.h"
 
 #include "app/Program.h"
+#include "editor/Colouring.h"
 #include "editor/EditingCommands.h"
 #include "editor/LiveColouring.h"
 #include "platform/Files.h"
@@ -17,6 +18,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTabBar>
+#include <algorithm>
 
 frmSite::frmSite(SiteHost *host, QWidget *parent)
     : QWidget(parent)
@@ -68,7 +70,7 @@ frmSite::frmSite(SiteHost *host, QWidget *parent)
     connect(Text1, &RichTextBox::keyPress, this, &frmSite::Text1_KeyPress);
     connect(Text1, &RichTextBox::plainTextChanged, this, &frmSite::codeViewEdited);
     m_livePreview = new LivePreview(this);
-    m_liveColouring = new LiveColouring(this);
+    m_liveColouring = new LiveColouring(Text1, this);
     connect(Text1, &QPlainTextEdit::selectionChanged, this, &frmSite::editStateChanged);
     connect(Text1, &RichTextBox::mouseUp, this, [this](Qt::MouseButton) { Text1_MouseUp(); });
     // The code view's pop-up menu is the Edit menu, so that cut and paste
@@ -392,4 +394,43 @@ void frmSite::resizeEvent(QResizeEvent *e)
     const int tabHeight = std::max(Tab1->sizeHint().height(), twips(375));
     Tab1->setGeometry(0, 0, width(), tabHeight);
     Text1->setGeometry(0, tabHeight, width(), std::max(0, height() - tabHeight));
+}
+
+void frmSite::colorCode(int B, int E)
+{
+    Program &p = program();
+    const WaitCursor wait;
+    p.colouringBusy = true;
+
+    // The pass used to colour a copy in the main window's hidden buffer and
+    // copy it back whole, so the code view takes that buffer's font (with
+    // its own bold flag). The copy is no longer made; its effect on the font
+    // is kept.
+    if (m_host) {
+        RichTextBox *scratch = m_host->scratchBuffer();
+        scratch->setFontBold(Text1->fontBold());
+        if (Text1->fontName() != scratch->fontName())
+            Text1->setFontName(scratch->fontName());
+        if (Text1->fontSize() != scratch->fontSize())
+            Text1->setFontSize(scratch->fontSize());
+    }
+
+    const int selStart = Text1->selStart();
+    const int selLength = Text1->selLength();
+
+    const int total = Text1->textLength();
+    if (E < 0 || E > total)
+        E = total;
+    B = std::clamp(B, 0, total);
+    const QStringView doc = Text1->plainText();
+    const ColourScheme scheme = ColourScheme::fromProgram();
+    const std::vector<CodeClass> classes = computeClasses(doc, Text1->toDocPos(B), Text1->toDocPos(E), scheme);
+    std::vector<RichTextBox::Colour> colours(classes.size());
+    for (size_t k = 0; k < classes.size(); ++k)
+        colours[k] = scheme.colourOf(classes[k]);
+    Text1->setDocColours(std::move(colours));
+
+    Text1->setSelStart(selStart);
+    Text1->setSelLength(selLength);
+    p.colouringBusy = false;
 }
