@@ -128,6 +128,9 @@ public:
         closeSplashWindow();
         QMessageBox box(dialogParent());
         box.setWindowTitle(title);
+        // Messages carry names from files and from the user: never markup,
+        // which could style them or load a picture from disk.
+        box.setTextFormat(Qt::PlainText);
         box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         switch (icon) {
         case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
