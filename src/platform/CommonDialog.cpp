@@ -1,5 +1,6 @@
 #include "platform/CommonDialog.h"
 
+#include "platform/FileNames.h"
 #include "platform/Windows.h"
 
 #include <QApplication>
@@ -201,8 +202,9 @@ CommonDialog &commonDialog()
 
 void CommonDialog::setChosenFile(const QString &path)
 {
-    fileName = path;
-    fileTitle = QFileInfo(path).fileName();
+    // A name whose bytes are not UTF-8 comes from Qt's dialog mangled.
+    fileName = existingPathFor(path);
+    fileTitle = QFileInfo(fileName).fileName();
 }
 
 bool CommonDialog::showOpen() { return dialogBackend().showOpen(*this); }
