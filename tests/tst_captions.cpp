@@ -3,6 +3,7 @@
 
 #include "app/Program.h"
 #include "app/frmMDI.h"
+#include "check/frmProblems.h"
 #include "dialogs/frmActiveX.h"
 #include "platform/RichTextBox.h"
 #include "platform/SettingsStore.h"
@@ -11,7 +12,9 @@
 
 #include <QAction>
 #include <QKeySequence>
+#include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
@@ -51,6 +54,16 @@ QStringList windowList(frmMDI *mdi)
     return out;
 }
 
+// The labels under w that would draw their text as markup.
+QStringList richLabels(const QWidget *w)
+{
+    QStringList out;
+    for (const QLabel *label : w->findChildren<QLabel *>())
+        if (label->textFormat() != Qt::PlainText && Qt::mightBeRichText(label->text()))
+            out << label->objectName() + QStringLiteral(": ") + label->text();
+    return out;
+}
+
 frmSite *openSite(TestEnv &env, const QString &siteFile)
 {
     env.dialogs().pushFile(siteFile);
@@ -68,6 +81,7 @@ private slots:
     void ampersandsShowAsTheyAre();
     void longNamesAreCutForDisplayAndKeptWhole();
     void activeXListCutsLongNamesAndListsEveryControl();
+    void markupInNamesShowsAsPlainText();
 };
 
 void TestCaptions::ampersandsShowAsTheyAre()
@@ -166,3 +180,50 @@ void TestCaptions::activeXListCutsLongNamesAndListsEveryControl()
 
 QTEST_MAIN(TestCaptions)
 #include "tst_captions.moc"
+
+// A site name and a caption that look like markup are drawn as the text
+// they are, in message boxes and panels alike; a picture they name is never
+// loaded.
+void TestCaptions::markupInNamesShowsAsPlainText()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    const QString picture = env.writeFile(QStringLiteral("pic.png"), "not read");
+    const QString caption = QStringLiteral("<b>p</b><img src=\"") + picture + QStringLiteral("\">");
+    const QString dir = env.path(QStringLiteral("HTML/R"));
+    const QString page = env.writeFile(QStringLiteral("HTML/R/p.html"), "<P>x</P>");
+    const QString siteFile = env.path(QStringLiteral("WebSites/R.site"));
+    env.writeFile(QStringLiteral("WebSites/R.site"),
+                  QString(dir + QLatin1Char(',') + dir + QStringLiteral("/Private/,") + siteFile
+                          + QStringLiteral(",<i>R</i>") + kCrLf + page + QLatin1Char(',') + caption + kCrLf)
+                      .toUtf8());
+    frmSite *s = openSite(env, siteFile);
+    QVERIFY(s);
+
+    mdi->mnuSetCheckPage->trigger();
+    frmProblems *panel = mdi->problemsPanel();
+    QTRY_VERIFY(!panel->checking());
+    QVERIFY2(panel->header->text().startsWith(caption), qPrintable(panel->header->text()));
+    QCOMPARE(richLabels(mdi), QStringList());
+
+    // The close question, through Qt's own message box.
+    s->Text1->setSelStart(s->Text1->textLength());
+    s->Text1->setFocus();
+    QTest::keyClicks(s->Text1, QStringLiteral("y"));
+    setDialogBackend(nullptr);
+    QString asked;
+    QStringList rich;
+    whenModalShown([&](QWidget *w) {
+        if (auto *box = qobject_cast<QMessageBox *>(w)) {
+            asked = box->text();
+            rich = richLabels(box);
+            box->button(QMessageBox::Cancel)->click();
+        } else {
+            qobject_cast<QDialog *>(w)->reject();
+        }
+    });
+    s->parentWidget()->close();
+    QCOMPARE(asked, QStringLiteral("Do you want to save the site: [<i>R</i>]?"));
+    QCOMPARE(rich, QStringList());
+    QVERIFY(s->isVisible());
+}

@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "platform/RichTextBox.h"
 #include "platform/SettingsStore.h"
+#include "site/PageWatcher.h"
 #include "site/frmSite.h"
 
 #include <QCryptographicHash>
@@ -19,6 +20,7 @@
 #include "app/RecentSites.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -150,6 +152,31 @@ QByteArray utf16(const QString &text, bool littleEndian)
     return out;
 }
 
+// Writes bytes to the file whose name is the bytes path, past Qt's decoding
+// of names.
+bool writeNative(const QByteArray &path, const QByteArray &bytes)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    return ::close(fd) == 0 && written;
+}
+
+QByteArray readNative(const QByteArray &path)
+{
+    QByteArray out;
+    const int fd = ::open(path.constData(), O_RDONLY);
+    if (fd < 0)
+        return "(missing)";
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+        out.append(buffer, n);
+    ::close(fd);
+    return out;
+}
+
 } // namespace
 
 class TestHostile : public QObject
@@ -179,6 +206,12 @@ private slots:
     void saveKeepsOwnerModeAndLinks();
     void fullDiskIsNamed();
     void staleTemporaryFilesGo();
+    void fieldSeparatorsInNamesAreRefused_data();
+    void fieldSeparatorsInNamesAreRefused();
+    void ownFilesAreNeverPages_data();
+    void ownFilesAreNeverPages();
+    void namesThatAreNotUtf8Open_data();
+    void namesThatAreNotUtf8Open();
 };
 
 void TestHostile::largePage_data()
@@ -751,6 +784,158 @@ void TestHostile::staleTemporaryFilesGo()
     QVERIFY(!QFileInfo::exists(stale));
     for (const QString &f : {fresh, users, other, longer, page})
         QVERIFY2(QFileInfo::exists(f), qPrintable(f));
+}
+
+void TestHostile::fieldSeparatorsInNamesAreRefused_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("Save Page As my,page.html") << QStringLiteral("save page as") << QStringLiteral("HTML/S/my,page.html");
+    QTest::newRow("Save Page As into a folder a,b") << QStringLiteral("save page as") << QStringLiteral("a,b/page.html");
+    QTest::newRow("Save Page As with a line break") << QStringLiteral("save page as") << QStringLiteral("HTML/S/my\npage.html");
+    QTest::newRow("Add Page my,page.html") << QStringLiteral("add page") << QStringLiteral("elsewhere/my,page.html");
+    QTest::newRow("Save Site As my,site.site") << QStringLiteral("save site as") << QStringLiteral("WebSites/my,site.site");
+}
+
+// A comma or a line break would split the site file's line: the name is
+// refused, with the reason, before anything is written.
+void TestHostile::fieldSeparatorsInNamesAreRefused()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, target);
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    const QString page = env.writeFile(QStringLiteral("HTML/S/index.html"), "<P>home</P>");
+    frmSite *s = openViaDialog(env, writeSite(env, QStringLiteral("S"), {page}));
+    QVERIFY(QDir().mkpath(QFileInfo(env.path(target)).path()));
+    if (command == QLatin1String("add page"))
+        env.writeFile(target, "<P>added</P>");
+    const QString path = env.path(target);
+    const auto before = filesUnder(env.appDir());
+
+    env.dialogs().pushFile(path);
+    QAction *action = command == QLatin1String("add page")       ? mdi->mnuFileAddPage
+                      : command == QLatin1String("save page as") ? mdi->mnuFileSavePageAs
+                                                                 : mdi->mnuFileSaveSiteAs;
+    action->trigger();
+    const QStringList messages = env.dialogs().messages();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.constFirst().contains(path) && messages.constFirst().contains(QLatin1String("comma")),
+             qPrintable(messages.constFirst()));
+    QCOMPARE(changedFiles(before, filesUnder(env.appDir())), QStringList());
+    QCOMPARE(s->Tab1->count(), 1);
+    QCOMPARE(s->site.page(1).pageFile, page);
+    QCOMPARE(s->site.siteName, QStringLiteral("S"));
+}
+
+void TestHostile::ownFilesAreNeverPages_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("own");
+    for (const char *command : {"open", "add page", "save page as"})
+        for (const char *own : {"preview", "site file"})
+            QTest::addRow("%s: the %s", command, own) << QString::fromLatin1(command) << QString::fromLatin1(own);
+}
+
+// The preview and the site file are written by the program itself: they are
+// never pages, so none of its own writes looks like another program's.
+void TestHostile::ownFilesAreNeverPages()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, own);
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    const QString page = env.writeFile(QStringLiteral("HTML/S/index.html"), "<P>home</P>");
+    const QString siteFile = env.path(QStringLiteral("WebSites/S.sit"));
+    const QString ownFile = own == QLatin1String("preview") ? env.path(QStringLiteral("HTML/S/PWtmp.html")) : siteFile;
+    QStringList listed = {page};
+    if (command == QLatin1String("open"))
+        listed << ownFile;
+    writeSite(env, QStringLiteral("S"), listed);
+    frmSite *s = openViaDialog(env, siteFile);
+    QVERIFY(s);
+    QTRY_VERIFY(QFileInfo::exists(env.path(QStringLiteral("HTML/S/PWtmp.html"))));
+    const QByteArray siteFileBefore = TestEnv::readFile(siteFile);
+    if (command != QLatin1String("open")) {
+        env.dialogs().pushFile(ownFile);
+        (command == QLatin1String("add page") ? mdi->mnuFileAddPage : mdi->mnuFileSavePageAs)->trigger();
+        QCOMPARE(TestEnv::readFile(siteFile), siteFileBefore);
+    }
+    QStringList messages = env.dialogs().messages();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.constFirst().contains(ownFile) && messages.constFirst().contains(QLatin1String("Pagewhirl's own")),
+             qPrintable(messages.constFirst()));
+    QCOMPARE(s->Tab1->count(), 1);
+    QCOMPARE(s->site.page(1).pageFile, page);
+
+    QSignalSpy notes(program().pageWatcher.data(), &PageWatcher::note);
+    typeAtEnd(s, QStringLiteral("<P>more</P>"));
+    mdi->mnuFileSaveSite->trigger();
+    s->activate();
+    program().pageWatcher->checkAll();
+    QCOMPARE(env.dialogs().messages(), messages);
+    QCOMPARE(notes.count(), 0);
+    QCOMPARE(TestEnv::readFile(page), QByteArray("<P>home</P><P>more</P>\r\n"));
+    QVERIFY(!TestEnv::readFile(siteFile).contains("PWtmp"));
+}
+
+void TestHostile::namesThatAreNotUtf8Open_data()
+{
+    QTest::addColumn<bool>("added");
+    QTest::newRow("listed in a site file") << false;
+    QTest::newRow("added through the file dialog") << true;
+}
+
+// A page whose name is Latin-1 bytes opens, is saved to that same file, and
+// the site file written for it opens it again.
+void TestHostile::namesThatAreNotUtf8Open()
+{
+    QFETCH(bool, added);
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    const QString siteDir = env.path(QStringLiteral("HTML/N"));
+    QVERIFY(QDir().mkpath(siteDir));
+    const QByteArray raw = QFile::encodeName(siteDir) + "/caf\xe9.html";
+    QVERIFY(writeNative(raw, "<P>caf</P>"));
+    // Qt cannot name this file to remove it with the test's folder.
+    const auto removeRaw = qScopeGuard([&raw] { ::unlink(raw.constData()); });
+    const QString index = env.writeFile(QStringLiteral("HTML/N/index.html"), "<P>home</P>");
+    QString siteFile;
+    if (added) {
+        siteFile = writeSite(env, QStringLiteral("N"), {index});
+    } else {
+        siteFile = env.path(QStringLiteral("WebSites/N.sit"));
+        const QByteArray dir = QFile::encodeName(siteDir);
+        env.writeFile(siteFile, dir + ',' + dir + "/Private/," + QFile::encodeName(siteFile) + ",N\r\n" + raw
+                                    + ",caf\xe9\r\n");
+    }
+    frmSite *s = openViaDialog(env, siteFile);
+    QVERIFY(s);
+    if (added) {
+        // Qt's dialog shows each byte that is not UTF-8 as U+FFFD.
+        env.dialogs().pushFile(QFile::decodeName(raw));
+        mdi->mnuFileAddPage->trigger();
+    }
+    QVERIFY2(env.dialogs().messages().isEmpty(), qPrintable(env.dialogs().messages().join(kCrLf)));
+    const int tab = s->Tab1->count() - 1;
+    QCOMPARE(s->Tab1->currentIndex(), tab);
+    QCOMPARE(s->Text1->text(), QStringLiteral("<P>caf</P>"));
+    QCOMPARE(s->Tab1->tabText(tab), QStringLiteral("caf\u00e9"));
+
+    typeAtEnd(s, QStringLiteral("X"));
+    mdi->mnuFileSaveSite->trigger();
+    QVERIFY2(env.dialogs().messages().isEmpty(), qPrintable(env.dialogs().messages().join(kCrLf)));
+    QCOMPARE(readNative(raw), QByteArray("<P>caf</P>X\r\n"));
+    // No second file under the name as Qt shows it.
+    QVERIFY(!QFileInfo::exists(siteDir + QStringLiteral("/caf\ufffd.html")));
+    QVERIFY(TestEnv::readFile(siteFile).contains(raw + ",caf"));
+
+    frmSite *again = openViaDialog(env, siteFile);
+    QVERIFY(again != s);
+    QVERIFY2(env.dialogs().messages().isEmpty(), qPrintable(env.dialogs().messages().join(kCrLf)));
+    QCOMPARE(again->Tab1->count(), s->Tab1->count());
+    QCOMPARE(again->Tab1->tabText(tab), QStringLiteral("caf\u00e9"));
+    QCOMPARE(again->site.page(tab + 1).pageText, QStringLiteral("<P>caf</P>X\r\n"));
 }
 
 QTEST_MAIN(TestHostile)

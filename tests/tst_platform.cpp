@@ -2,6 +2,7 @@
 #include "TestHarness.h"
 
 #include "platform/CommonDialog.h"
+#include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "platform/Grid.h"
 #include "platform/KeyLocks.h"
@@ -29,6 +30,8 @@ private slots:
     void typedTextTakesColourBefore();
     void longTextKeepsPositions();
     void keyEventsArriveBeforeText();
+    void fileNameBytesRoundTrip_data();
+    void fileNameBytesRoundTrip();
     void encodingsRoundTrip_data();
     void encodingsRoundTrip();
     void writeTextFileKeepsOldFileOnFailure();
@@ -402,6 +405,33 @@ void TestPlatform::replacingTheTextKeepsOneColourPerCharacter()
     QCOMPARE(box.text(), QStringLiteral("xy"));
     QCOMPARE(box.docColours().size(), size_t(2));
     QCOMPARE(box.colourAt(1), RichTextBox::kDefaultColour);
+}
+
+void TestPlatform::fileNameBytesRoundTrip_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("readable");
+    QTest::newRow("UTF-8") << QByteArray("/a/caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80.html")
+                           << QStringLiteral("/a/caf\u00e9 \u20ac \U0001F600.html");
+    QTest::newRow("a Latin-1 byte") << QByteArray("/a/caf\xe9.html") << QStringLiteral("/a/caf\u00e9.html");
+    QTest::newRow("a sequence cut short") << QByteArray("/a/x\xe2\x82.html") << QStringLiteral("/a/x\u00e2\u201a.html");
+    QTest::newRow("an overlong slash") << QByteArray("/a/\xc0\xaf.html") << QStringLiteral("/a/\u00c0\u00af.html");
+    // The bytes UTF-8 would give a lone surrogate must not pass for an
+    // escaped byte.
+    QTest::newRow("an encoded surrogate") << QByteArray("/a/\xed\xb3\xa9.html") << QStringLiteral("/a/\u00ed\u00b3\u00a9.html");
+    QTest::newRow("bytes above U+10FFFF") << QByteArray("/a/\xf4\x90\x80\x80") << QStringLiteral("/a/\u00f4\u0090\u20ac\u20ac");
+}
+
+// Every name survives the trip to text and back, and no two names share a
+// text.
+void TestPlatform::fileNameBytesRoundTrip()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, readable);
+    const QString path = pathFromNative(bytes);
+    QCOMPARE(nativePath(path), bytes);
+    QCOMPARE(readableName(path), readable);
+    QCOMPARE(pathFromNative(readable.toUtf8()) == path, bytes == readable.toUtf8());
 }
 
 QTEST_MAIN(TestPlatform)

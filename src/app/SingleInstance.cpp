@@ -1,5 +1,7 @@
 #include "app/SingleInstance.h"
 
+#include "platform/FileNames.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
@@ -37,7 +39,7 @@ SingleInstance::HandOver SingleInstance::handOver(const QString &siteFile, int t
     socket.connectToServer(m_name);
     if (!socket.waitForConnected(timeoutMs))
         return HandOver::NoProgram;
-    socket.write(siteFile.toUtf8() + '\n');
+    socket.write(nativePath(siteFile) + '\n');
     if (!socket.waitForBytesWritten(timeoutMs))
         return HandOver::NoAnswer;
     QByteArray answer;
@@ -68,7 +70,7 @@ bool SingleInstance::listen()
                 }
                 QByteArray line = socket->readLine(kMaxRequest);
                 line.chop(1);
-                const QString siteFile = QString::fromUtf8(line);
+                const QString siteFile = pathFromNative(line);
                 socket->write(kAnswer);
                 socket->flush();
                 socket->disconnectFromServer();

@@ -4,6 +4,7 @@
 #include "app/Startup.h"
 #include "check/CheckCommand.h"
 #include "platform/CommonDialog.h"
+#include "platform/FileNames.h"
 #include "platform/Files.h"
 
 #include <QApplication>
@@ -61,7 +62,10 @@ int main(int argc, char *argv[])
 
     // The whole argument text is the site file to open, after a leading
     // --new-instance.
-    QStringList args = QApplication::arguments();
+    // From argv itself: a file name that is not UTF-8 keeps its bytes.
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << pathFromNative(QByteArray(argv[i]));
     const bool newInstance = args.size() > 1 && args.at(1) == QLatin1String("--new-instance");
     if (newInstance)
         args.removeAt(1);

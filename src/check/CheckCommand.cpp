@@ -2,6 +2,7 @@
 
 #include "check/CheckSettings.h"
 #include "check/MarkupCheck.h"
+#include "platform/FileNames.h"
 #include "platform/Files.h"
 
 #include <QByteArray>
@@ -18,7 +19,7 @@ int runCheckCommand(int argc, char **args)
     bool anyError = false;
     for (int i = 0; i < argc; ++i) {
         const QByteArray shown(args[i]);
-        const TextFileContent content = readTextFile(QFile::decodeName(shown));
+        const TextFileContent content = readTextFile(pathFromNative(shown));
         if (!content.ok) {
             std::fprintf(stderr, "pagewhirl: %s: %s\n", shown.constData(), content.error.toLocal8Bit().constData());
             anyError = true;

@@ -111,6 +111,8 @@ frmProblems::frmProblems(QWidget *parent)
     layout->setContentsMargins(4, 2, 4, 4);
     header = new QLabel(QStringLiteral("No page checked"), body);
     header->setObjectName(QStringLiteral("lblProblems"));
+    // The header names the page by its caption, which a file supplied.
+    header->setTextFormat(Qt::PlainText);
     list = new QTreeView(body);
     list->setObjectName(QStringLiteral("lstProblems"));
     list->setAccessibleName(QStringLiteral("Markup problems"));

@@ -1,5 +1,6 @@
 #include "platform/CommonDialog.h"
 
+#include "platform/FileNames.h"
 #include "platform/Windows.h"
 
 #include <QApplication>
@@ -128,6 +129,9 @@ public:
         closeSplashWindow();
         QMessageBox box(dialogParent());
         box.setWindowTitle(title);
+        // Messages carry names from files and from the user: never markup,
+        // which could style them or load a picture from disk.
+        box.setTextFormat(Qt::PlainText);
         box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         switch (icon) {
         case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
@@ -198,8 +202,9 @@ CommonDialog &commonDialog()
 
 void CommonDialog::setChosenFile(const QString &path)
 {
-    fileName = path;
-    fileTitle = QFileInfo(path).fileName();
+    // A name whose bytes are not UTF-8 comes from Qt's dialog mangled.
+    fileName = existingPathFor(path);
+    fileTitle = QFileInfo(fileName).fileName();
 }
 
 bool CommonDialog::showOpen() { return dialogBackend().showOpen(*this); }

@@ -1,13 +1,14 @@
 #include "platform/FileStamp.h"
 
-#include <QFile>
+#include "platform/FileNames.h"
+
 
 #include <sys/stat.h>
 
 FileStamp fileStamp(const QString &path)
 {
     FileStamp s;
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = nativePath(path);
     struct stat st {};
     if (name.isEmpty() || ::stat(name.constData(), &st) != 0)
         return s;

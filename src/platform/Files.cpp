@@ -1,5 +1,7 @@
 #include "platform/Files.h"
 
+#include "platform/FileNames.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -74,7 +76,7 @@ namespace {
 // from blocking the open; fstat then judges what was really opened.
 int openRegularFile(const QString &path, QString &error, struct stat &st)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = nativePath(path);
     const int fd = name.isEmpty() ? -1 : ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         error = QString::fromLocal8Bit(std::strerror(name.isEmpty() ? ENOENT : errno));
@@ -297,7 +299,7 @@ QString besidePrefix(const QString &fileName, const QString &infix)
 int createBeside(const QString &target, const QString &infix, QByteArray &name)
 {
     const QFileInfo info(target);
-    name = QFile::encodeName(info.path() + QLatin1Char('/') + besidePrefix(info.fileName(), infix)
+    name = nativePath(info.path() + QLatin1Char('/') + besidePrefix(info.fileName(), infix)
                              + QStringLiteral("XXXXXX"));
     return ::mkostemp(name.data(), O_CLOEXEC);
 }
@@ -352,7 +354,7 @@ ReplaceResult replaceThroughTemporary(const QString &target, const ContentWriter
         fail(error, code);
         return ReplaceResult::Failed;
     }
-    if (::rename(temp.constData(), QFile::encodeName(target).constData()) != 0) {
+    if (::rename(temp.constData(), nativePath(target).constData()) != 0) {
         const int code = errno;
         ::unlink(temp.constData());
         fail(error, code);
@@ -379,7 +381,7 @@ bool overwriteInPlace(const QString &target, const QByteArray &bytes, QString *e
         return fail(error, code);
     }
     ::close(backup);
-    const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = ::open(nativePath(target).constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
         const int code = errno;
         ::unlink(backupName.constData());
@@ -401,13 +403,13 @@ bool overwriteInPlace(const QString &target, const QByteArray &bytes, QString *e
         return fail(error, code);
     }
     return failWith(error, describeError(code) + QStringLiteral(" The old content is kept in \"")
-                               + QFile::decodeName(backupName) + QStringLiteral("\"."));
+                               + pathFromNative(backupName) + QStringLiteral("\"."));
 }
 
 bool writeFile(const QString &path, const ContentWriter &write, const QByteArray *inPlaceBytes, FileOwner owner,
                QString *error)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = nativePath(path);
     if (name.isEmpty())
         return fail(error, ENOENT);
     struct stat st {};
@@ -426,7 +428,7 @@ bool writeFile(const QString &path, const ContentWriter &write, const QByteArray
     if (info.isSymLink())
         target = info.canonicalFilePath().isEmpty() ? info.symLinkTarget() : info.canonicalFilePath();
     removeStaleTemporaryFiles(target);
-    if (::stat(QFile::encodeName(target).constData(), &st) != 0) {
+    if (::stat(nativePath(target).constData(), &st) != 0) {
         if (errno != ENOENT)
             return fail(error, errno);
         return replaceThroughTemporary(target, write, nullptr, true, error) == ReplaceResult::Done;
@@ -478,7 +480,7 @@ void removeStaleTemporaryFiles(const QString &path)
                 return c.unicode() < 0x80 && (c.isLetterOrNumber());
             }))
             continue;
-        const QByteArray name = QFile::encodeName(dir.filePath(entry));
+        const QByteArray name = nativePath(dir.filePath(entry));
         struct stat st {};
         if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
             && st.st_mtime < kProcessStart)

@@ -2,6 +2,7 @@
 
 #include "app/Program.h"
 #include "platform/CommonDialog.h"
+#include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "platform/RichTextBox.h"
 #include "platform/Windows.h"
@@ -118,6 +119,8 @@ void frmSite::addPage()
     const CommonDialog &d = commonDialog();
     const QString path = d.fileName;
     const QString title = d.fileTitle;
+    if (!acceptablePagePath(path, site.siteFile))
+        return;
     TextFileContent file;
     {
         WaitCursor wait;
@@ -134,7 +137,7 @@ void frmSite::addPage()
     PageRecord &page = site.page(i);
     page.clear();
     page.pageFile = path;
-    page.pageCaption = fileStem(title);
+    page.pageCaption = fileStem(readableName(title));
     page.pageText = file.text;
     page.fileText = file.text;
     page.encoding = file.encoding;
@@ -185,14 +188,14 @@ void frmSite::saveAsPage()
         return;
     const QString path = d.fileName;
     const QString title = d.fileTitle;
-    if (!acceptableTitle(title))
+    if (!acceptableTitle(title) || !acceptablePagePath(path, site.siteFile))
         return;
     // The page takes the new name only once its file is written.
     if (!writePage(currentPage, path))
         return;
     PageRecord &page = current();
     page.pageFile = path;
-    page.pageCaption = fileStem(title);
+    page.pageCaption = fileStem(readableName(title));
     page.modified = 0;
     Tab1->setTabText(currentPage - 1, shownCaption(page.pageCaption));
     Tab1->setTabData(currentPage - 1, page.pageFile);

@@ -3,6 +3,8 @@
 #include "app/Program.h"
 #include "app/RecentSites.h"
 #include "platform/CommonDialog.h"
+#include "platform/FileNames.h"
+#include "platform/FileStamp.h"
 #include "platform/Files.h"
 #include "platform/RichTextBox.h"
 #include "platform/Windows.h"
@@ -35,6 +37,25 @@ QString besideSiteFile(const QString &field, const QDir &folder)
         return field;
     const QString path = QDir::cleanPath(folder.absoluteFilePath(field));
     return field.endsWith(QLatin1Char('/')) ? path + QLatin1Char('/') : path;
+}
+
+// NOTE: a site file holds its paths as the file system's bytes, which need
+// not be UTF-8. Such a file reads as Windows-1252, whose bytes give the paths
+// back; a name or caption in it that is UTF-8 (as this program writes them
+// beside such a path) reads as UTF-8.
+void takeNamesAsWritten(SiteFileContent &content, TextEncoding encoding)
+{
+    if (encoding != TextEncoding::Windows1252)
+        return;
+    const auto path = [](const QString &field) { return pathFromNative(encodeWindows1252(field)); };
+    const auto text = [&path](const QString &field) { return readableName(path(field)); };
+    content.siteDir = path(content.siteDir);
+    content.sitePrivateDir = path(content.sitePrivateDir);
+    content.siteName = text(content.siteName);
+    for (SiteFilePage &page : content.pages) {
+        page.pageFile = path(page.pageFile);
+        page.pageCaption = text(page.pageCaption);
+    }
 }
 
 } // namespace
@@ -88,7 +109,7 @@ SiteFileContent parseSiteFile(const QString &text)
         page.pageCaption = fields.size() > 1 ? fields.at(1) : QString();
         // A tab needs a caption to be found by; the file's name gives one.
         if (page.pageCaption.isEmpty())
-            page.pageCaption = fileStem(titleOf(page.pageFile));
+            page.pageCaption = fileStem(readableName(titleOf(page.pageFile)));
         if (c.pages.size() == kMaxPages) {
             ++c.pagesLeftOut;
             continue;
@@ -123,8 +144,10 @@ frmSite *readSiteFile(SiteHost &host, const QString &path)
     {
         WaitCursor wait;
         file = readTextFile(path);
-        if (file.ok)
+        if (file.ok) {
             content = parseSiteFile(file.text);
+            takeNamesAsWritten(content, file.encoding);
+        }
     }
     // Nothing is opened from a file that is not a site file, so no broken
     // window can be saved over anything.
@@ -144,8 +167,17 @@ frmSite *readSiteFile(SiteHost &host, const QString &path)
     const QDir folder = QFileInfo(opened).absoluteDir();
     content.siteDir = besideSiteFile(content.siteDir, folder);
     content.sitePrivateDir = besideSiteFile(content.sitePrivateDir, folder);
-    for (SiteFilePage &page : content.pages)
+    QStringList leftOut;
+    for (qsizetype n = 0; n < content.pages.size();) {
+        SiteFilePage &page = content.pages[n];
         page.pageFile = besideSiteFile(page.pageFile, folder);
+        if (pagePathProblem(page.pageFile, opened).isEmpty()) {
+            ++n;
+            continue;
+        }
+        leftOut << page.pageFile;
+        content.pages.removeAt(n);
+    }
     removeStaleTemporaryFiles(opened);
 
     frmSite *s = nullptr;
@@ -169,7 +201,7 @@ frmSite *readSiteFile(SiteHost &host, const QString &path)
             const TextFileContent pageFile = readTextFile(entry.pageFile);
             // A missing page simply comes up empty; one that is there but
             // cannot be read is named to the user.
-            if (!pageFile.ok && QFileInfo::exists(entry.pageFile))
+            if (!pageFile.ok && fileStamp(entry.pageFile).exists)
                 unread << entry.pageFile + QStringLiteral(": ") + pageFile.error;
             if (i > 1)
                 s->Tab1->addTab(QString());
@@ -192,6 +224,10 @@ frmSite *readSiteFile(SiteHost &host, const QString &path)
     // One message for all the user must know: a page shown empty in place of
     // a file that is there would replace that file when saved.
     QStringList notes;
+    if (!leftOut.isEmpty())
+        notes << listForUser(QStringLiteral("These files are Pagewhirl's own (a preview, a site file or the recovery "
+                                            "journal), which the program writes by itself; they were left out:"),
+                             leftOut);
     if (!unread.isEmpty())
         notes << listForUser(QStringLiteral("These pages could not be read and are shown empty:"), unread);
     if (content.pagesLeftOut > 0)
@@ -227,13 +263,86 @@ bool acceptableTitle(const QString &title)
     return false;
 }
 
+namespace {
+
+bool holdsFieldSeparator(const QString &text)
+{
+    return text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+}
+
+bool isSameFile(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    if (QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath()))
+        return true;
+    const FileStamp sa = fileStamp(a);
+    const FileStamp sb = fileStamp(b);
+    return sa.exists && sb.exists && sa.device == sb.device && sa.inode == sb.inode;
+}
+
+bool isProgramsOwnFile(const QString &path, const QString &siteFile)
+{
+    const QString name = QFileInfo(path).fileName();
+    if (name.compare(QLatin1String("PWtmp.html"), Qt::CaseInsensitive) == 0
+        || name.endsWith(QLatin1String(".site"), Qt::CaseInsensitive)
+        || name.endsWith(QLatin1String(".sit"), Qt::CaseInsensitive))
+        return true;
+    if (isSameFile(path, siteFile))
+        return true;
+    const QString appDir = program().appDir;
+    if (appDir.isEmpty())
+        return false;
+    const QString recovery = QDir::cleanPath(QFileInfo(appDir).absoluteFilePath()) + QStringLiteral("/recovery/");
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath()).startsWith(recovery);
+}
+
+} // namespace
+
+QString pagePathProblem(const QString &path, const QString &siteFile)
+{
+    if (holdsFieldSeparator(path))
+        return QStringLiteral("A site file separates its fields with commas and lines, so a page's path cannot hold a "
+                              "comma or a line break.");
+    if (isProgramsOwnFile(path, siteFile))
+        return QStringLiteral("It is one of Pagewhirl's own files (a preview, a site file or the recovery journal), "
+                              "which the program writes by itself.");
+    return QString();
+}
+
+bool acceptablePagePath(const QString &path, const QString &siteFile)
+{
+    const QString problem = pagePathProblem(path, siteFile);
+    if (problem.isEmpty())
+        return true;
+    tellUser(QStringLiteral("\"") + path + QStringLiteral("\" cannot be a page of the site.") + kCrLf + problem);
+    return false;
+}
+
+bool acceptableSitePath(const QString &path, const SiteRecord &site)
+{
+    QString problem;
+    if (holdsFieldSeparator(path))
+        problem = QStringLiteral("A site file separates its fields with commas and lines, so a site's path and name "
+                                 "cannot hold a comma or a line break.");
+    for (int i = 1; i <= kMaxPages && problem.isEmpty(); ++i)
+        if (site.page(i).inUse() && isSameFile(path, site.page(i).pageFile))
+            problem = QStringLiteral("It is a page of the site.");
+    if (problem.isEmpty())
+        return true;
+    tellUser(QStringLiteral("\"") + path + QStringLiteral("\" cannot be the site file.") + kCrLf + problem);
+    return false;
+}
+
 bool frmSite::writeSiteFile()
 {
     QString error;
     bool written = false;
     {
         WaitCursor wait;
-        written = writeTextFile(site.siteFile, composeSiteFile(site), TextEncoding::Utf8, &error);
+        // Paths go out as the file system's bytes, so that a name that is not
+        // UTF-8 names the same file when the site is opened again.
+        written = writeFileBytes(site.siteFile, nativePath(composeSiteFile(site)), FileOwner::User, &error);
     }
     if (written)
         return true;
@@ -275,9 +384,9 @@ void frmSite::saveAsSite()
     if (!d.showSave())
         return;
     // A name that starts with a dot would leave the site half titled.
-    if (!acceptableTitle(d.fileTitle))
+    if (!acceptableTitle(d.fileTitle) || !acceptableSitePath(d.fileName, site))
         return;
-    const QString name = fileStem(d.fileTitle);
+    const QString name = fileStem(readableName(d.fileTitle));
     site.siteDir = p.htmlDir + name;
     site.sitePrivateDir = site.siteDir + QStringLiteral("/Private/");
     site.siteFile = d.fileName;

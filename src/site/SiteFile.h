@@ -46,6 +46,18 @@ frmSite *readSiteFile(SiteHost &host, const QString &path);
 // empty name, as one starting with "." does.
 bool acceptableTitle(const QString &title);
 
+// Why path cannot be a page of the site saved as siteFile, or an empty
+// string when it can: the site file cannot hold a comma or a line break in a
+// path, and the program's own files (the preview, site files, the recovery
+// journal) are written by the program itself, so they are never pages.
+QString pagePathProblem(const QString &path, const QString &siteFile);
+// False (after telling the user why) when path cannot be a page of the site
+// saved as siteFile.
+bool acceptablePagePath(const QString &path, const QString &siteFile);
+// False (after telling the user why) when path cannot be the site file of a
+// site named after it.
+bool acceptableSitePath(const QString &path, const SiteRecord &site);
+
 // A message of a heading and one line per item, the first ten items listed.
 QString listForUser(const QString &heading, const QStringList &items);
 

@@ -45,6 +45,7 @@ frmRecover::frmRecover(const QList<JournalEntry> &entries, const QStringList &un
     lblUnreadable = new QLabel(this);
     lblUnreadable->setObjectName(QStringLiteral("lblUnreadable"));
     lblUnreadable->setWordWrap(true);
+    lblUnreadable->setTextFormat(Qt::PlainText);
     lblUnreadable->setTextInteractionFlags(Qt::TextSelectableByMouse);
     if (!unreadable.isEmpty())
         lblUnreadable->setText(QStringLiteral("These entries could not be read. They are kept, not recovered:\n")
