@@ -78,10 +78,9 @@ QString composeModernImage(const ImageFields &f)
         else
             css << cssDeclaration(name, *value);
     }
-    e += styleAttribute(css);
-    if (f.ismap)
-        e += QStringLiteral(" ismap");
-    e += QLatin1Char('>');
+    // NOTE: no ismap: a server-side map needs a link around the image, which
+    // the dialog does not write, and HTML5 checkers flag it either way.
+    e += styleAttribute(css) + QLatin1Char('>');
     if (align == QLatin1String("CENTER"))
         e = QStringLiteral("<div style=\"text-align:center\">") + e + QStringLiteral("</div>");
     return e;

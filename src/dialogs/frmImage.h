@@ -32,7 +32,8 @@ struct ImageFields
 
 // One IMG element, without a line break. Modern: alt always written, the
 // alignment, spacing and border as CSS, a centred image in a centred div;
-// HTML5 has no low-resolution source, so none is written.
+// HTML5 has no low-resolution source, so none is written, nor a server-side
+// image map.
 QString composeImage(const ImageFields &fields);
 
 // The image dialog. Opened with a sink (from the link dialog's description
