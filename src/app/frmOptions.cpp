@@ -181,10 +181,10 @@ frmOptions::frmOptions(QWidget *parent)
     frameMarkupStyle = new QGroupBox(QStringLiteral("Markup Style"), this);
     frameMarkupStyle->setObjectName(QStringLiteral("frameMarkupStyle"));
     auto *styleLayout = new QHBoxLayout(frameMarkupStyle);
-    optMarkupStyle[0] = new QRadioButton(QStringLiteral("Classic"), frameMarkupStyle);
+    optMarkupStyle[0] = new QRadioButton(QStringLiteral("C&lassic"), frameMarkupStyle);
     optMarkupStyle[0]->setObjectName(QStringLiteral("optMarkupStyle_0"));
     optMarkupStyle[0]->setToolTip(QStringLiteral("Dialogs write upper-case HTML 3.2 markup"));
-    optMarkupStyle[1] = new QRadioButton(QStringLiteral("Modern"), frameMarkupStyle);
+    optMarkupStyle[1] = new QRadioButton(QStringLiteral("&Modern"), frameMarkupStyle);
     optMarkupStyle[1]->setObjectName(QStringLiteral("optMarkupStyle_1"));
     optMarkupStyle[1]->setToolTip(QStringLiteral("Dialogs, new pages and Check Page use HTML5"));
     styleLayout->addWidget(optMarkupStyle[0]);
