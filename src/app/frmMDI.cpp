@@ -726,7 +726,7 @@ void frmMDI::initApplication(const QString &commandLine)
     // the settings store; it is read, never written.
     p.welcomeUrl = SettingsStore::getSetting(QStringLiteral("Options"), QStringLiteral("Welcome Page URL"),
                                              p.welcomeUrl);
-    p.pageTemplate = buildPageTemplate(p.welcomeUrl);
+    p.pageTemplate = buildPageTemplate(p.welcomeUrl, p.markupStyle);
     statusPanels[1]->setEnabled(p.colorCoding);
     mnuWindowAutoCodeColoring->setChecked(p.colorCoding);
 
@@ -751,7 +751,7 @@ void frmMDI::initApplication(const QString &commandLine)
         return;
     }
     frmSite *s = createSiteWindow();
-    s->Text1->setSelStart(kNewPageCaret);
+    s->Text1->setSelStart(newPageCaret(program().pageTemplate));
 }
 
 frmSite *frmMDI::createSiteWindow()
@@ -988,7 +988,7 @@ void frmMDI::closeEvent(QCloseEvent *e)
 void frmMDI::newSite()
 {
     frmSite *s = createSiteWindow();
-    s->Text1->setSelStart(kNewPageCaret);
+    s->Text1->setSelStart(newPageCaret(program().pageTemplate));
 }
 
 namespace {
@@ -1260,12 +1260,12 @@ void frmMDI::showTableDialog()
 
 void frmMDI::insertTableRow()
 {
-    ::insertTableRow();
+    ::insertTableRow(program().markupStyle);
 }
 
 void frmMDI::insertTableColumn()
 {
-    ::insertTableColumn();
+    ::insertTableColumn(program().markupStyle);
 }
 
 void frmMDI::showFormDialog()
@@ -1280,7 +1280,7 @@ void frmMDI::showFormObjectsDialog()
 
 void frmMDI::insertListItem()
 {
-    ::insertListItem();
+    ::insertListItem(program().markupStyle);
 }
 
 void frmMDI::showListsDialog(const QString &listType)
@@ -1290,7 +1290,7 @@ void frmMDI::showListsDialog(const QString &listType)
 
 void frmMDI::insertHeading(int level)
 {
-    wrapAfterSnapshot(headingTags(level));
+    wrapAfterSnapshot(headingTags(level, program().markupStyle));
 }
 
 void frmMDI::showMarqueeDialog()
@@ -1435,7 +1435,7 @@ void frmMDI::showAbout()
 
 void frmMDI::formatCommand(int button)
 {
-    applyFormatButton(button);
+    applyFormatButton(button, program().markupStyle);
 }
 
 namespace {
@@ -1452,18 +1452,18 @@ void showAfterChoice(QComboBox *box, const QString &text)
 
 void frmMDI::headingChosen(int index)
 {
-    wrapAfterSnapshot(headingTags(index + 1));
+    wrapAfterSnapshot(headingTags(index + 1, program().markupStyle));
     showAfterChoice(cmbHeadings, kHeadingsAfterChoice);
 }
 
 void frmMDI::fontSizeChosen(int index)
 {
-    wrapAfterSnapshot(fontSizeTags(index));
+    wrapAfterSnapshot(fontSizeTags(index, program().markupStyle));
     showAfterChoice(cmbFontSize, kFontSizeAfterChoice);
 }
 
 void frmMDI::textFormatChosen(int index)
 {
-    wrapAfterSnapshot(textFormatTags(index));
+    wrapAfterSnapshot(textFormatTags(index, program().markupStyle));
     showAfterChoice(cmbTextFormat, kTextFormatAfterChoice);
 }

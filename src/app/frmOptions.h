@@ -49,6 +49,8 @@ public:
     QGroupBox *frameLiveEditing = nullptr;
     QCheckBox *chkLiveColouring = nullptr;
     QCheckBox *chkLivePreview = nullptr;
+    QGroupBox *frameMarkupStyle = nullptr;
+    std::array<QRadioButton *, 2> optMarkupStyle {};   // Classic, Modern
     // The markup check's options.
     QGroupBox *frameCheck = nullptr;
     QComboBox *cmbCheckAccessibility = nullptr;   // "Off", "Level 1" to "Level 3"

@@ -1,5 +1,6 @@
 #include "check/CheckSettings.h"
 
+#include "platform/MarkupStyle.h"
 #include "platform/SettingsStore.h"
 
 namespace {
@@ -24,6 +25,8 @@ CheckOptions readCheckOptions()
     if (warnings.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
         o.showWarnings = false;
     if (SettingsStore::getSetting(kSection, kDoctype).trimmed().compare(kHtml5, Qt::CaseInsensitive) == 0)
+        o.assumedDoctype = AssumedDoctype::Html5;
+    if (markupStyleFromText(SettingsStore::getSetting(kSection, QStringLiteral("Markup Style"))) == MarkupStyle::Modern)
         o.assumedDoctype = AssumedDoctype::Html5;
     return o;
 }
