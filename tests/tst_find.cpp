@@ -66,14 +66,17 @@ void TestFind::laysOutTheControls()
     QCOMPARE(dlg.Command1->text(), QString("Find Next"));
     QCOMPARE(dlg.Command2->text(), QString("Replace"));
     QCOMPARE(dlg.Command3->text(), QString("Replace All"));
-    // The scope and direction are fixed and hidden.
+    QCOMPARE(dlg.Check1[2]->text(), QString("Regular e&xpression"));
+    QCOMPARE(dlg.cmdFindAll->text(), QString("Find &All"));
+    // The scope and direction show, at the current page and "All".
     QVERIFY(dlg.Option1[0]->isChecked());
+    QCOMPARE(dlg.Option1[1]->text(), QString("Current Site"));
+    QCOMPARE(dlg.Option1[2]->text(), QString("All Sites"));
     QCOMPARE(dlg.Combo1->currentText(), QString("All"));
-    QVERIFY(!dlg.Frame1->isVisible());
-    QVERIFY(!dlg.Combo1->isVisible());
     for (QWidget *w : std::initializer_list<QWidget *>{dlg.Text1, dlg.Text2, dlg.Check1[0], dlg.Check1[1],
-                                                       dlg.Command1, dlg.Command2, dlg.Command3})
-        QVERIFY2(dlg.rect().contains(QRect(w->mapTo(&dlg, QPoint(0, 0)), w->size())), qPrintable(w->objectName()));
+                                                       dlg.Check1[2], dlg.Frame1, dlg.Combo1, dlg.Command1,
+                                                       dlg.Command2, dlg.Command3, dlg.cmdFindAll})
+        QVERIFY2(w->isVisible() && dlg.rect().contains(QRect(w->mapTo(&dlg, QPoint(0, 0)), w->size())), qPrintable(w->objectName()));
 }
 
 void TestFind::prefillsFromTheSelection_data()
@@ -307,7 +310,8 @@ void TestFind::replaceAllRunsTwoPasses()
     QCOMPARE(site->current().undoCount, before + replacements);
     // The caret stays after the last replacement, or where it was.
     QCOMPARE(site->Text1->selStart(), caretAfter);
-    QCOMPARE(dlg.lblNotFound->text().isEmpty(), replacements > 0);
+    QCOMPARE(dlg.lblNotFound->text(), replacements > 0 ? QString("%1 replaced.").arg(replacements)
+                                                      : QString("\"%1\" was not found.").arg(findWhat));
 }
 
 void TestFind::focusSelectsTheWholeBox()
