@@ -28,6 +28,9 @@
 #include "editor/EditingCommands.h"
 #include "editor/FormattingCommands.h"
 #include "app/MdiSearchHost.h"
+#include "check/CheckSettings.h"
+#include "check/LinkCheck.h"
+#include "site/SiteLinks.h"
 #include "editor/SiteSearch.h"
 #include "editor/frmFind.h"
 #include "editor/frmSearchResults.h"
@@ -1448,12 +1451,34 @@ void frmMDI::showOptionsDialog()
 
 void frmMDI::checkPage()
 {
-    if (frmSite *s = site())
-        m_problems->checkPage(s);
+    frmSite *s = site();
+    if (!s)
+        return;
+    std::vector<MarkupProblem> links;
+    if (readCheckOptions().checkLinks) {
+        LinkChecker checker(siteLinkLookup(siteWindows()));
+        links = checkPageLinks(s, s->currentPage, checker);
+    }
+    m_problems->checkPage(s, std::move(links));
 }
 
 void frmMDI::checkSite()
 {
+    frmSite *s = site();
+    if (!s)
+        return;
+    WaitCursor wait;
+    LinkChecker checker(siteLinkLookup(siteWindows()));
+    std::vector<std::pair<int, MarkupProblem>> rows;
+    QHash<int, QString> texts;
+    for (int page = 1; page <= kMaxPages; ++page) {
+        if (!s->site.page(page).inUse())
+            continue;
+        texts.insert(page, pageTextForCheck(s, page));
+        for (MarkupProblem &p : checkPageLinks(s, page, checker))
+            rows.emplace_back(page, std::move(p));
+    }
+    m_problems->showSiteProblems(s, std::move(rows), std::move(texts));
 }
 
 // ---- Help menu ----
