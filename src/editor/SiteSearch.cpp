@@ -17,19 +17,10 @@ QString plainLineBreaks(const QString &text)
 {
     if (!text.contains(QLatin1Char('\r')))
         return text;
-    QString out;
-    out.reserve(text.size());
-    const QChar *p = text.constData();
-    const QChar *end = p + text.size();
-    for (; p < end; ++p) {
-        if (*p != QLatin1Char('\r')) {
-            out += *p;
-            continue;
-        }
-        out += QLatin1Char('\n');
-        if (p + 1 < end && p[1] == QLatin1Char('\n'))
-            ++p;
-    }
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (out.contains(QLatin1Char('\r')))
+        out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return out;
 }
 
