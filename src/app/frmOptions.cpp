@@ -204,6 +204,9 @@ frmOptions::frmOptions(QWidget *parent)
     chkCheckWarnings = new QCheckBox(QStringLiteral("Show &warnings"), frameCheck);
     chkCheckWarnings->setObjectName(QStringLiteral("chkCheckWarnings"));
     chkCheckWarnings->setAccessibleName(QStringLiteral("Show warnings"));
+    chkCheckLinks = new QCheckBox(QStringLiteral("Check &links"), frameCheck);
+    chkCheckLinks->setObjectName(QStringLiteral("chkCheckLinks"));
+    chkCheckLinks->setAccessibleName(QStringLiteral("Check links"));
     cmbCheckDoctype = new QComboBox(frameCheck);
     cmbCheckDoctype->setObjectName(QStringLiteral("cmbCheckDoctype"));
     cmbCheckDoctype->addItems({QStringLiteral("HTML 4.01 Transitional"), QStringLiteral("HTML5")});
@@ -215,6 +218,7 @@ frmOptions::frmOptions(QWidget *parent)
     checkGrid->addWidget(chkCheckWarnings, 1, 0, 1, 2);
     checkGrid->addWidget(doctypeLabel, 2, 0);
     checkGrid->addWidget(cmbCheckDoctype, 2, 1);
+    checkGrid->addWidget(chkCheckLinks, 3, 0, 1, 2);
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -306,6 +310,7 @@ void frmOptions::load()
     const CheckOptions check = readCheckOptions();
     cmbCheckAccessibility->setCurrentIndex(check.accessibilityLevel);
     chkCheckWarnings->setChecked(check.showWarnings);
+    chkCheckLinks->setChecked(check.checkLinks);
     cmbCheckDoctype->setCurrentIndex(check.assumedDoctype == AssumedDoctype::Html5 ? 1 : 0);
 }
 
@@ -401,6 +406,7 @@ void frmOptions::cmdOK_Click()
     CheckOptions check;
     check.accessibilityLevel = cmbCheckAccessibility->currentIndex();
     check.showWarnings = chkCheckWarnings->isChecked();
+    check.checkLinks = chkCheckLinks->isChecked();
     check.assumedDoctype = cmbCheckDoctype->currentIndex() == 1 ? AssumedDoctype::Html5
                                                                 : AssumedDoctype::Html401Transitional;
     saveCheckOptions(check);

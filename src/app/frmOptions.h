@@ -55,6 +55,7 @@ public:
     QGroupBox *frameCheck = nullptr;
     QComboBox *cmbCheckAccessibility = nullptr;   // "Off", "Level 1" to "Level 3"
     QCheckBox *chkCheckWarnings = nullptr;
+    QCheckBox *chkCheckLinks = nullptr;
     QComboBox *cmbCheckDoctype = nullptr;         // "HTML 4.01 Transitional", "HTML5"
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdCancel = nullptr;
