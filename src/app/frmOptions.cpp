@@ -204,7 +204,7 @@ frmOptions::frmOptions(QWidget *parent)
     chkCheckWarnings = new QCheckBox(QStringLiteral("Show &warnings"), frameCheck);
     chkCheckWarnings->setObjectName(QStringLiteral("chkCheckWarnings"));
     chkCheckWarnings->setAccessibleName(QStringLiteral("Show warnings"));
-    chkCheckLinks = new QCheckBox(QStringLiteral("Check &links"), frameCheck);
+    chkCheckLinks = new QCheckBox(QStringLiteral("Check lin&ks"), frameCheck);
     chkCheckLinks->setObjectName(QStringLiteral("chkCheckLinks"));
     chkCheckLinks->setAccessibleName(QStringLiteral("Check links"));
     cmbCheckDoctype = new QComboBox(frameCheck);
