@@ -5,6 +5,7 @@
 #include "BenchSupport.h"
 #include "BigPages.h"
 #include "CheckBench.h"
+#include "SearchBench.h"
 #include "HostileSizes.h"
 #include "JournalBench.h"
 #include "LiteralColouring.h"
@@ -84,6 +85,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (siteMemoryOnly)
         return runSiteMemory() ? 0 : 1;
+    if (argc > 1 && qstrcmp(argv[1], kSearchOnlySwitch) == 0) {
+        check(runSearchBench(), "site search");
+        return checksFailed() ? 1 : 0;
+    }
 
     frmSite site;
     showBenchSite(site);
@@ -230,6 +235,7 @@ int main(int argc, char **argv)
 
     check(runStartupBench(), "start-up measured");
     check(runCheckBench(), "markup check");
+    check(runSearchBench(), "site search");
 
     for (int i = 1; i < argc; ++i) {
         const TextFileContent file = readTextFile(QString::fromLocal8Bit(argv[i]));

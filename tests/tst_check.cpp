@@ -4,6 +4,7 @@
 #include "app/frmMDI.h"
 #include "app/frmOptions.h"
 #include "check/CheckSettings.h"
+#include "check/LinkCheck.h"
 #include "check/MarkupCheck.h"
 #include "check/ProblemTracker.h"
 #include "check/frmProblems.h"
@@ -33,6 +34,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
@@ -97,6 +99,10 @@ private slots:
     void rowsFollowEditsOrSayTheyCannot();
     void optionsAreStored();
     void commandLine();
+    void linkTargets_data();
+    void linkTargets();
+    void linksOnTheCommandLine();
+    void checkSiteListsEveryPagesMissingLinks();
 };
 
 void TestCheck::brokenPages_data()
@@ -728,6 +734,146 @@ void TestCheck::commandLine()
     write("config/Pagewhirl/Pagewhirl.ini", "[Options]\nCheck%20Shows%20Warnings=False\n");
     QCOMPARE(run({QStringLiteral("warn.html"), QStringLiteral("bad.html")}, &out, &err), 1);
     QCOMPARE(out, QByteArray("bad.html:2:9: error: <zap> is not recognized!\n"));
+}
+
+void TestCheck::linkTargets_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("problems");   // "LINE:COLUMN message" joined by "|", or empty
+
+    // The page is /site/sub/page.htm; the lookup below holds these files.
+    QTest::newRow("relative, there") << "<A HREF=\"about.htm\">" << "";
+    QTest::newRow("relative, missing") << "<A HREF=\"gone.htm\">" << "1:10 \"gone.htm\" not found";
+    QTest::newRow("parent folder") << "<IMG SRC=\"../top.gif\"><IMG SRC='../../top.gif'>"
+                                   << "1:33 \"../../top.gif\" not found";
+    QTest::newRow("absolute path") << "<A HREF=/site/top.gif><A HREF=/elsewhere.gif>"
+                                   << "1:31 \"/elsewhere.gif\" not found";
+    QTest::newRow("file URL") << "<A HREF=\"file:///site/top.gif\"><A HREF=\"file:///x.gif\">"
+                              << "1:41 \"file:///x.gif\" not found";
+    QTest::newRow("letter case counts") << "<A HREF=\"About.htm\">" << "1:10 \"About.htm\" not found";
+    QTest::newRow("percent-encoding") << "<A HREF=\"my%20file.htm\"><A HREF=\"my file.htm\">" << "";
+    QTest::newRow("query string and fragment") << "<FORM ACTION=\"about.htm?q=1&amp;r=2\"><A HREF=\"about.htm?x#team\">"
+                                               << "";
+    QTest::newRow("anchor by name and id") << "<A HREF=\"about.htm#team\"><A HREF=\"about.htm#boss\">" << "";
+    QTest::newRow("missing anchor") << "<A HREF=\"about.htm#nobody\">"
+                                    << "1:10 \"about.htm#nobody\": no anchor \"nobody\" there";
+    QTest::newRow("own anchors") << "<A NAME=here><A HREF=\"page.htm#here\"><A HREF=page.htm#away>"
+                                 << "1:46 \"page.htm#away\": no anchor \"away\" there";
+    QTest::newRow("other schemes and fragments alone are left")
+        << "<A HREF=\"http://x/y\"><A HREF=\"https://x\"><A HREF=\"mailto:a@b\"><A HREF=\"javascript:go()\">"
+           "<A HREF=\"#top\"><A HREF=\"//host/p\"><A HREF=\"\">"
+        << "";
+    QTest::newRow("every link attribute")
+        << "<BODY BACKGROUND=bg.gif>\n<SCRIPT SRC=s.js></SCRIPT><OBJECT DATA=d.swf><FORM ACTION=go.cgi>"
+        << "1:18 \"bg.gif\" not found|2:13 \"s.js\" not found|2:40 \"d.swf\" not found|2:59 \"go.cgi\" not found";
+    QTest::newRow("applet code in its codebase") << "<APPLET CODEBASE=\"java\" CODE=\"Clock.class\"><APPLET CODE=Clock>"
+                                                 << "1:57 \"Clock\" not found";
+    QTest::newRow("comments and scripts are skipped")
+        << "<!-- <A HREF=gone.htm> -->\n<SCRIPT>x='<IMG SRC=gone.gif>'</SCRIPT>" << "";
+    QTest::newRow("line and column on a later line") << "<P>\r\n  <IMG SRC=\"none.png\">" << "2:13 \"none.png\" not found";
+}
+
+void TestCheck::linkTargets()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, problems);
+    const QSet<QString> files = {"/site", "/site/top.gif", "/site/sub/about.htm", "/site/sub/my file.htm",
+                                 "/site/sub/page.htm", "/site/sub/java", "/site/sub/java/Clock.class"};
+    LinkLookup lookup;
+    int reads = 0;
+    lookup.exists = [&](const QString &path) { return files.contains(path); };
+    lookup.pageText = [&](const QString &path) -> std::optional<QString> {
+        ++reads;
+        if (path == "/site/sub/about.htm")
+            return QString("<H1 ID=\"boss\"><A NAME=team></A>");
+        return std::nullopt;
+    };
+    LinkChecker checker(lookup);
+    QStringList seen;
+    for (const MarkupProblem &p : checker.check(markup, "/site/sub", "/site/sub/page.htm")) {
+        QCOMPARE(p.severity, ProblemSeverity::Link);
+        seen << QString("%1:%2 %3").arg(p.line).arg(p.column).arg(p.message);
+    }
+    QCOMPARE(seen.join('|'), problems);
+    // A target page is read once however often it is named.
+    QVERIFY(reads <= 1);
+}
+
+void TestCheck::linksOnTheCommandLine()
+{
+    QTemporaryDir dir;
+    auto write = [&](const char *name, const QByteArray &bytes) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    const QByteArray head = kHead.toLatin1();
+    write("a.html", head + "<P><A HREF=\"b.html#end\">b</A> <A HREF=\"c.html\">c</A></P>\r\n</BODY>\r\n</HTML>\r\n");
+    write("b.html", head + "<P><A NAME=\"end\">end</A></P>\r\n</BODY>\r\n</HTML>\r\n");
+    const auto run = [&](const QStringList &args, QByteArray *out) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir.path());
+        p.start(QStringLiteral(PAGEWHIRL_BINARY), QStringList {QStringLiteral("--check")} + args);
+        if (!p.waitForFinished(60000))
+            return -1;
+        *out = p.readAllStandardOutput();
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    };
+    const int line = kHead.count('\n') + 1;
+    const QByteArray missing = "a.html:" + QByteArray::number(line) + ":40: link: \"c.html\" not found\n";
+    QByteArray out;
+    QCOMPARE(run({"a.html", "b.html"}, &out), 0);
+    QCOMPARE(out, missing);
+    QCOMPARE(run({"--links-are-errors", "a.html", "b.html"}, &out), 1);
+    QCOMPARE(out, missing);
+    QCOMPARE(run({"--links-are-errors", "b.html"}, &out), 0);
+    // Off in the stored options: no link lines at all.
+    QDir().mkpath(dir.filePath(QStringLiteral("config/Pagewhirl")));
+    write("config/Pagewhirl/Pagewhirl.ini", "[Options]\nCheck%20Links=False\n");
+    QCOMPARE(run({"--links-are-errors", "a.html"}, &out), 0);
+    QCOMPARE(out, QByteArray());
+}
+
+void TestCheck::checkSiteListsEveryPagesMissingLinks()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    frmSite *s = program().activeSite;
+    const QString folder = env.path("HTML/Links");
+    env.writeFile("HTML/Links/there.gif", "GIF89a");
+    s->site.siteDir = folder;
+    s->Text1->setText("<IMG SRC=\"there.gif\"><IMG SRC=\"gone.gif\">");
+    addTestPage(s, 2, "<P>\r\n<A HREF=\"nowhere.htm\">x</A>");
+    addTestPage(s, 3, "<P>fine</P>");
+    QCOMPARE(mdi->mnuSet->actions().indexOf(mdi->mnuSetCheckSite), mdi->mnuSet->actions().indexOf(mdi->mnuSetCheckPage) + 1);
+    mdi->mnuSetCheckSite->trigger();
+    frmProblems *panel = mdi->problemsPanel();
+    QVERIFY(panel->isVisible());
+    QCOMPARE(panel->rowCount(), 2);
+    QCOMPARE(panel->header->text(), QString("Site: 2 missing links in 2 pages"));
+    const QAbstractItemModel *model = panel->list->model();
+    QCOMPARE(model->index(0, 0).data().toString(), QString("link"));
+    QCOMPARE(model->index(0, 3).data().toString(), QString("Page 1: \"gone.gif\" not found"));
+    QCOMPARE(model->index(1, 3).data().toString(), QString("Page 2: \"nowhere.htm\" not found"));
+    QCOMPARE(QPoint(panel->lineOf(1), panel->columnOf(1)), QPoint(2, 10));
+    // A row of a page not shown jumps to it.
+    QVERIFY(panel->jumpTo(1));
+    QCOMPARE(s->currentPage, 2);
+    QCOMPARE(s->Text1->selStart(), 14);
+    // Check Page adds the links of the shown page to tidy's rows.
+    mdi->mnuSetCheckPage->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->checking(), 30000);
+    bool linkRow = false;
+    for (int row = 0; row < panel->rowCount(); ++row)
+        linkRow = linkRow || panel->problem(row).message == QString("\"nowhere.htm\" not found");
+    QVERIFY(linkRow);
+    QVERIFY2(panel->header->text().endsWith(", 1 missing link"), qPrintable(panel->header->text()));
 }
 
 QTEST_MAIN(TestCheck)

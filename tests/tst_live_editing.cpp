@@ -572,7 +572,7 @@ void TestLiveEditing::liveColouringFollowsEveryChange()
     QVERIFY(colouredAsAWholePass(v));
     mdi->mnuEditRedo->trigger();
     QVERIFY(colouredAsAWholePass(v));
-    frmFind find(mdi);
+    frmFind find(mdi->siteSearch(), mdi);
     find.Text1->setText(QStringLiteral("BODY"));
     find.Text2->setText(QStringLiteral("<!-- BODY"));
     find.Command3_Click();

@@ -256,7 +256,7 @@ void TestMainWindow::menuLayout()
                             "&Remove Page(hidden)|-|Print &HTML Code ...|Print Viewer Contents ...(hidden)|-|"
                             "(hidden)|(hidden)|(hidden)|(hidden)|-|E&xit"));
     QCOMPARE(captionsOf(mdi->mnuEdit),
-             QStringLiteral("&Undo|&Redo|-|Cu&t|&Copy|&Paste|-|&Find And Replace ...|Color HTML Co&de|"
+             QStringLiteral("&Undo|&Redo|-|Cu&t|&Copy|&Paste|-|&Find And Replace ...|Find &Next|Find &Previous|Color HTML Co&de|"
                             "Comment &Out Region|-|&Select All"));
     QCOMPARE(captionsOf(mdi->mnuView),
              QStringLiteral("&HTMLViewer|-|&Formatting Toolbar|H&TML Toolbar|&Status Bar|-|&Refresh Viewer|"
@@ -276,7 +276,7 @@ void TestMainWindow::menuLayout()
     QCOMPARE(captionsOf(mdi->mnuSet),
              QStringLiteral("&Document Title ...|&Page Properties ...|&Text Color ...|&Background Sound ...|-|"
                             "Auto &Refresh|Auto &Line-break|&Color Syntax Highlighting|-|&Options ...|-|"
-                            "Chec&k Page"));
+                            "Chec&k Page|Check &Site"));
     emit mdi->mnuWindow->aboutToShow();
     QVERIFY(captionsOf(mdi->mnuWindow)
                 .startsWith(QStringLiteral("&Cascade|Tile &Vertically|Tile &Horizontally|Arrange &Icons|"

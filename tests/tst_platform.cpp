@@ -1,5 +1,5 @@
 #include "NoTypeInfoWindow.h"
-#include "TestHarness.h"
+#include "PlatformHarness.h"
 
 #include "platform/CommonDialog.h"
 #include "platform/FileNames.h"
@@ -269,7 +269,7 @@ void TestPlatform::encodingsRoundTrip()
     QFETCH(QByteArray, bytes);
     QFETCH(int, encoding);
     QFETCH(QString, text);
-    TestEnv env;
+    PlatformEnv env;
     const QString path = env.writeFile(QStringLiteral("page.html"), bytes);
     const TextFileContent c = readTextFile(path);
     QVERIFY(c.ok);
@@ -277,12 +277,12 @@ void TestPlatform::encodingsRoundTrip()
     QCOMPARE(c.text, text);
     const QString out = env.path(QStringLiteral("out.html"));
     QVERIFY(writeTextFile(out, c.text, c.encoding));
-    QCOMPARE(TestEnv::readFile(out), bytes);
+    QCOMPARE(PlatformEnv::readFile(out), bytes);
 }
 
 void TestPlatform::writeTextFileKeepsOldFileOnFailure()
 {
-    TestEnv env;
+    PlatformEnv env;
     const QString dir = env.path(QStringLiteral("locked"));
     const QString path = env.writeFile(QStringLiteral("locked/page.html"), "old");
     QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner);
@@ -292,19 +292,19 @@ void TestPlatform::writeTextFileKeepsOldFileOnFailure()
     if (ok)
         QSKIP("running with rights that ignore directory permissions");
     QVERIFY(!error.isEmpty());
-    QCOMPARE(TestEnv::readFile(path), QByteArray("old"));
+    QCOMPARE(PlatformEnv::readFile(path), QByteArray("old"));
 }
 
 // A name near the file system's limit still gets its temporary file
 // beside it, and wildcard characters in a name match only themselves.
 void TestPlatform::writeFileWithLongOrWildName()
 {
-    TestEnv env;
+    PlatformEnv env;
     const QString longName = env.path(QString(240, QLatin1Char('n')) + QStringLiteral(".html"));
     QString error;
     QVERIFY2(writeTextFile(longName, QStringLiteral("one"), TextEncoding::Utf8, &error), qPrintable(error));
     QVERIFY2(writeTextFile(longName, QStringLiteral("two"), TextEncoding::Utf8, &error), qPrintable(error));
-    QCOMPARE(TestEnv::readFile(longName), QByteArray("two"));
+    QCOMPARE(PlatformEnv::readFile(longName), QByteArray("two"));
 
     const QString other = env.writeFile(QStringLiteral(".ab.html.pagewhirl-Ab12Cd"), "another page's");
     const struct utimbuf old {::time(nullptr) - 3600, ::time(nullptr) - 3600};
@@ -344,7 +344,7 @@ void TestPlatform::filterConversion()
 
 void TestPlatform::settingsStore()
 {
-    TestEnv env;
+    PlatformEnv env;
     QVERIFY(!SettingsStore::hasSetting(QStringLiteral("Options"), QStringLiteral("HTML Tags Color")));
     SettingsStore::saveSetting(QStringLiteral("Options"), QStringLiteral("HTML Tags Color"), QStringLiteral("255"));
     QCOMPARE(SettingsStore::getSetting(QStringLiteral("Options"), QStringLiteral("HTML Tags Color")),
@@ -383,7 +383,7 @@ void TestPlatform::gridTyping()
 
 void TestPlatform::systemDirLookup()
 {
-    TestEnv env;
+    PlatformEnv env;
     QTemporaryDir dir;
     QVERIFY(!webBrowserInstalled(dir.path()));
     QFile f(dir.filePath(QStringLiteral("qtwebengineprocess")));

@@ -1,5 +1,7 @@
 #include "app/Program.h"
 
+#include <QLocale>
+
 namespace {
 std::unique_ptr<Program> g_program;
 }
@@ -36,4 +38,48 @@ QString buildPageTemplate(const QString &welcomeUrl)
         QStringLiteral("</HTML>"),
     };
     return lines.join(QStringLiteral("\r\n"));
+}
+
+QString buildModernPageTemplate(const QString &welcomeUrl, const QString &language)
+{
+    const QStringList lines = {
+        QStringLiteral("<!DOCTYPE html>"),
+        QStringLiteral("<html lang=\"") + language.toHtmlEscaped() + QStringLiteral("\">"),
+        QStringLiteral("<head>"),
+        QStringLiteral("<meta charset=\"utf-8\">"),
+        QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"),
+        QStringLiteral("<title>Untitled</title>"),
+        QStringLiteral("<meta name=\"author\" content=\"Type here author name\">"),
+        QStringLiteral("<meta name=\"generator\" content=\"Pagewhirl\">"),
+        QStringLiteral("<meta name=\"description\" content=\"Type here page description\">"),
+        QStringLiteral("<meta name=\"keywords\" content=\"Type here page keywords\">"),
+        QStringLiteral("</head>"),
+        QStringLiteral("<body>"),
+        QString(), QString(), QString(), QString(),
+        QStringLiteral("<footer><hr><p>Created with <a href=\"") + welcomeUrl.toHtmlEscaped()
+            + QStringLiteral("\">Pagewhirl</a> from Mossbrook Corp.</p></footer>"),
+        QStringLiteral("</body>"),
+        QStringLiteral("</html>"),
+    };
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+QString buildPageTemplate(const QString &welcomeUrl, MarkupStyle style)
+{
+    if (style == MarkupStyle::Classic)
+        return buildPageTemplate(welcomeUrl);
+    // "C" has no language of its own; the page then says English.
+    QString language = QLocale::system().bcp47Name();
+    if (language.isEmpty() || language == QLatin1String("C"))
+        language = QStringLiteral("en");
+    return buildModernPageTemplate(welcomeUrl, language);
+}
+
+int newPageCaret(const QString &pageTemplate)
+{
+    const qsizetype body = pageTemplate.indexOf(QLatin1String("<body>"), 0, Qt::CaseInsensitive);
+    if (body < 0)
+        return 0;
+    const qsizetype lineEnd = pageTemplate.indexOf(QLatin1String("\r\n"), body);
+    return lineEnd < 0 ? int(pageTemplate.size()) : int(lineEnd) + 2;
 }

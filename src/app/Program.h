@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 
+#include "platform/MarkupStyle.h"
 #include "site/SiteRecord.h"
 
 class frmMDI;
@@ -60,6 +61,8 @@ struct Program
     // Colouring and preview that follow every change of the text.
     bool liveColouring = false;
     bool livePreview = false;
+    // Classic or HTML5 markup from the dialogs, format commands and new pages.
+    MarkupStyle markupStyle = MarkupStyle::Classic;
     QString welcomeUrl = QStringLiteral("http://www.mossbrook.example/pagewhirl/");
 
     // Sites.
@@ -95,6 +98,14 @@ void resetProgram();
 
 // The text of a new page, 17 lines joined by CR LF.
 QString buildPageTemplate(const QString &welcomeUrl);
+// The HTML5 skeleton of a new page, its html element in the given language
+// (a BCP 47 tag such as "en-GB").
+QString buildModernPageTemplate(const QString &welcomeUrl, const QString &language);
+// The skeleton of the style, Modern in the desktop's language.
+QString buildPageTemplate(const QString &welcomeUrl, MarkupStyle style);
 
-// Caret position of a new page: the start of the first empty line after <BODY>.
+// Caret position of a new Classic page: the start of the first empty line after <BODY>.
 constexpr int kNewPageCaret = 396;
+// The start of the first empty line after the body start tag of a skeleton:
+// kNewPageCaret for the Classic one.
+int newPageCaret(const QString &pageTemplate);

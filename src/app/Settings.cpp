@@ -63,6 +63,12 @@ void readLiveEditing()
     p.livePreview = parseFlag(get("Live Preview"), &ok) && ok;
 }
 
+// Read on its own as well: anything but "Modern" keeps the classic markup.
+void readMarkupStyle()
+{
+    program().markupStyle = markupStyleFromText(get("Markup Style"));
+}
+
 bool readOlderKeys()
 {
     Program &p = program();
@@ -105,6 +111,7 @@ bool readSettings()
 {
     const bool ok = readOlderKeys();
     readLiveEditing();
+    readMarkupStyle();
     return ok;
 }
 
@@ -124,4 +131,5 @@ void saveSettings()
     SettingsStore::saveSetting(kOptions, QStringLiteral("Color Coding"), flagText(p.colorCoding));
     SettingsStore::saveSetting(kOptions, QStringLiteral("Live Colouring"), flagText(p.liveColouring));
     SettingsStore::saveSetting(kOptions, QStringLiteral("Live Preview"), flagText(p.livePreview));
+    SettingsStore::saveSetting(kOptions, QStringLiteral("Markup Style"), markupStyleText(p.markupStyle));
 }

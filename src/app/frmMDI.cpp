@@ -27,7 +27,13 @@
 #include "editor/Colouring.h"
 #include "editor/EditingCommands.h"
 #include "editor/FormattingCommands.h"
+#include "app/MdiSearchHost.h"
+#include "check/CheckSettings.h"
+#include "check/LinkCheck.h"
+#include "site/SiteLinks.h"
+#include "editor/SiteSearch.h"
 #include "editor/frmFind.h"
+#include "editor/frmSearchResults.h"
 #include "platform/ChoiceList.h"
 #include "platform/CommonDialog.h"
 #include "platform/Files.h"
@@ -116,6 +122,11 @@ frmMDI::frmMDI(QWidget *parent)
     m_problems = new frmProblems(this);
     addDockWidget(Qt::BottomDockWidgetArea, m_problems);
     m_problems->hide();
+    m_searchHost = std::make_unique<MdiSearchHost>(this);
+    m_search = std::make_unique<SiteSearch>(m_searchHost.get());
+    m_searchResults = new frmSearchResults(m_search.get(), this);
+    addDockWidget(Qt::BottomDockWidgetArea, m_searchResults);
+    m_searchResults->hide();
     resize(1024, 720);
 }
 
@@ -198,6 +209,10 @@ void frmMDI::createActions()
     connect(mnuEditPaste, &QAction::triggered, this, &frmMDI::pasteMenu);
     mnuEditFind = makeAction(this, tr("&Find And Replace ..."), "mnuEditFind", QKeySequence(Qt::CTRL | Qt::Key_F));
     connect(mnuEditFind, &QAction::triggered, this, &frmMDI::showFindDialog);
+    mnuEditFindNext = makeAction(this, tr("Find &Next"), "mnuEditFindNext", QKeySequence(Qt::Key_F3));
+    connect(mnuEditFindNext, &QAction::triggered, this, &frmMDI::findNextCommand);
+    mnuEditFindPrevious = makeAction(this, tr("Find &Previous"), "mnuEditFindPrevious", QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    connect(mnuEditFindPrevious, &QAction::triggered, this, &frmMDI::findPreviousCommand);
     mnuEditColorCode = makeAction(this, tr("Color HTML Co&de"), "mnuEditColorCode", QKeySequence(Qt::CTRL | Qt::Key_D));
     connect(mnuEditColorCode, &QAction::triggered, this, &frmMDI::colorCodeCommand);
     mnuInsertComment = makeAction(this, tr("Comment &Out Region"), "mnuInsertComment");
@@ -308,6 +323,8 @@ void frmMDI::createActions()
     connect(mnuSetOptions, &QAction::triggered, this, &frmMDI::showOptionsDialog);
     mnuSetCheckPage = makeAction(this, tr("Chec&k Page"), "mnuSetCheckPage", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
     connect(mnuSetCheckPage, &QAction::triggered, this, &frmMDI::checkPage);
+    mnuSetCheckSite = makeAction(this, tr("Check &Site"), "mnuSetCheckSite");
+    connect(mnuSetCheckSite, &QAction::triggered, this, &frmMDI::checkSite);
 
     // Window menu.
     mnuWindowCascade = makeAction(this, tr("&Cascade"), "mnuWindowCascade");
@@ -368,6 +385,8 @@ void frmMDI::createMenus()
     mnuEdit->addAction(mnuEditPaste);
     mnuEdit->addSeparator();
     mnuEdit->addAction(mnuEditFind);
+    mnuEdit->addAction(mnuEditFindNext);
+    mnuEdit->addAction(mnuEditFindPrevious);
     mnuEdit->addAction(mnuEditColorCode);
     mnuEdit->addAction(mnuInsertComment);
     mnuEdit->addSeparator();
@@ -441,6 +460,7 @@ void frmMDI::createMenus()
     mnuSet->addAction(mnuSetOptions);
     mnuSet->addSeparator();
     mnuSet->addAction(mnuSetCheckPage);
+    mnuSet->addAction(mnuSetCheckSite);
 
     mnuWindow = bar->addMenu(tr("&Window"));
     mnuWindow->setObjectName(QStringLiteral("mnuWindow"));
@@ -731,7 +751,7 @@ void frmMDI::initApplication(const QString &commandLine)
     // the settings store; it is read, never written.
     p.welcomeUrl = SettingsStore::getSetting(QStringLiteral("Options"), QStringLiteral("Welcome Page URL"),
                                              p.welcomeUrl);
-    p.pageTemplate = buildPageTemplate(p.welcomeUrl);
+    p.pageTemplate = buildPageTemplate(p.welcomeUrl, p.markupStyle);
     statusPanels[1]->setEnabled(p.colorCoding);
     mnuWindowAutoCodeColoring->setChecked(p.colorCoding);
 
@@ -756,7 +776,7 @@ void frmMDI::initApplication(const QString &commandLine)
         return;
     }
     frmSite *s = createSiteWindow();
-    s->Text1->setSelStart(kNewPageCaret);
+    s->Text1->setSelStart(newPageCaret(program().pageTemplate));
 }
 
 frmSite *frmMDI::createSiteWindow()
@@ -1025,7 +1045,7 @@ void frmMDI::closeEvent(QCloseEvent *e)
 void frmMDI::newSite()
 {
     frmSite *s = createSiteWindow();
-    s->Text1->setSelStart(kNewPageCaret);
+    s->Text1->setSelStart(newPageCaret(program().pageTemplate));
 }
 
 namespace {
@@ -1201,8 +1221,36 @@ void frmMDI::pasteMenu()
 
 void frmMDI::showFindDialog()
 {
-    frmFind dialog(this);
+    frmFind dialog(m_search.get(), this);
+    connect(&dialog, &frmFind::foundAll, m_searchResults, &frmSearchResults::showHits);
     showDialog(&dialog, true);
+}
+
+void frmMDI::findNextCommand()
+{
+    repeatSearch(false);
+}
+
+void frmMDI::findPreviousCommand()
+{
+    repeatSearch(true);
+}
+
+void frmMDI::repeatSearch(bool backwards)
+{
+    if (!site())
+        return;
+    if (!m_search->hasRequest()) {
+        showFindDialog();
+        return;
+    }
+    const FindOutcome outcome = m_search->findNext(backwards, true);
+    if (!outcome.found)
+        StatusBar1->showMessage(tr("\"%1\" was not found.").arg(m_search->request().options.text), 5000);
+    else if (outcome.wrapped)
+        StatusBar1->showMessage(backwards ? tr("Passed the start, went on from the end.")
+                                          : tr("Passed the end, went on from the start."),
+                                5000);
 }
 
 void frmMDI::colorCodeCommand()
@@ -1297,12 +1345,12 @@ void frmMDI::showTableDialog()
 
 void frmMDI::insertTableRow()
 {
-    ::insertTableRow();
+    ::insertTableRow(program().markupStyle);
 }
 
 void frmMDI::insertTableColumn()
 {
-    ::insertTableColumn();
+    ::insertTableColumn(program().markupStyle);
 }
 
 void frmMDI::showFormDialog()
@@ -1317,7 +1365,7 @@ void frmMDI::showFormObjectsDialog()
 
 void frmMDI::insertListItem()
 {
-    ::insertListItem();
+    ::insertListItem(program().markupStyle);
 }
 
 void frmMDI::showListsDialog(const QString &listType)
@@ -1327,7 +1375,7 @@ void frmMDI::showListsDialog(const QString &listType)
 
 void frmMDI::insertHeading(int level)
 {
-    wrapAfterSnapshot(headingTags(level));
+    wrapAfterSnapshot(headingTags(level, program().markupStyle));
 }
 
 void frmMDI::showMarqueeDialog()
@@ -1440,8 +1488,34 @@ void frmMDI::showOptionsDialog()
 
 void frmMDI::checkPage()
 {
-    if (frmSite *s = site())
-        m_problems->checkPage(s);
+    frmSite *s = site();
+    if (!s)
+        return;
+    std::vector<MarkupProblem> links;
+    if (readCheckOptions().checkLinks) {
+        LinkChecker checker(siteLinkLookup(siteWindows()));
+        links = checkPageLinks(s, s->currentPage, checker);
+    }
+    m_problems->checkPage(s, std::move(links));
+}
+
+void frmMDI::checkSite()
+{
+    frmSite *s = site();
+    if (!s)
+        return;
+    WaitCursor wait;
+    LinkChecker checker(siteLinkLookup(siteWindows()));
+    std::vector<std::pair<int, MarkupProblem>> rows;
+    QHash<int, QString> texts;
+    for (int page = 1; page <= kMaxPages; ++page) {
+        if (!s->site.page(page).inUse())
+            continue;
+        texts.insert(page, pageTextForCheck(s, page));
+        for (MarkupProblem &p : checkPageLinks(s, page, checker))
+            rows.emplace_back(page, std::move(p));
+    }
+    m_problems->showSiteProblems(s, std::move(rows), std::move(texts));
 }
 
 // ---- Help menu ----
@@ -1472,7 +1546,7 @@ void frmMDI::showAbout()
 
 void frmMDI::formatCommand(int button)
 {
-    applyFormatButton(button);
+    applyFormatButton(button, program().markupStyle);
 }
 
 namespace {
@@ -1489,18 +1563,18 @@ void showAfterChoice(QComboBox *box, const QString &text)
 
 void frmMDI::headingChosen(int index)
 {
-    wrapAfterSnapshot(headingTags(index + 1));
+    wrapAfterSnapshot(headingTags(index + 1, program().markupStyle));
     showAfterChoice(cmbHeadings, kHeadingsAfterChoice);
 }
 
 void frmMDI::fontSizeChosen(int index)
 {
-    wrapAfterSnapshot(fontSizeTags(index));
+    wrapAfterSnapshot(fontSizeTags(index, program().markupStyle));
     showAfterChoice(cmbFontSize, kFontSizeAfterChoice);
 }
 
 void frmMDI::textFormatChosen(int index)
 {
-    wrapAfterSnapshot(textFormatTags(index));
+    wrapAfterSnapshot(textFormatTags(index, program().markupStyle));
     showAfterChoice(cmbTextFormat, kTextFormatAfterChoice);
 }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <array>
+#include <memory>
 
 #include "site/SiteHost.h"
 
@@ -22,6 +23,9 @@ class RecoveryJournal;
 class frmHTML;
 class frmHTMLWebster;
 class frmProblems;
+class frmSearchResults;
+class MdiSearchHost;
+class SiteSearch;
 
 // The main window: menus, two toolbars, three format lists and a status bar
 // around the area holding the site windows and the preview window.
@@ -49,6 +53,9 @@ public:
     QString caption() const override;
     // The "Markup Problems" panel at the bottom.
     frmProblems *problemsPanel() const { return m_problems; }
+    // The "Search Results" panel and the search that Find Next repeats.
+    frmSearchResults *searchResults() const { return m_searchResults; }
+    SiteSearch *siteSearch() const { return m_search.get(); }
     QMdiArea *mdiArea() const { return m_mdiArea; }
     QList<frmSite *> siteWindows() const;
 
@@ -115,6 +122,8 @@ public:
     QAction *mnuEditCopy = nullptr;
     QAction *mnuEditPaste = nullptr;
     QAction *mnuEditFind = nullptr;
+    QAction *mnuEditFindNext = nullptr;
+    QAction *mnuEditFindPrevious = nullptr;
     QAction *mnuEditColorCode = nullptr;
     QAction *mnuInsertComment = nullptr;
     QAction *mnuEditSelectAll = nullptr;
@@ -173,6 +182,7 @@ public:
     QAction *mnuWindowAutoCodeColoring = nullptr;
     QAction *mnuSetOptions = nullptr;
     QAction *mnuSetCheckPage = nullptr;
+    QAction *mnuSetCheckSite = nullptr;
 
     // Window menu.
     QMenu *mnuWindow = nullptr;
@@ -229,6 +239,9 @@ public slots:
     void pasteText();
     void pasteMenu();
     void showFindDialog();
+    // F3 and Shift+F3: the last search again from the caret, wrapping.
+    void findNextCommand();
+    void findPreviousCommand();
     void colorCodeCommand();
     void commentOutRegion();
     void selectAllText();
@@ -273,6 +286,7 @@ public slots:
     void toggleColorCoding();
     void showOptionsDialog();
     void checkPage();
+    void checkSite();
 
     // Help menu.
     void helpContents();
@@ -292,6 +306,7 @@ private:
     void createMenus();
     void createToolBars();
     void createStatusBar();
+    void repeatSearch(bool backwards);
     void fillFormatLists();
     void updateWindowMenu();
     void updateStatusKeys();
@@ -305,6 +320,9 @@ private:
     frmHTMLWebster *m_websterViewer = nullptr;
     QMdiSubWindow *m_viewerSub = nullptr;
     frmProblems *m_problems = nullptr;
+    std::unique_ptr<MdiSearchHost> m_searchHost;
+    std::unique_ptr<SiteSearch> m_search;
+    frmSearchResults *m_searchResults = nullptr;
     QList<QAction *> m_toolbar1;
     QList<QAction *> m_toolbar2;
     QList<QAction *> m_windowListActions;

@@ -3,6 +3,7 @@
 #include "app/Program.h"
 #include "app/Settings.h"
 #include "app/frmMDI.h"
+#include "app/StyleCommandStates.h"
 #include "check/CheckSettings.h"
 #include "platform/CommonDialog.h"
 #include "platform/KeyActions.h"
@@ -177,6 +178,19 @@ frmOptions::frmOptions(QWidget *parent)
     liveLayout->addWidget(chkLiveColouring);
     liveLayout->addWidget(chkLivePreview);
 
+    frameMarkupStyle = new QGroupBox(QStringLiteral("Markup Style"), this);
+    frameMarkupStyle->setObjectName(QStringLiteral("frameMarkupStyle"));
+    auto *styleLayout = new QHBoxLayout(frameMarkupStyle);
+    optMarkupStyle[0] = new QRadioButton(QStringLiteral("C&lassic"), frameMarkupStyle);
+    optMarkupStyle[0]->setObjectName(QStringLiteral("optMarkupStyle_0"));
+    optMarkupStyle[0]->setToolTip(QStringLiteral("Dialogs write upper-case HTML 3.2 markup"));
+    optMarkupStyle[1] = new QRadioButton(QStringLiteral("&Modern"), frameMarkupStyle);
+    optMarkupStyle[1]->setObjectName(QStringLiteral("optMarkupStyle_1"));
+    optMarkupStyle[1]->setToolTip(QStringLiteral("Dialogs, new pages and Check Page use HTML5"));
+    styleLayout->addWidget(optMarkupStyle[0]);
+    styleLayout->addWidget(optMarkupStyle[1]);
+    styleLayout->addStretch();
+
     frameCheck = new QGroupBox(QStringLiteral("Markup Check"), this);
     frameCheck->setObjectName(QStringLiteral("frameCheck"));
     auto *checkGrid = new QGridLayout(frameCheck);
@@ -190,6 +204,9 @@ frmOptions::frmOptions(QWidget *parent)
     chkCheckWarnings = new QCheckBox(QStringLiteral("Show &warnings"), frameCheck);
     chkCheckWarnings->setObjectName(QStringLiteral("chkCheckWarnings"));
     chkCheckWarnings->setAccessibleName(QStringLiteral("Show warnings"));
+    chkCheckLinks = new QCheckBox(QStringLiteral("Check lin&ks"), frameCheck);
+    chkCheckLinks->setObjectName(QStringLiteral("chkCheckLinks"));
+    chkCheckLinks->setAccessibleName(QStringLiteral("Check links"));
     cmbCheckDoctype = new QComboBox(frameCheck);
     cmbCheckDoctype->setObjectName(QStringLiteral("cmbCheckDoctype"));
     cmbCheckDoctype->addItems({QStringLiteral("HTML 4.01 Transitional"), QStringLiteral("HTML5")});
@@ -201,6 +218,7 @@ frmOptions::frmOptions(QWidget *parent)
     checkGrid->addWidget(chkCheckWarnings, 1, 0, 1, 2);
     checkGrid->addWidget(doctypeLabel, 2, 0);
     checkGrid->addWidget(cmbCheckDoctype, 2, 1);
+    checkGrid->addWidget(chkCheckLinks, 3, 0, 1, 2);
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -220,11 +238,12 @@ frmOptions::frmOptions(QWidget *parent)
     grid->addWidget(Check1, 3, 0, 1, 2);
     grid->addWidget(Check2, 4, 0, 1, 2);
     grid->addWidget(frameLiveEditing, 5, 0, 1, 2);
+    grid->addWidget(frameMarkupStyle, 6, 0, 1, 2);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
-    grid->addLayout(buttons, 6, 0, 1, 2);
+    grid->addLayout(buttons, 7, 0, 1, 2);
 
     // NOTE: loading reads the stored settings into the program's variables,
     // over switches that the menus changed without storing them; a cancel
@@ -287,9 +306,11 @@ void frmOptions::load()
     Check2->setChecked(p.colorCoding);
     chkLiveColouring->setChecked(p.liveColouring);
     chkLivePreview->setChecked(p.livePreview);
+    optMarkupStyle[p.markupStyle == MarkupStyle::Modern ? 1 : 0]->setChecked(true);
     const CheckOptions check = readCheckOptions();
     cmbCheckAccessibility->setCurrentIndex(check.accessibilityLevel);
     chkCheckWarnings->setChecked(check.showWarnings);
+    chkCheckLinks->setChecked(check.checkLinks);
     cmbCheckDoctype->setCurrentIndex(check.assumedDoctype == AssumedDoctype::Html5 ? 1 : 0);
 }
 
@@ -379,15 +400,21 @@ void frmOptions::cmdOK_Click()
     SettingsStore::saveSetting(o, QStringLiteral("Color Coding"), flagText(Check2->isChecked()));
     SettingsStore::saveSetting(o, QStringLiteral("Live Colouring"), flagText(chkLiveColouring->isChecked()));
     SettingsStore::saveSetting(o, QStringLiteral("Live Preview"), flagText(chkLivePreview->isChecked()));
+    SettingsStore::saveSetting(o, QStringLiteral("Markup Style"),
+                               markupStyleText(optMarkupStyle[1]->isChecked() ? MarkupStyle::Modern
+                                                                              : MarkupStyle::Classic));
     CheckOptions check;
     check.accessibilityLevel = cmbCheckAccessibility->currentIndex();
     check.showWarnings = chkCheckWarnings->isChecked();
+    check.checkLinks = chkCheckLinks->isChecked();
     check.assumedDoctype = cmbCheckDoctype->currentIndex() == 1 ? AssumedDoctype::Html5
                                                                 : AssumedDoctype::Html401Transitional;
     saveCheckOptions(check);
 
     readSettings();
     Program &p = program();
+    // Pages made from now on take the skeleton of the chosen style.
+    p.pageTemplate = buildPageTemplate(p.welcomeUrl, p.markupStyle);
     if (p.mainWindow) {
         applyExperienceLevel(p.mainWindow);
         p.mainWindow->setColorCodingShown(p.colorCoding);
@@ -422,4 +449,5 @@ void frmOptions::applyExperienceLevel(frmMDI *mdi)
         Intermediate(mdi);
     else if (level == QLatin1String("Expert"))
         Expert(mdi);
+    applyMarkupStyleToCommands(mdi);
 }

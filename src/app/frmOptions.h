@@ -49,10 +49,13 @@ public:
     QGroupBox *frameLiveEditing = nullptr;
     QCheckBox *chkLiveColouring = nullptr;
     QCheckBox *chkLivePreview = nullptr;
+    QGroupBox *frameMarkupStyle = nullptr;
+    std::array<QRadioButton *, 2> optMarkupStyle {};   // Classic, Modern
     // The markup check's options.
     QGroupBox *frameCheck = nullptr;
     QComboBox *cmbCheckAccessibility = nullptr;   // "Off", "Level 1" to "Level 3"
     QCheckBox *chkCheckWarnings = nullptr;
+    QCheckBox *chkCheckLinks = nullptr;
     QComboBox *cmbCheckDoctype = nullptr;         // "HTML 4.01 Transitional", "HTML5"
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdCancel = nullptr;

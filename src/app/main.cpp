@@ -18,12 +18,14 @@ namespace {
 
 const char kUsage[] =
     "Usage: pagewhirl [--new-instance] [SITE-FILE]\n"
-    "       pagewhirl --check FILE...\n"
+    "       pagewhirl --check [--links-are-errors] FILE...\n"
     "Pagewhirl, an HTML authoring tool for web sites of up to 128 pages.\n"
     "SITE-FILE (.site or .sit) is opened at start; without it an untitled site\n"
     "with one page is shown.\n"
     "  --check FILE... check the markup of each FILE, print its problems as\n"
-    "                 FILE:LINE:COLUMN: SEVERITY: MESSAGE and exit 1 on an error\n"
+    "                 FILE:LINE:COLUMN: SEVERITY: MESSAGE and exit 1 on an error;\n"
+    "                 a missing link target is a \"link\" line, an error only\n"
+    "                 with --links-are-errors\n"
     "  --new-instance start a program of its own even when one runs already\n"
     "                 (otherwise SITE-FILE opens in the running program)\n"
     "  -h, --help     show this text and exit\n"

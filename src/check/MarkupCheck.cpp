@@ -225,6 +225,8 @@ QString severityName(ProblemSeverity severity)
         return QStringLiteral("warning");
     case ProblemSeverity::Access:
         return QStringLiteral("access");
+    case ProblemSeverity::Link:
+        return QStringLiteral("link");
     }
     return QString();
 }

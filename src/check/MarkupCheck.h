@@ -7,7 +7,8 @@
 // A check of a page's markup with the HTML tidy library. Pure: no widgets,
 // no settings, the text is never changed.
 
-enum class ProblemSeverity { Error, Warning, Access };
+// Link: a local link whose target is missing (the link check's rows).
+enum class ProblemSeverity { Error, Warning, Access, Link };
 
 enum class AssumedDoctype { Html401Transitional, Html5 };
 
@@ -15,6 +16,7 @@ struct CheckOptions
 {
     int accessibilityLevel = 0;   // 0 off, 1 to 3 as tidy counts them
     bool showWarnings = true;     // false: errors (and access findings) only
+    bool checkLinks = true;       // local link targets too (LinkCheck)
     // The document type a page without a DOCTYPE is checked as.
     AssumedDoctype assumedDoctype = AssumedDoctype::Html401Transitional;
 };
@@ -51,7 +53,7 @@ CheckResult checkMarkupOnThisThread(const QString &text, const CheckOptions &opt
 // The stack a checking thread is given.
 constexpr unsigned kCheckStackBytes = 256u * 1024u * 1024u;
 
-// "error", "warning" or "access".
+// "error", "warning", "access" or "link".
 QString severityName(ProblemSeverity severity);
 
 // Index at which the estimated element nesting of text first goes beyond

@@ -14,6 +14,7 @@
 #include <QThread>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 class ProblemModel : public QAbstractTableModel
@@ -47,7 +48,9 @@ public:
             case 2:
                 return m_panel->columnOf(index.row());
             default:
-                return p.message;
+                return m_panel->pageOf(index.row()) > 0
+                           ? QStringLiteral("%1: %2").arg(m_panel->pageCaption(index.row()), p.message)
+                           : p.message;
             }
         }
         if (role == Qt::DecorationRole && index.column() == 0) {
@@ -154,19 +157,35 @@ const MarkupProblem &frmProblems::problem(int row) const
     return m_problems[size_t(row)];
 }
 
+int frmProblems::pageOf(int row) const
+{
+    return m_siteRows ? m_rowPages[size_t(row)] : 0;
+}
+
+QString frmProblems::pageCaption(int row) const
+{
+    return m_site && pageOf(row) > 0 ? m_site->site.page(pageOf(row)).pageCaption : QString();
+}
+
 int frmProblems::positionOf(int row) const
 {
+    if (m_siteRows)
+        return problem(row).offset + problem(row).line - 1;
     // Each line break before the position is one more character in text().
     return m_tracker.positions()[size_t(row)] + lineOf(row) - 1;
 }
 
 int frmProblems::lineOf(int row) const
 {
+    if (m_siteRows)
+        return problem(row).line;
     return m_tracker.lineOf(m_tracker.positions()[size_t(row)]);
 }
 
 int frmProblems::columnOf(int row) const
 {
+    if (m_siteRows)
+        return problem(row).column;
     return m_tracker.columnOf(m_tracker.positions()[size_t(row)]);
 }
 
@@ -177,14 +196,15 @@ QString frmProblems::caption() const
 
 bool frmProblems::tracking() const
 {
-    return m_site && m_site->currentPage == m_page && !m_site->tabSwitching;
+    return !m_siteRows && m_site && m_site->currentPage == m_page && !m_site->tabSwitching;
 }
 
-void frmProblems::checkPage(frmSite *site)
+void frmProblems::checkPage(frmSite *site, std::vector<MarkupProblem> extra)
 {
     if (!site)
         return;
     forget();
+    m_extra = std::move(extra);
     m_site = site;
     m_page = site->currentPage;
     const QString text = site->Text1->plainText().toString();
@@ -231,6 +251,11 @@ void frmProblems::deliver(unsigned generation, CheckResult &&result)
     if (!m_site)
         return;
     m_problems = std::move(result.problems);
+    const int links = int(m_extra.size());
+    m_problems.insert(m_problems.end(), m_extra.begin(), m_extra.end());
+    m_extra.clear();
+    std::stable_sort(m_problems.begin(), m_problems.end(),
+                     [](const MarkupProblem &a, const MarkupProblem &b) { return a.offset < b.offset; });
     std::vector<int> offsets;
     offsets.reserve(m_problems.size());
     for (const MarkupProblem &p : m_problems)
@@ -243,7 +268,9 @@ void frmProblems::deliver(unsigned generation, CheckResult &&result)
         header->setText(QStringLiteral("%1: %2, %3, %4")
                             .arg(caption(), counted(result.errors, "error", "errors"),
                                  counted(result.warnings, "warning", "warnings"),
-                                 counted(result.access, "access finding", "access findings")));
+                                 counted(result.access, "access finding", "access findings"))
+                        + (links > 0 ? QStringLiteral(", ") + counted(links, "missing link", "missing links")
+                                     : QString()));
     }
     emit checkFinished();
 }
@@ -270,6 +297,9 @@ void frmProblems::forget()
     ++m_generation;
     m_checking = false;
     m_site = nullptr;
+    m_siteRows = false;
+    m_rowPages.clear();
+    m_siteTexts.clear();
     m_problems.clear();
     m_tracker.reset(QString());
     m_model->reload();
@@ -283,11 +313,61 @@ void frmProblems::showStale()
     header->setText(QStringLiteral("%1: page changed since the check").arg(page));
 }
 
+void frmProblems::showSiteProblems(frmSite *site, std::vector<std::pair<int, MarkupProblem>> rows,
+                                   QHash<int, QString> texts)
+{
+    if (!site)
+        return;
+    forget();
+    m_site = site;
+    m_siteConnection = connect(site, &QObject::destroyed, this, [this] { forget(); });
+    m_siteRows = true;
+    m_siteTexts = std::move(texts);
+    QSet<int> pages;
+    for (auto &[page, p] : rows) {
+        m_rowPages.push_back(page);
+        m_problems.push_back(std::move(p));
+        pages.insert(page);
+    }
+    m_model->reload();
+    const QString name = site->site.siteName.isEmpty() ? QStringLiteral("Site") : site->site.siteName;
+    header->setText(m_problems.empty()
+                        ? QStringLiteral("%1: no missing links in %2").arg(name, counted(int(m_siteTexts.size()), "page", "pages"))
+                        : QStringLiteral("%1: %2 in %3").arg(name, counted(rowCount(), "missing link", "missing links"),
+                                                             counted(int(pages.size()), "page", "pages")));
+    show();
+    raise();
+    emit checkFinished();
+}
+
+bool frmProblems::jumpToSiteRow(int row)
+{
+    frmSite *s = m_site;
+    const int page = m_rowPages[size_t(row)];
+    const PageRecord &record = s->site.page(page);
+    const QString now = s->currentPage == page ? s->Text1->plainText().toString() : docForm(record.pageText);
+    if (!record.inUse() || now != m_siteTexts.value(page)) {
+        header->setText(QStringLiteral("%1: page changed since the check").arg(record.pageCaption));
+        return false;
+    }
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(s->parentWidget()))
+        if (QMdiArea *area = sub->mdiArea())
+            area->setActiveSubWindow(sub);
+    if (s->currentPage != page)
+        s->Tab1->setCurrentIndex(page - 1);
+    s->Text1->setSelStart(s->Text1->toCrlfPos(problem(row).offset));
+    s->Text1->ensureCursorVisible();
+    s->Text1->setFocus();
+    return true;
+}
+
 bool frmProblems::jumpTo(int row)
 {
     frmSite *s = m_site;
     if (!s || row < 0 || row >= rowCount())
         return false;
+    if (m_siteRows)
+        return jumpToSiteRow(row);
     // Rows that could not follow a change of the page are not trusted.
     const PageRecord &page = s->site.page(m_page);
     const bool same = s->currentPage == m_page ? s->Text1->plainText() == m_tracker.text()

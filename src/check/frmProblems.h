@@ -4,7 +4,9 @@
 #include "check/ProblemTracker.h"
 
 #include <QDockWidget>
+#include <QHash>
 #include <QPointer>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -25,8 +27,17 @@ public:
 
     // Checks the page the site window shows, off the GUI thread, with the
     // stored options; the rows appear when the check is done.
-    void checkPage(frmSite *site);
+    // extra: problems found on the same text by the caller (the link
+    // check), shown with tidy's.
+    void checkPage(frmSite *site, std::vector<MarkupProblem> extra = {});
     bool checking() const { return m_checking; }
+    // Shows problems of several pages of a site (the site-wide link check):
+    // rows as (page, problem), texts the pages' texts as checked. These rows
+    // do not follow edits; a row whose page changed is stale.
+    void showSiteProblems(frmSite *site, std::vector<std::pair<int, MarkupProblem>> rows, QHash<int, QString> texts);
+    // The page of a row.
+    int pageOf(int row) const;
+    QString pageCaption(int row) const;
 
     // Activates the checked page's site window and tab and selects the
     // problem of row (its tag when one is there). False when the page is
@@ -48,6 +59,11 @@ signals:
 
 private:
     void deliver(unsigned generation, CheckResult &&result);
+    std::vector<MarkupProblem> m_extra;
+    bool jumpToSiteRow(int row);
+    bool m_siteRows = false;
+    std::vector<int> m_rowPages;
+    QHash<int, QString> m_siteTexts;
     void textChanged(int position, int removed, int added);
     void forget();
     void showStale();

@@ -83,6 +83,11 @@ int wholeNumber(const QString &text)
     return int(std::clamp(n, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
+MarkupStyle currentMarkupStyle()
+{
+    return program().markupStyle;
+}
+
 QString optionalAttribute(const char *name, const QString &value)
 {
     if (value.isEmpty())

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "platform/MarkupStyle.h"
+
 class QBoxLayout;
 class QDialog;
 class QLabel;
@@ -33,6 +35,9 @@ QString imageFileFilter();
 // the boxes that size a grid read it: "2.7" gives 2 for the grid and for the
 // markup alike, text that starts with no number 0.
 int wholeNumber(const QString &text);
+
+// The markup style the user chose in the options.
+MarkupStyle currentMarkupStyle();
 
 // " NAME=\"value\"", or nothing when the value is empty.
 QString optionalAttribute(const char *name, const QString &value);

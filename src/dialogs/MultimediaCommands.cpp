@@ -1,6 +1,8 @@
 #include "dialogs/MultimediaCommands.h"
 
 #include "app/Program.h"
+#include "dialogs/DialogSupport.h"
+#include "dialogs/ModernMarkup.h"
 #include "dialogs/ObjectReference.h"
 #include "editor/InsertMarkup.h"
 #include "platform/CommonDialog.h"
@@ -36,8 +38,24 @@ MediaFileDialog mediaFileDialog(MediaCommand command)
     return {};
 }
 
-QString composeMediaMarkup(MediaCommand command, const QString &reference, bool copied)
+QString composeMediaMarkup(MediaCommand command, const QString &reference, bool copied, MarkupStyle style)
 {
+    if (style == MarkupStyle::Modern) {
+        const QString modernSrc = htmlAttributeAlways("src", reference);
+        switch (command) {
+        case MediaCommand::Audio:
+            return QStringLiteral("<audio") + modernSrc + QStringLiteral(" controls></audio>") + kCrLf;
+        case MediaCommand::Video:
+            return QStringLiteral("<video") + modernSrc + QStringLiteral(" controls></video>") + kCrLf;
+        case MediaCommand::Shockwave:
+            return QStringLiteral("<embed") + modernSrc + QStringLiteral(" width=\"400\" height=\"400\">") + kCrLf;
+        case MediaCommand::EmbedObject:
+            return QStringLiteral("<embed") + modernSrc + QLatin1Char('>') + kCrLf;
+        case MediaCommand::BackgroundSound:
+            // HTML5 has no background sound: a looping player that starts by itself.
+            return kCrLf + QStringLiteral("<audio") + modernSrc + QStringLiteral(" autoplay loop></audio>") + kCrLf;
+        }
+    }
     const QString src = QStringLiteral("SRC=\"") + reference + QLatin1Char('"');
     switch (command) {
     case MediaCommand::Audio:
@@ -71,7 +89,7 @@ void insertMediaObject(MediaCommand command)
     WaitCursor wait;
     const bool copied = program().copyToPrivate;
     const QString reference = objectReference(cd.fileName, cd.fileTitle);
-    insertMarkup(composeMediaMarkup(command, reference, copied));
+    insertMarkup(composeMediaMarkup(command, reference, copied, currentMarkupStyle()));
 }
 
 void insertAudio() { insertMediaObject(MediaCommand::Audio); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/MarkupStyle.h"
 #include <QString>
 
 // The commands that insert a reference to a picked media or object file.
@@ -14,8 +15,10 @@ struct MediaFileDialog
 MediaFileDialog mediaFileDialog(MediaCommand command);
 
 // The element for a file reference ("Private/" + title when the file was
-// copied, its file address otherwise), ending in CR LF.
-QString composeMediaMarkup(MediaCommand command, const QString &reference, bool copied);
+// copied, its file address otherwise), ending in CR LF. Modern: <audio> and
+// <video> with controls; the other objects stay embedded.
+QString composeMediaMarkup(MediaCommand command, const QString &reference, bool copied,
+                           MarkupStyle style = MarkupStyle::Classic);
 
 // A layout control's file text between two line breaks.
 QString composeLayoutControl(const QString &fileText);

@@ -1,14 +1,18 @@
 #include "dialogs/PageCommands.h"
 
 #include "dialogs/ColorHex.h"
+#include "dialogs/DialogSupport.h"
 #include "editor/InsertMarkup.h"
 #include "platform/CommonDialog.h"
 #include "platform/Files.h"
 #include "platform/RichTextBox.h"
 #include "platform/Windows.h"
 
-QString composeTextColor(quint32 colour, const QString &text)
+QString composeTextColor(quint32 colour, const QString &text, MarkupStyle style)
 {
+    if (style == MarkupStyle::Modern)
+        return QStringLiteral("<span style=\"color:#") + colorToHex(colour) + QStringLiteral("\">") + text
+               + QStringLiteral("</span>");
     return QStringLiteral("<FONT COLOR=\"#") + colorToHex(colour) + QStringLiteral("\">") + text
         + QStringLiteral("</FONT>");
 }
@@ -22,12 +26,12 @@ void setTextColor()
     cd.cancelError = true;
     if (!cd.showColor())
         return;
-    insertMarkup(composeTextColor(cd.color, view->selText()));
+    insertMarkup(composeTextColor(cd.color, view->selText(), currentMarkupStyle()));
 }
 
 void insertHorizontalLine()
 {
-    insertMarkup(QStringLiteral("<HR>\r\n"));
+    insertMarkup(currentMarkupStyle() == MarkupStyle::Modern ? QStringLiteral("<hr>\r\n") : QStringLiteral("<HR>\r\n"));
 }
 
 void importTextFile()

@@ -1,5 +1,7 @@
 #include "dialogs/frmForm.h"
 
+#include "dialogs/ModernMarkup.h"
+
 #include "app/Program.h"
 #include "dialogs/DialogSupport.h"
 #include "dialogs/frmLink.h"
@@ -18,6 +20,10 @@
 QString composeFormDefinition(const FormFields &f)
 {
     const QString crlf = QStringLiteral("\r\n");
+    if (f.style == MarkupStyle::Modern)
+        return crlf + QStringLiteral("<form") + htmlAttribute("action", f.action)
+               + htmlAttribute("method", f.method.toLower()) + htmlAttribute("enctype", f.mimeType)
+               + QLatin1Char('>') + crlf + crlf + QStringLiteral("</form>") + crlf;
     return crlf + QStringLiteral("<FORM ACTION=\"") + f.action + QStringLiteral("\" METHOD=\"") + f.method
            + QStringLiteral("\" ENCTYPE=\"") + f.mimeType + QStringLiteral("\">") + crlf + crlf
            + QStringLiteral("</FORM>") + crlf;
@@ -86,7 +92,7 @@ void frmForm::run(MarkupSink sink)
 
 FormFields frmForm::fields() const
 {
-    return {Text1->text(), method, Text2->text()};
+    return {Text1->text(), method, Text2->text(), currentMarkupStyle()};
 }
 
 MarkupSink frmForm::actionSink()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/MarkupStyle.h"
 #include <QDialog>
 #include <QString>
 #include <array>
@@ -16,9 +17,12 @@ struct FormFields
     QString action;
     QString method;
     QString mimeType;
+    MarkupStyle style = MarkupStyle::Classic;
 };
 
 // An empty FORM element: its start tag, an empty line and its end tag.
+// Modern: lower-case, an empty action or type left out (HTML5 wants a
+// non-empty URL), the method in lower case.
 QString composeFormDefinition(const FormFields &fields);
 
 // How far the caret goes back after the FORM element, to the start of its

@@ -1,5 +1,7 @@
 #include "dialogs/frmFormObjects.h"
 
+#include "dialogs/ModernMarkup.h"
+
 #include "dialogs/DialogSupport.h"
 #include "dialogs/ObjectReference.h"
 #include "dialogs/frmForm.h"
@@ -90,8 +92,61 @@ QString composeInput(const FormFieldFields &f)
 
 } // namespace
 
+namespace {
+
+QString composeModernInput(const FormFieldFields &f)
+{
+    const QString type = f.type.toLower();
+    QString s = QStringLiteral("<input") + htmlAttributeAlways("type", type);
+    if (type == QLatin1String("reset"))
+        return s + QLatin1Char('>');
+    s += htmlAttribute("name", f.name);
+    if (isOneOf(f.type, {"TEXT", "PASSWORD", "HIDDEN", "SUBMIT", "RADIO", "CHECKBOX"}))
+        s += htmlAttribute("value", f.value);
+    if (type == QLatin1String("image")) {
+        s += htmlAttributeAlways("src", f.source);
+        // An image button needs a text for those who cannot see it.
+        s += htmlAttributeAlways("alt", f.name.isEmpty() ? QStringLiteral("Submit") : f.name);
+        const QString align = f.align.toLower();
+        if (align == QLatin1String("left") || align == QLatin1String("right"))
+            s += styleAttribute({QStringLiteral("float:") + align});
+        else if (!align.isEmpty())
+            s += styleAttribute({QStringLiteral("vertical-align:")
+                                 + (align == QLatin1String("texttop")     ? QStringLiteral("text-top")
+                                    : align == QLatin1String("absmiddle") ? QStringLiteral("middle")
+                                    : align == QLatin1String("absbottom") ? QStringLiteral("bottom")
+                                                                          : align)});
+    }
+    // HTML5 allows a size and a length only on text and password boxes.
+    if (isOneOf(f.type, {"TEXT", "PASSWORD"}))
+        s += htmlAttribute("size", f.size) + htmlAttribute("maxlength", f.maxLength);
+    if (isOneOf(f.type, {"RADIO", "CHECKBOX"}) && f.checked)
+        s += QStringLiteral(" checked");
+    return s + QLatin1Char('>');
+}
+
+QString composeModernFormField(const FormFieldFields &f)
+{
+    if (f.type == QLatin1String("TEXTAREA"))
+        return QStringLiteral("<textarea") + htmlAttribute("name", f.name) + htmlAttribute("rows", f.rows)
+               + htmlAttribute("cols", f.cols) + QLatin1Char('>') + f.text + QStringLiteral("</textarea>") + kCrLf;
+    if (f.type == QLatin1String("SELECT")) {
+        QString s = QStringLiteral("<select") + htmlAttribute("name", f.name) + htmlAttribute("size", f.size)
+                    + (f.multiple ? QStringLiteral(" multiple") : QString()) + QLatin1Char('>') + kCrLf;
+        for (const auto &[value, description] : f.entries)
+            s += QStringLiteral("<option") + htmlAttributeAlways("value", value) + QStringLiteral("> ") + description
+                 + QStringLiteral(" </option>") + kCrLf;
+        return s + QStringLiteral("</select>") + kCrLf;
+    }
+    return composeModernInput(f) + kCrLf;
+}
+
+} // namespace
+
 QString composeFormField(const FormFieldFields &f)
 {
+    if (f.style == MarkupStyle::Modern)
+        return composeModernFormField(f);
     if (f.type == QLatin1String("TEXTAREA")) {
         QString text = f.text;
         text.replace(kCrLf, QStringLiteral("<BR>"));
@@ -310,6 +365,7 @@ void frmFormObjects::SSCommand1_Click()
 FormFieldFields frmFormObjects::fields() const
 {
     FormFieldFields f;
+    f.style = currentMarkupStyle();
     f.type = formObjectType;
     f.name = Text1->text();
     f.value = Text2->text();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/MarkupStyle.h"
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -34,9 +35,12 @@ struct FormFieldFields
     bool checked = false;
     bool multiple = false;
     QList<std::pair<QString, QString>> entries; // selection list: value, description
+    MarkupStyle style = MarkupStyle::Classic;
 };
 
-// The field's markup, ending with a line break.
+// The field's markup, ending with a line break. Modern: lower-case, a text
+// area's text as typed (its line breaks are its content), an image button
+// with an alt text and its alignment as CSS.
 QString composeFormField(const FormFieldFields &fields);
 
 // The form objects dialog: one form field at a time, of eleven kinds. It

@@ -1,5 +1,7 @@
 #include "dialogs/frmImage.h"
 
+#include "dialogs/ModernMarkup.h"
+
 #include "app/Program.h"
 #include "dialogs/DialogSupport.h"
 #include "dialogs/ObjectReference.h"
@@ -49,8 +51,47 @@ QString reference(bool copyToPrivate, const QString &box)
 
 } // namespace
 
+namespace {
+
+QString composeModernImage(const ImageFields &f)
+{
+    QString e = QStringLiteral("<img") + htmlAttributeAlways("src", reference(f.copyToPrivate, f.source))
+                + htmlAttributeAlways("alt", f.alt);
+    QStringList css;
+    const QString align = f.imageAlign.toUpper();
+    if (align == QLatin1String("LEFT") || align == QLatin1String("RIGHT"))
+        css << QStringLiteral("float:") + align.toLower();
+    else if (align == QLatin1String("TOP") || align == QLatin1String("MIDDLE") || align == QLatin1String("BOTTOM")
+             || align == QLatin1String("BASELINE"))
+        css << QStringLiteral("vertical-align:") + align.toLower();
+    else if (align == QLatin1String("TEXTTOP"))
+        css << QStringLiteral("vertical-align:text-top");
+    if (!f.vspace.isEmpty() || !f.hspace.isEmpty())
+        css << QStringLiteral("margin:") + (f.vspace.isEmpty() ? QStringLiteral("0") : cssLength(f.vspace))
+                   + QLatin1Char(' ') + (f.hspace.isEmpty() ? QStringLiteral("0") : cssLength(f.hspace));
+    if (!f.border.isEmpty())
+        css << QStringLiteral("border:") + cssLength(f.border) + QStringLiteral(" solid");
+    // HTML5 takes whole pixels as attributes; other sizes go to the style.
+    for (const auto &[name, value] : {std::pair {"height", &f.height}, std::pair {"width", &f.width}}) {
+        if (isWholeNumber(*value))
+            e += htmlAttribute(name, *value);
+        else
+            css << cssDeclaration(name, *value);
+    }
+    // NOTE: no ismap: a server-side map needs a link around the image, which
+    // the dialog does not write, and HTML5 checkers flag it either way.
+    e += styleAttribute(css) + QLatin1Char('>');
+    if (align == QLatin1String("CENTER"))
+        e = QStringLiteral("<div style=\"text-align:center\">") + e + QStringLiteral("</div>");
+    return e;
+}
+
+} // namespace
+
 QString composeImage(const ImageFields &f)
 {
+    if (f.style == MarkupStyle::Modern)
+        return composeModernImage(f);
     QString e = QStringLiteral("<IMG");
     e += QStringLiteral(" SRC=\"") + reference(f.copyToPrivate, f.source) + QLatin1Char('"');
     if (!f.lowSource.isEmpty())
@@ -206,6 +247,7 @@ void frmImage::cmdOK_Click()
     const bool copy = program().copyToPrivate;
     ImageFields f;
     f.copyToPrivate = copy;
+    f.style = currentMarkupStyle();
     f.source = Text1->text();
     f.lowSource = Text2->text();
     // The boxes show the picked names; a copy that had to take another name

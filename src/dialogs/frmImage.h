@@ -2,6 +2,8 @@
 
 #include <QDialog>
 #include <QString>
+
+#include "platform/MarkupStyle.h"
 #include <array>
 
 #include "editor/InsertMarkup.h"
@@ -25,9 +27,13 @@ struct ImageFields
     QString height;
     QString width;
     bool ismap = false;
+    MarkupStyle style = MarkupStyle::Classic;
 };
 
-// One IMG element, without a line break.
+// One IMG element, without a line break. Modern: alt always written, the
+// alignment, spacing and border as CSS, a centred image in a centred div;
+// HTML5 has no low-resolution source, so none is written, nor a server-side
+// image map.
 QString composeImage(const ImageFields &fields);
 
 // The image dialog. Opened with a sink (from the link dialog's description

@@ -1,5 +1,7 @@
 #include "dialogs/frmLink.h"
 
+#include "dialogs/ModernMarkup.h"
+
 #include "app/Program.h"
 #include "dialogs/DialogSupport.h"
 #include "dialogs/ObjectReference.h"
@@ -38,6 +40,11 @@ QString composeUrl(const UrlParts &parts)
 
 QString composeAnchor(const LinkFields &fields)
 {
+    if (fields.style == MarkupStyle::Modern) {
+        const bool named = fields.anchorAttribute.compare(QLatin1String("NAME"), Qt::CaseInsensitive) == 0;
+        return QStringLiteral("<a") + htmlAttributeAlways(named ? "id" : "href", fields.url) + QStringLiteral("> ")
+               + fields.description + QStringLiteral("</a>");
+    }
     return QStringLiteral("<A ") + fields.anchorAttribute + QStringLiteral("=\"") + fields.url
            + QStringLiteral("\"> ") + fields.description + QStringLiteral("</A>");
 }
@@ -279,7 +286,7 @@ void frmLink::cmdOK_Click()
 {
     if (Text6->text().isEmpty())
         return;
-    const QString anchor = ::composeAnchor({anchorAttribute, Text6->text(), Text7->text()});
+    const QString anchor = ::composeAnchor({anchorAttribute, Text6->text(), Text7->text(), currentMarkupStyle()});
     if (m_sink)
         m_sink(m_urlOnly ? Text6->text() : anchor);
     else

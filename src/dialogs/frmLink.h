@@ -5,6 +5,7 @@
 #include <array>
 
 #include "editor/InsertMarkup.h"
+#include "platform/MarkupStyle.h"
 
 class QComboBox;
 class QGroupBox;
@@ -34,9 +35,11 @@ struct LinkFields
     QString anchorAttribute = QStringLiteral("HREF");   // "HREF" or "NAME"
     QString url;
     QString description;
+    MarkupStyle style = MarkupStyle::Classic;
 };
 
-// <A HREF="url"> description</A>, without a line break.
+// <A HREF="url"> description</A>, without a line break. Modern: <a href="url">,
+// and a named anchor becomes an id (HTML5 has no name on anchors).
 QString composeAnchor(const LinkFields &fields);
 
 // The hypertext link dialog. Opened with a sink (from the table wizard or

@@ -1,5 +1,7 @@
 #include "dialogs/frmLists.h"
 
+#include "dialogs/ModernMarkup.h"
+
 #include "app/Program.h"
 #include "dialogs/DialogSupport.h"
 #include "dialogs/ObjectReference.h"
@@ -45,6 +47,14 @@ protected:
 
 QString itemLine(const ListFields &f, const QString &item)
 {
+    if (f.style == MarkupStyle::Modern) {
+        if (f.listType == QLatin1String("ordered") || f.listType == QLatin1String("unordered"))
+            return QStringLiteral("  <li>") + item + QStringLiteral("</li>") + kCrLf;
+        const QString src = f.copyToPrivate ? QStringLiteral("Private/") + f.bulletImageTitle
+                                            : fileUrlText(f.bulletImagePath);
+        return QStringLiteral("  <li><img") + htmlAttributeAlways("src", src) + QStringLiteral(" alt=\"\">") + item
+               + QStringLiteral("</li>") + kCrLf;
+    }
     if (f.listType == QLatin1String("ordered") || f.listType == QLatin1String("unordered"))
         return QStringLiteral("  <LI>") + item + QStringLiteral("</LI>") + kCrLf;
     const QString src = f.copyToPrivate ? QStringLiteral("Private/") + f.bulletImageTitle
@@ -57,7 +67,15 @@ QString itemLine(const ListFields &f, const QString &item)
 QString composeList(const ListFields &f)
 {
     const bool ordered = f.listType == QLatin1String("ordered");
-    QString out = (ordered ? QStringLiteral("<OL>") : QStringLiteral("<UL>")) + kCrLf;
+    const bool modern = f.style == MarkupStyle::Modern;
+    QString out;
+    if (modern)
+        out = (ordered ? QStringLiteral("<ol>")
+               : f.listType == QLatin1String("unordered") ? QStringLiteral("<ul>")
+                                                          : QStringLiteral("<ul style=\"list-style:none\">"))
+              + kCrLf;
+    else
+        out = (ordered ? QStringLiteral("<OL>") : QStringLiteral("<UL>")) + kCrLf;
     QString item;
     bool endedWithBreak = false;
     for (int i = 0; i < f.contents.size(); ++i) {
@@ -74,13 +92,19 @@ QString composeList(const ListFields &f)
     }
     if (!endedWithBreak)
         out += itemLine(f, item);
-    out += (ordered ? QStringLiteral("</OL>") : QStringLiteral("</UL>")) + kCrLf;
+    if (modern)
+        out += (ordered ? QStringLiteral("</ol>") : QStringLiteral("</ul>")) + kCrLf;
+    else
+        out += (ordered ? QStringLiteral("</OL>") : QStringLiteral("</UL>")) + kCrLf;
     return out;
 }
 
-void insertListItem()
+void insertListItem(MarkupStyle style)
 {
-    insertWrapped(QStringLiteral("  <LI>"), QStringLiteral("</LI>") + kCrLf);
+    if (style == MarkupStyle::Modern)
+        insertWrapped(QStringLiteral("  <li>"), QStringLiteral("</li>") + kCrLf);
+    else
+        insertWrapped(QStringLiteral("  <LI>"), QStringLiteral("</LI>") + kCrLf);
 }
 
 frmLists::frmLists(const QString &type, QWidget *parent)
@@ -189,6 +213,6 @@ void frmLists::cmdOK_Click()
     QString bulletTitle = p.bulletImageTitle;
     if (listType == QLatin1String("image") && p.copyToPrivate)
         bulletTitle = objectCopy(p.bulletImagePath, p.bulletImageTitle);
-    insertMarkup(composeList({listType, contents, p.copyToPrivate, p.bulletImagePath, bulletTitle}));
+    insertMarkup(composeList({listType, contents, p.copyToPrivate, p.bulletImagePath, bulletTitle, currentMarkupStyle()}));
     accept();
 }

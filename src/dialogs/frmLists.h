@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/MarkupStyle.h"
 #include <QDialog>
 #include <QString>
 #include <array>
@@ -15,13 +16,15 @@ struct ListFields
     bool copyToPrivate = true;
     QString bulletImagePath;
     QString bulletImageTitle;
+    MarkupStyle style = MarkupStyle::Classic;
 };
 
-// The whole list, each line ending with CR LF.
+// The whole list, each line ending with CR LF. Modern: an image list is an
+// unordered list without bullets whose items start with the picture.
 QString composeList(const ListFields &fields);
 
 // Wraps the selection of the active code view in one LI element.
-void insertListItem();
+void insertListItem(MarkupStyle style = MarkupStyle::Classic);
 
 // The lists dialog: ordered, unordered or image list from one item a line.
 // The picture of an image list is kept from one opening to the next.

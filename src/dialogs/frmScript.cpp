@@ -1,5 +1,6 @@
 #include "dialogs/frmScript.h"
 
+#include "dialogs/DialogSupport.h"
 #include "editor/InsertMarkup.h"
 #include "platform/Grid.h"
 #include "platform/RichTextBox.h"
@@ -19,6 +20,14 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 QString composeScript(const ScriptFields &f)
 {
+    if (f.style == MarkupStyle::Modern) {
+        QString tag = QStringLiteral("<script") + (f.javaScript ? QString() : QStringLiteral(" type=\"text/vbscript\""));
+        for (const ParamRow &row : f.params) {
+            if (!row.name.isEmpty() && !row.value.isEmpty())
+                tag += QLatin1Char(' ') + row.name + QStringLiteral("=\"") + row.value.toHtmlEscaped() + QLatin1Char('"');
+        }
+        return tag + QLatin1Char('>') + kCrLf + f.script + kCrLf + QStringLiteral("</script>") + kCrLf;
+    }
     QString tag = QStringLiteral("<SCRIPT LANGUAGE=")
         + (f.javaScript ? QStringLiteral("\"JavaScript\"") : QStringLiteral("\"VBScript\""));
     for (const ParamRow &row : f.params) {
@@ -85,6 +94,7 @@ frmScript::frmScript(QWidget *parent)
 ScriptFields frmScript::fields() const
 {
     ScriptFields f;
+    f.style = currentMarkupStyle();
     f.script = Text1->text();
     f.javaScript = Option2->isChecked();
     f.params = gridParams(Params);

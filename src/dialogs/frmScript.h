@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/MarkupStyle.h"
 #include "dialogs/ParameterGrid.h"
 
 #include <QDialog>
@@ -18,10 +19,12 @@ struct ScriptFields
     QString script;
     bool javaScript = true;
     QList<ParamRow> params;   // in row order
+    MarkupStyle style = MarkupStyle::Classic;
 };
 
 // The SCRIPT element with its comment wrapping, ending in CR LF. Rows with an
-// empty name or value add nothing.
+// empty name or value add nothing. Modern: a plain <script> for JavaScript,
+// type="text/vbscript" for VBScript, no comment wrapping.
 QString composeScript(const ScriptFields &f);
 
 // Wraps a typed script into a SCRIPT element and inserts it at the caret.

@@ -1,5 +1,7 @@
 #include "dialogs/frmTable.h"
 
+#include "dialogs/ModernMarkup.h"
+
 #include "app/Program.h"
 #include "dialogs/DialogSupport.h"
 #include "dialogs/frmFormObjects.h"
@@ -51,8 +53,62 @@ int countFromBox(QLineEdit *box, int max)
 
 } // namespace
 
+namespace {
+
+QString composeModernTable(const TableFields &f)
+{
+    QStringList tableCss;
+    QStringList cellCss;
+    if (!f.border.isEmpty()) {
+        tableCss << QStringLiteral("border:") + cssLength(f.border) + QStringLiteral(" solid");
+        if (f.border.trimmed() != QLatin1String("0"))
+            cellCss << QStringLiteral("border:1px solid");
+    }
+    tableCss << cssDeclaration("height", cssLength(f.height)) << cssDeclaration("width", cssLength(f.width));
+    if (!f.cellSpacing.isEmpty())
+        tableCss << QStringLiteral("border-spacing:") + cssLength(f.cellSpacing);
+    cellCss << cssDeclaration("padding", cssLength(f.cellPadding));
+    const QString cellStyle = styleAttribute(cellCss);
+
+    QString s = kCrLf + QStringLiteral("<table") + styleAttribute(tableCss) + QLatin1Char('>') + kCrLf;
+    if (!f.caption.isEmpty()) {
+        const bool bottom = f.captionAlign.compare(QLatin1String("Bottom"), Qt::CaseInsensitive) == 0;
+        s += QStringLiteral("<caption") + (bottom ? QStringLiteral(" style=\"caption-side:bottom\"") : QString())
+             + QStringLiteral("> ") + f.caption + QStringLiteral(" </caption>") + kCrLf;
+    }
+    auto cellLine = [&](const char *tag, int row, int col) {
+        const QString t = QLatin1String(tag);
+        s += QStringLiteral("  <") + t + cellStyle + QLatin1Char('>') + (row < 0 ? QString() : cellText(f, row, col))
+             + QStringLiteral("</") + t + QLatin1Char('>') + kCrLf;
+    };
+    const QString trOpen = QStringLiteral("<tr>") + kCrLf;
+    const QString trClose = QStringLiteral("</tr>") + kCrLf;
+    if (f.columnHeadings) {
+        s += trOpen;
+        if (f.rowHeadings)
+            cellLine("th", -1, -1);
+        for (int i = 1; i <= f.columns; ++i)
+            cellLine("th", 0, i);
+        s += trClose;
+    }
+    for (int j = 1; j <= f.rows; ++j) {
+        s += trOpen;
+        if (f.rowHeadings)
+            cellLine("th", j, 0);
+        for (int i = 1; i <= f.columns; ++i)
+            cellLine("td", j, i);
+        s += trClose;
+    }
+    s += QStringLiteral("</table>") + kCrLf;
+    return s;
+}
+
+} // namespace
+
 QString composeTable(const TableFields &f)
 {
+    if (f.style == MarkupStyle::Modern)
+        return composeModernTable(f);
     QString s = kCrLf + QStringLiteral("<TABLE");
     s += optionalAttribute("BORDER", f.border);
     s += optionalAttribute("HEIGHT", f.height);
@@ -94,14 +150,18 @@ QString composeTable(const TableFields &f)
     return s;
 }
 
-void insertTableRow()
+void insertTableRow(MarkupStyle style)
 {
-    insertWrapped(QStringLiteral("<TR>"), kCrLf + QStringLiteral("</TR>") + kCrLf);
+    const bool modern = style == MarkupStyle::Modern;
+    insertWrapped(modern ? QStringLiteral("<tr>") : QStringLiteral("<TR>"),
+                  kCrLf + (modern ? QStringLiteral("</tr>") : QStringLiteral("</TR>")) + kCrLf);
 }
 
-void insertTableColumn()
+void insertTableColumn(MarkupStyle style)
 {
-    insertWrapped(QStringLiteral("  <TD>"), QStringLiteral("</TD>") + kCrLf);
+    const bool modern = style == MarkupStyle::Modern;
+    insertWrapped(modern ? QStringLiteral("  <td>") : QStringLiteral("  <TD>"),
+                  (modern ? QStringLiteral("</td>") : QStringLiteral("</TD>")) + kCrLf);
 }
 
 frmTable::frmTable(QWidget *parent)
@@ -271,6 +331,7 @@ MarkupSink frmTable::currentCellSink()
 TableFields frmTable::fields() const
 {
     TableFields f;
+    f.style = currentMarkupStyle();
     f.caption = Text1->text();
     f.captionAlign = Combo1->currentText();
     f.border = Text2->text();

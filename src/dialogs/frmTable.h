@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "editor/InsertMarkup.h"
+#include "platform/MarkupStyle.h"
 
 class Grid;
 class QCheckBox;
@@ -29,14 +30,17 @@ struct TableFields
     bool columnHeadings = false; // row 0 holds the column headings
     bool rowHeadings = false;    // column 0 holds the row headings
     QList<QStringList> cells;    // cells[row][column]; missing cells are empty
+    MarkupStyle style = MarkupStyle::Classic;
 };
 
 // The TABLE element, line by line, starting and ending with a line break.
+// Modern: the border, sizes, padding and spacing as CSS, on the table and,
+// for the border and padding, on each cell.
 QString composeTable(const TableFields &fields);
 
 // The selection wrapped in a table row, or in a data cell.
-void insertTableRow();
-void insertTableColumn();
+void insertTableRow(MarkupStyle style = MarkupStyle::Classic);
+void insertTableColumn(MarkupStyle style = MarkupStyle::Classic);
 
 // The table wizard: table attributes, its size and a grid of cell texts.
 // While it is open the form object, image and link dialogs it opens write

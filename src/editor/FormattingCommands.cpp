@@ -4,6 +4,7 @@
 #include "platform/RichTextBox.h"
 #include "site/frmSite.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -14,6 +15,20 @@ TagPair element(const char *name)
     return {QLatin1Char('<') + n + QLatin1Char('>'), QStringLiteral("</") + n + QLatin1Char('>')};
 }
 
+TagPair styledSpan(const QString &css)
+{
+    return {QStringLiteral("<span style=\"") + css + QStringLiteral("\">"), QStringLiteral("</span>")};
+}
+
+// The CSS size of a legacy font size, as browsers map it: a signed value is
+// relative to 3, and the result is kept within 1 to 7.
+QString cssFontSize(int size, bool relative)
+{
+    static const char *const keywords[] = {"x-small", "small", "medium", "large", "x-large", "xx-large", "xxx-large"};
+    const int value = std::clamp(relative ? 3 + size : size, 1, 7);
+    return QLatin1String(keywords[value - 1]);
+}
+
 } // namespace
 
 QString wrapInTags(const TagPair &tags, const QString &selected)
@@ -21,53 +36,71 @@ QString wrapInTags(const TagPair &tags, const QString &selected)
     return tags.start + selected + tags.end;
 }
 
-std::optional<TagPair> textFormatTags(int position)
+std::optional<TagPair> textFormatTags(int position, MarkupStyle style)
 {
     static const std::array<const char *, 15> names = {
         "BIG", "SMALL", "STRIKE", "SUP", "SUB", "CITE", "CODE", "DFN",
         "EM", "KBD", "SAMP", "STRONG", "VAR", "ADDRESS", "BLINK"};
     if (position < 0 || position >= int(names.size()))
         return std::nullopt;
+    if (style == MarkupStyle::Modern) {
+        switch (position) {
+        case 0: return styledSpan(QStringLiteral("font-size:larger"));
+        case 2: return element("s");
+        case 14: return styledSpan(QStringLiteral("text-decoration:blink"));
+        default: return element(QByteArray(names[size_t(position)]).toLower().constData());
+        }
+    }
     return element(names[size_t(position)]);
 }
 
-std::optional<TagPair> fontSizeTags(int position)
+std::optional<TagPair> fontSizeTags(int position, MarkupStyle style)
 {
     if (position < 0 || position > 14)
         return std::nullopt;
     const int size = 7 - position;
+    if (style == MarkupStyle::Modern)
+        return styledSpan(QStringLiteral("font-size:") + cssFontSize(size, size < 0));
     return TagPair {QStringLiteral("<FONT SIZE=\"%1\">").arg(size), QStringLiteral("</FONT>")};
 }
 
-std::optional<TagPair> headingTags(int level)
+std::optional<TagPair> headingTags(int level, MarkupStyle style)
 {
     if (level < 1 || level > 6)
         return std::nullopt;
     const QString n = QString::number(level);
-    return TagPair {QStringLiteral("<H") + n + QLatin1Char('>'), QStringLiteral("</H") + n + QLatin1Char('>')};
+    const QString h = style == MarkupStyle::Modern ? QStringLiteral("h") : QStringLiteral("H");
+    return TagPair {QLatin1Char('<') + h + n + QLatin1Char('>'), QStringLiteral("</") + h + n + QLatin1Char('>')};
 }
 
-std::optional<QString> composeFormatButton(int button, const QString &selected)
+std::optional<QString> composeFormatButton(int button, const QString &selected, MarkupStyle style)
 {
+    const bool modern = style == MarkupStyle::Modern;
     const auto paragraph = [&](const char *align) {
+        if (modern)
+            return QStringLiteral("<p style=\"text-align:%1\">").arg(QLatin1String(align).toString().toLower())
+                   + selected + QStringLiteral("</p>");
         return QStringLiteral("<P ALIGN=\"%1\">").arg(QLatin1String(align)) + selected + QStringLiteral("</P>");
     };
     // NOTE: the vertical alignments put an attribute in front of the
     // selection wherever the caret stands; nothing checks for a start tag.
     const auto valign = [&](const char *align) {
+        if (modern)
+            return QStringLiteral(" style=\"vertical-align:%1\"").arg(QLatin1String(align).toString().toLower())
+                   + selected;
         return QStringLiteral(" VALIGN=\"%1\"").arg(QLatin1String(align)) + selected;
     };
     switch (button) {
-    case 5: return wrapInTags(element("B"), selected);
-    case 6: return wrapInTags(element("I"), selected);
-    case 7: return wrapInTags(element("U"), selected);
+    case 5: return wrapInTags(element(modern ? "b" : "B"), selected);
+    case 6: return wrapInTags(element(modern ? "i" : "I"), selected);
+    case 7: return wrapInTags(element(modern ? "u" : "U"), selected);
     case 13: return paragraph("LEFT");
     case 14: return paragraph("CENTER");
     case 15: return paragraph("RIGHT");
     case 17: return valign("TOP");
     case 18: return valign("MIDDLE");
     case 19: return valign("BOTTOM");
-    case 25: return QStringLiteral("<BR>\r\n");
+    case 25: return modern ? QStringLiteral("<br>\r\n") : QStringLiteral("<BR>\r\n");
     default: return std::nullopt;
     }
 }
@@ -82,11 +115,11 @@ void wrapAfterSnapshot(const std::optional<TagPair> &tags)
         s->Text1->setSelText(wrapInTags(*tags, s->Text1->selText()));
 }
 
-void applyFormatButton(int button)
+void applyFormatButton(int button, MarkupStyle style)
 {
     RichTextBox *view = activeCodeView();
     if (!view)
         return;
-    if (const auto markup = composeFormatButton(button, view->selText()))
+    if (const auto markup = composeFormatButton(button, view->selText(), style))
         insertMarkup(*markup);
 }

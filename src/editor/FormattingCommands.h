@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+#include "platform/MarkupStyle.h"
+
 // Quick formatting of the selected text: the three format lists, the
 // heading entries and the format buttons of the first toolbar.
 
@@ -17,14 +19,17 @@ QString wrapInTags(const TagPair &tags, const QString &selected);
 
 // Tags of an entry of the text format list (position 0 to 14), of the font
 // size list (position 0 to 14, "Size 7" down to "Size -7") and of a heading
-// level (1 to 6); nothing for any other value.
-std::optional<TagPair> textFormatTags(int position);
-std::optional<TagPair> fontSizeTags(int position);
-std::optional<TagPair> headingTags(int level);
+// level (1 to 6); nothing for any other value. Modern: lower-case names,
+// and CSS in a span where HTML5 has no element (big, blink, font sizes).
+std::optional<TagPair> textFormatTags(int position, MarkupStyle style = MarkupStyle::Classic);
+std::optional<TagPair> fontSizeTags(int position, MarkupStyle style = MarkupStyle::Classic);
+std::optional<TagPair> headingTags(int level, MarkupStyle style = MarkupStyle::Classic);
 
 // The new selected text for first-toolbar button `button` (its 1-based
-// index); nothing when that button is no format button.
-std::optional<QString> composeFormatButton(int button, const QString &selected);
+// index); nothing when that button is no format button. Modern: the
+// alignments as CSS.
+std::optional<QString> composeFormatButton(int button, const QString &selected,
+                                           MarkupStyle style = MarkupStyle::Classic);
 
 // What each list shows again after a choice.
 inline const QString kTextFormatAfterChoice = QStringLiteral("Text format");
@@ -37,4 +42,4 @@ void wrapAfterSnapshot(const std::optional<TagPair> &tags);
 
 // A format button on activeSite: snapshot, then the composed text replaces
 // the selection.
-void applyFormatButton(int button);
+void applyFormatButton(int button, MarkupStyle style = MarkupStyle::Classic);

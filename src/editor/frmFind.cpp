@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -31,8 +32,8 @@ QString trimSpaces(const QString &s)
 
 } // namespace
 
-frmFind::frmFind(QWidget *parent)
-    : QDialog(parent)
+frmFind::frmFind(SiteSearch *search, QWidget *parent)
+    : QDialog(parent), m_search(search)
 {
     setObjectName(QStringLiteral("frmFind"));
     setWindowTitle(QStringLiteral("Find And Replace"));
@@ -46,7 +47,7 @@ frmFind::frmFind(QWidget *parent)
     auto *replaceLabel = new QLabel(QStringLiteral("Replace With:"));
     replaceLabel->setBuddy(Text2);
 
-    const std::array<const char *, 2> checks = {"Find Whole Word Only", "Match Case"};
+    const std::array<const char *, 3> checks = {"Find Whole Word Only", "Match Case", "Regular e&xpression"};
     for (size_t i = 0; i < Check1.size(); ++i) {
         Check1[i] = new QCheckBox(QString::fromLatin1(checks[i]));
         Check1[i]->setObjectName(QStringLiteral("Check1_%1").arg(i));
@@ -59,6 +60,8 @@ frmFind::frmFind(QWidget *parent)
     Command2->setObjectName(QStringLiteral("Command2"));
     Command3 = new QPushButton(QStringLiteral("Replace All"));
     Command3->setObjectName(QStringLiteral("Command3"));
+    cmdFindAll = new QPushButton(QStringLiteral("Find &All"));
+    cmdFindAll->setObjectName(QStringLiteral("cmdFindAll"));
 
     Frame1 = new QGroupBox(QStringLiteral("Search"));
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -76,14 +79,13 @@ frmFind::frmFind(QWidget *parent)
     Combo1->addItems({QStringLiteral("All"), QStringLiteral("Down"), QStringLiteral("Up")});
     Combo1->setCurrentIndex(0);
     directionLabel->setBuddy(Combo1);
-    // The searches always run forward in the current page.
-    Frame1->hide();
-    directionLabel->hide();
-    Combo1->hide();
 
     lblNotFound = new QLabel;
     lblNotFound->setObjectName(QStringLiteral("lblNotFound"));
     lblNotFound->setWordWrap(true);
+    // The message line quotes the user's text: never read as markup.
+    for (QLabel *label : {findLabel, replaceLabel, directionLabel, lblNotFound})
+        label->setTextFormat(Qt::PlainText);
 
     auto *fields = new QGridLayout;
     fields->addWidget(findLabel, 0, 0);
@@ -92,17 +94,19 @@ frmFind::frmFind(QWidget *parent)
     fields->addWidget(Text2, 1, 1);
     fields->addWidget(Check1[0], 2, 1);
     fields->addWidget(Check1[1], 3, 1);
-    fields->addWidget(Frame1, 4, 1);
-    fields->addWidget(directionLabel, 5, 0);
-    fields->addWidget(Combo1, 5, 1);
-    fields->addWidget(lblNotFound, 6, 0, 1, 2);
+    fields->addWidget(Check1[2], 4, 1);
+    fields->addWidget(Frame1, 5, 1);
+    fields->addWidget(directionLabel, 6, 0);
+    fields->addWidget(Combo1, 6, 1);
+    fields->addWidget(lblNotFound, 7, 0, 1, 2);
     fields->setColumnMinimumWidth(1, 260);
-    fields->setRowStretch(7, 1);
+    fields->setRowStretch(8, 1);
 
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(Command1);
     buttons->addWidget(Command2);
     buttons->addWidget(Command3);
+    buttons->addWidget(cmdFindAll);
     buttons->addStretch(1);
 
     auto *outer = new QHBoxLayout(this);
@@ -118,7 +122,17 @@ frmFind::frmFind(QWidget *parent)
     connect(Command1, &QPushButton::clicked, this, &frmFind::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmFind::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &frmFind::Command3_Click);
+    connect(cmdFindAll, &QPushButton::clicked, this, &frmFind::cmdFindAll_Click);
 
+    // The last search is offered again.
+    if (m_search && m_search->hasRequest()) {
+        const SearchRequest &last = m_search->request();
+        Check1[0]->setChecked(last.options.wholeWord);
+        Check1[1]->setChecked(last.options.matchCase);
+        Check1[2]->setChecked(last.options.regex);
+        Option1[size_t(last.scope)]->setChecked(true);
+        Combo1->setCurrentIndex(int(last.direction));
+    }
     updateButtons();
     if (RichTextBox *view = activeCodeView(); view && view->selLength() >= 1)
         Text1->setText(trimSpaces(view->selText()));
@@ -140,6 +154,7 @@ void frmFind::updateButtons()
     const bool findText = !Text1->text().isEmpty();
     const bool both = findText && !Text2->text().isEmpty();
     Command1->setEnabled(findText);
+    cmdFindAll->setEnabled(findText);
     Command2->setEnabled(both);
     Command3->setEnabled(both);
 }
@@ -150,9 +165,41 @@ int frmFind::findFlags() const
         + (Check1[1]->isChecked() ? RichTextBox::MatchCase : 0);
 }
 
-bool frmFind::scopeIsCurrentPage() const
+SearchRequest frmFind::request() const
 {
-    return Option1[0]->isChecked();
+    SearchRequest r;
+    r.options.text = Text1->text();
+    r.options.wholeWord = Check1[0]->isChecked();
+    r.options.matchCase = Check1[1]->isChecked();
+    r.options.regex = Check1[2]->isChecked();
+    r.scope = Option1[2]->isChecked()   ? SearchScope::AllSites
+              : Option1[1]->isChecked() ? SearchScope::CurrentSite
+                                        : SearchScope::CurrentPage;
+    r.direction = SearchDirection(std::clamp(Combo1->currentIndex(), 0, 2));
+    return r;
+}
+
+bool frmFind::pageRule() const
+{
+    return Option1[0]->isChecked() && Combo1->currentIndex() == 0;
+}
+
+bool frmFind::takeRequest()
+{
+    const SearchRequest r = request();
+    const SearchPattern pattern(r.options);
+    if (!pattern.error().isEmpty()) {
+        say(QStringLiteral("Invalid regular expression: %1.").arg(pattern.error()));
+        return false;
+    }
+    if (m_search)
+        m_search->setRequest(r);
+    return m_search != nullptr || pageRule();
+}
+
+void frmFind::say(const QString &text)
+{
+    lblNotFound->setText(text);
 }
 
 int frmFind::searchOn(RichTextBox *view)
@@ -160,15 +207,25 @@ int frmFind::searchOn(RichTextBox *view)
     // NOTE: after a search that found nothing the next one starts at
     // position 1, not 0, so an occurrence at position 0 is not found again.
     const int from = m_restartAtOne ? 1 : view->selStart() + view->selLength();
-    const int found = view->find(Text1->text(), from, view->textLength(), findFlags());
+    int found = -1;
+    if (!Check1[2]->isChecked()) {
+        found = view->find(Text1->text(), from, view->textLength(), findFlags());
+    } else {
+        const SearchPattern pattern(request().options);
+        const TextMatch m = pattern.findForward(view->plainText(), view->toDocPos(from));
+        if (m.found()) {
+            found = view->toCrlfPos(m.start);
+            view->setSelStart(found);
+            view->setSelLength(view->toCrlfPos(m.start + m.length) - found);
+        }
+    }
     m_restartAtOne = found < 0;
     return found;
 }
 
 void frmFind::showFound(bool found)
 {
-    lblNotFound->setText(found ? QString()
-                               : QStringLiteral("\"%1\" was not found.").arg(Text1->text()));
+    say(found ? QString() : QStringLiteral("\"%1\" was not found.").arg(Text1->text()));
 }
 
 bool frmFind::replaceSelection(RichTextBox *view)
@@ -183,34 +240,73 @@ bool frmFind::replaceSelection(RichTextBox *view)
 void frmFind::Command1_Click()
 {
     RichTextBox *view = activeCodeView();
-    if (!view || !scopeIsCurrentPage())
+    if (!view || !takeRequest())
         return;
-    // A search that finds nothing leaves the caret and the selection alone.
-    showFound(searchOn(view) >= 0);
+    if (pageRule()) {
+        // A search that finds nothing leaves the caret and the selection alone.
+        showFound(searchOn(view) >= 0);
+        return;
+    }
+    const FindOutcome outcome = m_search->findNext();
+    if (!outcome.found)
+        showFound(false);
+    else
+        say(outcome.wrapped ? QStringLiteral("Went on from the other end.") : QString());
 }
 
 void frmFind::Command2_Click()
 {
-    if (RichTextBox *view = activeCodeView())
+    RichTextBox *view = activeCodeView();
+    if (!view || !takeRequest())
+        return;
+    if (!Check1[2]->isChecked())
         replaceSelection(view);
+    else if (m_search)
+        m_search->replace(Text2->text());
 }
 
 void frmFind::Command3_Click()
 {
     RichTextBox *view = activeCodeView();
-    if (!view || !scopeIsCurrentPage())
+    if (!view || !takeRequest())
         return;
+    if (!pageRule() || Check1[2]->isChecked()) {
+        if (!m_search)
+            return;
+        const ReplaceTally tally = m_search->replaceAll(Text2->text());
+        if (tally.total == 0)
+            showFound(false);
+        else
+            say(tally.message(!Option1[0]->isChecked()));
+        return;
+    }
     // From the caret to the end, then once more from position 1 to the end.
     // Every search starts after the last match or replacement and so eats
     // into the text not yet searched: each pass ends, even when the
     // replacement holds the find text.
     int wraps = 0;
-    bool replaced = false;
+    int replaced = 0;
     while (true) {
         const int found = searchOn(view);
-        replaced = replaceSelection(view) || replaced;
+        if (replaceSelection(view))
+            ++replaced;
         if (found < 0 && ++wraps == 2)
             break;
     }
-    showFound(replaced);
+    if (replaced == 0)
+        showFound(false);
+    else
+        say(QStringLiteral("%1 replaced.").arg(replaced));
+}
+
+void frmFind::cmdFindAll_Click()
+{
+    if (!activeCodeView() || !takeRequest() || !m_search)
+        return;
+    const std::vector<SearchHit> hits = m_search->findAll();
+    if (hits.empty())
+        showFound(false);
+    else
+        say(QStringLiteral("%1 found.").arg(hits.size()));
+    emit foundAll(hits, m_search->request());
 }

@@ -1,6 +1,7 @@
 #include "reference/frmTags.h"
 
 #include "editor/InsertMarkup.h"
+#include "reference/Html5Vocabulary.h"
 #include "platform/KeyActions.h"
 #include "platform/RichTextBox.h"
 
@@ -50,6 +51,7 @@ frmTags::frmTags(QWidget *parent)
     TabStrip1->setUsesScrollButtons(false);
     for (const TagCategory &c : tagCategories())
         TabStrip1->addTab(QString::fromLatin1(c.tab));
+    TabStrip1->addTab(QStringLiteral("HTML5"));
 
     tagsList = new QListWidget;
     tagsList->setObjectName(QStringLiteral("tagsList"));
@@ -61,6 +63,8 @@ frmTags::frmTags(QWidget *parent)
     attributesList->setSelectionMode(QAbstractItemView::SingleSelection);
     Label1 = tagLabel("Label1");
     Label2 = tagLabel("Label2");
+    lblDescription = tagLabel("lblDescription");
+    lblDescription->setWordWrap(true);
 
     // The two buttons are kept but never shown; the close box closes.
     cmdInsert = new QPushButton(QStringLiteral("Insert"), this);
@@ -79,6 +83,7 @@ frmTags::frmTags(QWidget *parent)
     grid->addWidget(framed(QStringLiteral("Tag's Attributes:"), attributesList), 0, 1);
     grid->addWidget(framed(QStringLiteral("Tag Starts With:"), Label1), 1, 0);
     grid->addWidget(framed(QStringLiteral("Tag Ends With:"), Label2), 1, 1);
+    grid->addWidget(lblDescription, 2, 0, 1, 2);
     grid->setRowStretch(0, 1);
 
     auto *outer = new QVBoxLayout(this);
@@ -99,6 +104,7 @@ frmTags::frmTags(QWidget *parent)
         if (!tagsList->selectedItems().isEmpty())
             tagsList_Click();
     });
+    connect(attributesList, &QListWidget::itemSelectionChanged, this, &frmTags::showHtml5Description);
     connect(tagsList, &QListWidget::itemDoubleClicked, this, &frmTags::tagsList_DblClick);
     connect(attributesList, &QListWidget::itemDoubleClicked, this, &frmTags::attributesList_DblClick);
     // Return on an entry does what a double-click does.
@@ -122,6 +128,8 @@ void frmTags::load()
     attributesList->clear();
     Label1->clear();
     Label2->clear();
+    lblDescription->clear();
+    lblDescription->hide();
     insertPosition = 0;
 }
 
@@ -182,6 +190,16 @@ void frmTags::attributesLoop(int first, int last)
 void frmTags::TabStrip1_Click()
 {
     const int tab = selectedTab();
+    lblDescription->clear();
+    lblDescription->setVisible(onHtml5Tab());
+    if (onHtml5Tab()) {
+        const QSignalBlocker block(tagsList);
+        tagsList->clear();
+        for (const Html5Element &e : html5Elements())
+            tagsList->addItem(e.name);
+        attributesList->clear();
+        return;
+    }
     if (tab < 1 || tab > kTagCategories)
         return;
     init_syntax_array();
@@ -192,6 +210,10 @@ void frmTags::TabStrip1_Click()
 
 void frmTags::tagsList_Click()
 {
+    if (onHtml5Tab()) {
+        html5TagClicked();
+        return;
+    }
     const int tab = selectedTab();
     const int row = tagsList->currentRow();
     if (tab < 1 || tab > kTagCategories || row < 0)
@@ -204,6 +226,46 @@ void frmTags::tagsList_Click()
     tag_start_with();
     if (info.endLabel)
         tag_end_with();
+}
+
+// Own attributes first, then under a heading the global ones; each item
+// keeps its name and description apart from the text shown.
+void frmTags::html5TagClicked()
+{
+    const Html5Element *e = html5Element(selectedTag());
+    if (!e)
+        return;
+    clearAttributes();
+    const QSignalBlocker block(attributesList);
+    auto add = [this](const Html5Attribute &a) {
+        auto *item = new QListWidgetItem(a.name, attributesList);
+        item->setData(Qt::UserRole, a.name);
+        item->setData(Qt::UserRole + 1, a.description);
+    };
+    for (const Html5Attribute &a : e->attributes)
+        add(a);
+    auto *heading = new QListWidgetItem(QStringLiteral("Global attributes:"), attributesList);
+    heading->setFlags(Qt::NoItemFlags);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    for (const Html5Attribute &a : html5GlobalAttributes())
+        add(a);
+    Label1->setText(QLatin1Char('<') + e->name + QLatin1Char('>'));
+    if (!e->voidElement)
+        Label2->setText(QStringLiteral("</") + e->name + QLatin1Char('>'));
+    lblDescription->setText(e->name + QStringLiteral(": ") + e->description);
+}
+
+void frmTags::showHtml5Description()
+{
+    if (!onHtml5Tab())
+        return;
+    const QList<QListWidgetItem *> items = attributesList->selectedItems();
+    if (items.isEmpty())
+        return;
+    lblDescription->setText(items.first()->data(Qt::UserRole).toString() + QStringLiteral(": ")
+                            + items.first()->data(Qt::UserRole + 1).toString());
 }
 
 void frmTags::tagsList_DblClick()
@@ -261,11 +323,13 @@ void frmTags::insertAttribute()
         insertMarkup(entry + QLatin1Char(' ') + attribute);
         return;
     }
-    const bool present = view->find(attribute, insertPosition) >= 0;
+    // An HTML5 attribute goes in with an empty quoted value to fill in.
+    const QString written = onHtml5Tab() ? attribute + QStringLiteral("=\"\"") : attribute;
+    const bool present = view->find(onHtml5Tab() ? attribute + QLatin1Char('=') : attribute, insertPosition) >= 0;
     view->find(QStringLiteral(">"), insertPosition);
     if (present)
         return;
-    insertMarkup(QLatin1Char(' ') + attribute + QLatin1Char('>'));
+    insertMarkup(QLatin1Char(' ') + written + QLatin1Char('>'));
 }
 
 void frmTags::cmdInsert_Click()

@@ -10,7 +10,9 @@ class QListWidgetItem;
 class QPushButton;
 class QTabBar;
 
-// The tag reference: nine categories of tags with their attributes. A
+// The tag reference: nine categories of tags with their attributes, and a
+// tenth tab "HTML5" with the elements of the current standard, whose
+// selected entry's description shows under the lists. A
 // double-click puts a tag or an attribute into the active site's page; on
 // the "Skeleton" tab it locates the tag in the page instead and writes
 // attributes into that existing tag.
@@ -50,6 +52,7 @@ public:
     QListWidget *attributesList = nullptr;
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
+    QLabel *lblDescription = nullptr;   // what the selected HTML5 entry is
     QPushButton *cmdInsert = nullptr;
     QPushButton *cmdCancel = nullptr;
 
@@ -64,6 +67,9 @@ protected:
 
 private:
     bool onSkeletonTab() const { return selectedTab() == 1; }
+    bool onHtml5Tab() const { return selectedTab() == kTagCategories + 1; }
+    void html5TagClicked();
+    void showHtml5Description();
     QString selectedTag() const;
     QString selectedAttribute() const;
 };

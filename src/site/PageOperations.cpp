@@ -103,7 +103,7 @@ void frmSite::newPage()
     page.fileText = p.pageTemplate;
     page.modified = 0;
     page.freeSlot = 0;
-    page.caretPos = kNewPageCaret;
+    page.caretPos = newPageCaret(p.pageTemplate);
     const int tab = Tab1->addTab(shownCaption(page.pageCaption));
     Tab1->setTabData(tab, page.pageCaption);
     Tab1->setCurrentIndex(tab);

@@ -25,7 +25,7 @@ void SiteRecord::initNew(const QString &pageTemplate)
     first.fileText = pageTemplate;
     first.modified = 0;
     first.freeSlot = 0;
-    first.caretPos = kNewPageCaret;
+    first.caretPos = newPageCaret(pageTemplate);
 }
 
 int SiteRecord::firstFreeSlot() const
