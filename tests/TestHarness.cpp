@@ -3,6 +3,7 @@
 #include "app/Program.h"
 #include "app/frmMDI.h"
 #include "platform/RichTextBox.h"
+#include "preview/PreviewScheme.h"
 #include "site/frmSite.h"
 
 #include <QApplication>
@@ -15,6 +16,17 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QtTest>
+
+namespace {
+
+// The preview's scheme must be known before any test program makes its
+// application object.
+const bool previewEngineReady = [] {
+    preparePreviewEngine();
+    return true;
+}();
+
+} // namespace
 
 ScriptedAnswer ScriptedDialogs::take()
 {
