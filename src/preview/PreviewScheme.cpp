@@ -11,9 +11,13 @@
 
 namespace {
 
-// The engine's switches added to any the user set. WebRTC may then use UDP
-// only through a proxy, and there is none: nothing reaches a STUN server.
-const char kEngineSwitches[] = "--force-webrtc-ip-handling-policy=disable_non_proxied_udp";
+// The engine's switches, added to any the user set. WebRTC may then use UDP
+// only through a proxy, and the one proxy (for TCP to TURN servers too, on
+// this machine as well) is a port where nothing answers: no candidate
+// gathering reaches any server. Every other request of the preview is
+// refused before it reaches the network.
+const char kEngineSwitches[] = "--force-webrtc-ip-handling-policy=disable_non_proxied_udp"
+                               " --proxy-server=socks5://127.0.0.1:9 --proxy-bypass-list=<-loopback>";
 
 QString canonical(const QString &path)
 {
@@ -43,7 +47,8 @@ void preparePreviewEngine()
     QWebEngineUrlScheme scheme(kPreviewScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     // Secure: a secure context that loads nothing insecure. CORS: the page's
-    // own scripts may fetch from their own origin, and no other origin may
+    // own scripts may read their own origin (XMLHttpRequest; this engine's
+    // fetch() takes no scheme of an application's), and no other origin may
     // read it. Local access: the page may show files the user picked by
     // their file: address; the request guard lets only those through.
     scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled
