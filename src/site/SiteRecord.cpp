@@ -1,5 +1,9 @@
 #include "site/SiteRecord.h"
+
 #include "app/Program.h"
+
+#include <algorithm>
+#include <cstring>
 
 void PageRecord::clear()
 {
@@ -81,6 +85,14 @@ public:
     // Skips what both texts hold alike up to their next line end.
     static void skipSame(LineEndReader &a, LineEndReader &b)
     {
+        // Eight characters at a time while they match and hold no CR.
+        constexpr qsizetype kRun = 8;
+        while (a.m_end - a.m_at >= kRun && b.m_end - b.m_at >= kRun
+               && std::memcmp(a.m_at, b.m_at, kRun * sizeof(QChar)) == 0
+               && std::find(a.m_at, a.m_at + kRun, u'\r') == a.m_at + kRun) {
+            a.m_at += kRun;
+            b.m_at += kRun;
+        }
         while (a.m_at != a.m_end && b.m_at != b.m_end && *a.m_at == *b.m_at && *a.m_at != u'\r') {
             ++a.m_at;
             ++b.m_at;
