@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools
   libqt6webenginecore6-bin libqt6svg6 qt6-svg-dev libgl-dev qt6-qpa-plugins
   xvfb xauth x11-utils xdotool imagemagick poppler-utils
-  fonts-dejavu-core libtidy-dev
+  fonts-dejavu-core libtidy-dev libssl-dev
   appstream desktop-file-utils shared-mime-info openbox
 )
 

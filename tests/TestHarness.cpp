@@ -3,9 +3,21 @@
 #include "app/Program.h"
 #include "app/frmMDI.h"
 #include "platform/RichTextBox.h"
+#include "preview/PreviewScheme.h"
 #include "site/frmSite.h"
 
 #include <QTabBar>
+
+namespace {
+
+// The preview's scheme must be known before any test program makes its
+// application object.
+const bool previewEngineReady = [] {
+    preparePreviewEngine();
+    return true;
+}();
+
+} // namespace
 
 TestEnv::TestEnv(bool systemDirWithEngine)
     : PlatformEnv(systemDirWithEngine)

@@ -409,7 +409,9 @@ void TestDesktop::deferredViewerLoadsWhatWasAskedBeforeItsEngine()
     QVERIFY(viewer.engineCreated());
     QSignalSpy loaded(viewer.WebBrowser1, &QWebEngineView::loadFinished);
     QTRY_VERIFY_WITH_TIMEOUT(loaded.size() >= 1, 20000);
-    QCOMPARE(viewer.WebBrowser1->url(), QUrl::fromLocalFile(file));
+    QString shown;
+    viewer.WebBrowser1->page()->toPlainText([&](const QString &text) { shown = text; });
+    QTRY_COMPARE_WITH_TIMEOUT(shown, QStringLiteral("Early page"), 20000);
     QCOMPARE(viewer.WebBrowser1->geometry(), viewer.rect());
 }
 

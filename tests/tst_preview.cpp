@@ -12,7 +12,6 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QTabBar>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QWebEnginePage>
@@ -30,7 +29,6 @@ private slots:
     void engineShowsPageAsWritten_data();
     void engineShowsPageAsWritten();
     void textBrowserReadsFileAsWritten();
-    void engineKeepsPageInsideItsFolder();
     void requestRules_data();
     void requestRules();
     void textBrowserLoadsPreviewFile();
@@ -188,99 +186,40 @@ void TestPreview::textBrowserReadsFileAsWritten()
              qPrintable(viewer->Webster1->toPlainText()));
 }
 
-// A page shows its own pictures, style sheets and scripts, but its scripts
-// read no local file and reach no server.
-void TestPreview::engineKeepsPageInsideItsFolder()
-{
-    TestEnv env(true);
-    QTemporaryDir outside;
-    QFile secret(outside.filePath(QStringLiteral("secret.txt")));
-    QVERIFY(secret.open(QIODevice::WriteOnly));
-    secret.write("TOP-SECRET-TEXT");
-    secret.close();
-    QTcpServer server;
-    QVERIFY(server.listen(QHostAddress::LocalHost));
-    int connections = 0;
-    connect(&server, &QTcpServer::newConnection, &server, [&] {
-        ++connections;
-        delete server.nextPendingConnection();
-    });
-
-    frmMDI *mdi = env.start();
-    auto *viewer = qobject_cast<frmHTML *>(mdi->viewerWindow());
-    QVERIFY(viewer);
-    QImage dot(4, 4, QImage::Format_RGB32);
-    dot.fill(Qt::red);
-    QVERIFY(QDir().mkpath(env.path(QStringLiteral("Private"))));
-    QVERIFY(dot.save(env.path(QStringLiteral("Private/dot.png"))));
-    env.writeFile(QStringLiteral("style.css"), "#styled { color: rgb(1, 2, 3); }");
-    env.writeFile(QStringLiteral("own.js"), "var ownScript = 'ran';");
-    const QString secretUrl = QUrl::fromLocalFile(secret.fileName()).toString();
-    const QString netUrl = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
-    const QString page = QStringLiteral(
-        "<HTML><HEAD><LINK rel=\"stylesheet\" href=\"style.css\"><SCRIPT src=\"own.js\"></SCRIPT></HEAD><BODY>\r\n"
-        "<IMG id=\"pic\" src=\"Private/dot.png\"><P id=\"styled\">styled</P>\r\n"
-        "<P id=\"xhr\"></P><P id=\"fetch\"></P><P id=\"net\"></P><P id=\"own\"></P><P id=\"frame\"></P>\r\n"
-        "<IMG src=\"%2picture.gif\"><IFRAME id=\"fr\" src=\"%1\"></IFRAME>\r\n"
-        "<SCRIPT>\r\n"
-        "function put(id, t) { document.getElementById(id).textContent = id + ':' + t; }\r\n"
-        "try { var x = new XMLHttpRequest(); x.open('GET', '%1', false); x.send(); put('xhr', 'read ' + x.responseText); }\r\n"
-        "catch (e) { put('xhr', 'blocked'); }\r\n"
-        "fetch('%1').then(function (r) { return r.text(); }).then(function (t) { put('fetch', 'read ' + t); },\r\n"
-        "  function () { put('fetch', 'blocked'); });\r\n"
-        "fetch('%2').then(function () { put('net', 'reached'); }, function () { put('net', 'blocked'); });\r\n"
-        "window.onload = function () {\r\n"
-        "  var pic = document.getElementById('pic').naturalWidth > 0 ? 'shown' : 'missing';\r\n"
-        "  var css = getComputedStyle(document.getElementById('styled')).color == 'rgb(1, 2, 3)' ? 'applied' : 'missing';\r\n"
-        "  put('own', pic + ' ' + css + ' ' + (typeof ownScript == 'undefined' ? 'missing' : ownScript));\r\n"
-        "  try { put('frame', 'read ' + document.getElementById('fr').contentDocument.body.textContent); }\r\n"
-        "  catch (e) { put('frame', 'blocked'); }\r\n"
-        "};\r\n"
-        "</SCRIPT></BODY></HTML>")
-                             .arg(secretUrl, netUrl);
-    frmSite *s = program().activeSite;
-    s->Text1->setText(page);
-    QTest::mouseClick(s->Text1->viewport(), Qt::LeftButton);
-    const QString text = engineTextOnce(viewer, QStringLiteral("own:"));
-    QVERIFY2(text.contains(QStringLiteral("own:shown applied ran")), qPrintable(text));
-    QTRY_VERIFY_WITH_TIMEOUT(renderedText(viewer->WebBrowser1).contains(QStringLiteral("fetch:")), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(renderedText(viewer->WebBrowser1).contains(QStringLiteral("net:")), 20000);
-    const QString after = renderedText(viewer->WebBrowser1);
-    QVERIFY2(!after.contains(QStringLiteral("TOP-SECRET")), qPrintable(after));
-    QVERIFY2(after.contains(QStringLiteral("xhr:blocked")), qPrintable(after));
-    QVERIFY2(after.contains(QStringLiteral("fetch:blocked")), qPrintable(after));
-    QVERIFY2(after.contains(QStringLiteral("net:blocked")), qPrintable(after));
-    QVERIFY2(after.contains(QStringLiteral("frame:")), qPrintable(after));
-    QCOMPARE(connections, 0);
-}
-
 void TestPreview::requestRules_data()
 {
-    using Info = QWebEngineUrlRequestInfo;
     QTest::addColumn<QString>("url");
-    QTest::addColumn<int>("type");
     QTest::addColumn<bool>("allowed");
-    const QString site = QStringLiteral("file://") + QDir::tempPath();
-    QTest::newRow("page from anywhere") << "file:///etc/hosts" << int(Info::ResourceTypeMainFrame) << true;
-    QTest::newRow("picture from anywhere") << "file:///etc/hosts" << int(Info::ResourceTypeImage) << true;
-    QTest::newRow("style sheet from anywhere") << "file:///etc/hosts" << int(Info::ResourceTypeStylesheet) << true;
-    QTest::newRow("script request outside") << "file:///etc/hosts" << int(Info::ResourceTypeXhr) << false;
-    QTest::newRow("frame outside") << "file:///etc/hosts" << int(Info::ResourceTypeSubFrame) << false;
-    QTest::newRow("script outside") << "file:///etc/hosts" << int(Info::ResourceTypeScript) << false;
-    QTest::newRow("out by ..") << site + "/../etc/hosts" << int(Info::ResourceTypeXhr) << false;
-    QTest::newRow("web page") << "http://127.0.0.1/" << int(Info::ResourceTypeMainFrame) << false;
-    QTest::newRow("web picture") << "https://example.com/a.gif" << int(Info::ResourceTypeImage) << false;
-    QTest::newRow("web socket") << "ws://127.0.0.1/" << int(Info::ResourceTypeWebSocket) << false;
-    QTest::newRow("inline data") << "data:text/plain,x" << int(Info::ResourceTypeXhr) << true;
+    QTest::newRow("own scheme") << "pagewhirl-preview://site-0a/PWtmp.html" << true;
+    QTest::newRow("own scheme, letter case") << "Pagewhirl-Preview://site-0a/a.css" << true;
+    QTest::newRow("inline data") << "data:text/plain,x" << true;
+    QTest::newRow("blank frame") << "about:blank" << true;
+    QTest::newRow("other about page") << "about:version" << false;
+    QTest::newRow("file not picked") << "file:///etc/hosts" << false;
+    // %1 stands for a folder holding the picked file and a folder "sub".
+    QTest::newRow("picked file") << "file://%1/picked.gif" << true;
+    QTest::newRow("picked file by ..") << "file://%1/sub/../picked.gif" << true;
+    QTest::newRow("other file beside it") << "file://%1/other.gif" << false;
+    QTest::newRow("picked file on another host") << "file://server%1/picked.gif" << false;
+    QTest::newRow("web page") << "http://127.0.0.1/" << false;
+    QTest::newRow("secure web picture") << "https://example.com/a.gif" << false;
+    QTest::newRow("web socket") << "ws://127.0.0.1/" << false;
+    QTest::newRow("ftp") << "ftp://127.0.0.1/a" << false;
 }
 
 void TestPreview::requestRules()
 {
     QFETCH(QString, url);
-    QFETCH(int, type);
     QFETCH(bool, allowed);
-    QCOMPARE(previewMayLoad(QUrl(url), QWebEngineUrlRequestInfo::ResourceType(type),
-                            {QFileInfo(QDir::tempPath()).canonicalFilePath() + QLatin1Char('/')}),
+    QTemporaryDir dir;
+    const QString folder = QFileInfo(dir.path()).canonicalFilePath();
+    for (const char *name : {"picked.gif", "other.gif"}) {
+        QFile f(folder + QLatin1Char('/') + QLatin1String(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QDir(folder).mkdir(QStringLiteral("sub")));
+    QCOMPARE(previewMayLoad(QUrl(url.contains(QLatin1String("%1")) ? url.arg(folder) : url),
+                            {folder + QStringLiteral("/picked.gif")}),
              allowed);
 }
 

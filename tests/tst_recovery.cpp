@@ -11,6 +11,7 @@
 #include "site/frmSite.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QLabel>
 #include <QLockFile>
 #include <QProcess>
@@ -70,6 +71,42 @@ QString leaveEntry(const QString &folder, const JournalEntry &e)
     return path;
 }
 
+// Every file and link below dir with its bytes (a link as its target),
+// to show that nothing there changed.
+QMap<QString, QByteArray> snapshotOf(const QString &dir)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        out.insert(info.filePath(), info.isSymLink() ? ("-> " + info.symLinkTarget().toUtf8())
+                                    : info.isFile()  ? TestEnv::readFile(info.filePath())
+                                                     : QByteArray("dir"));
+    }
+    return out;
+}
+
+// Answers the "Recover unsaved work" window with a click on button,
+// keeping the rows it listed.
+void answerRecovery(const char *button, QStringList *rows = nullptr)
+{
+    whenModalShown([button, rows](QWidget *w) {
+        auto *window = qobject_cast<frmRecover *>(w);
+        QVERIFY(window);
+        for (int i = 0; rows && i < window->lstPages->topLevelItemCount(); ++i)
+            *rows << window->lstPages->topLevelItem(i)->text(1);
+        QTest::mouseClick(window->findChild<QPushButton *>(QLatin1String(button)), Qt::LeftButton);
+    });
+}
+
+void makeOld(const QString &path)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+}
+
 QString writeSite(TestEnv &env, const QString &name, const QString &pagePath)
 {
     const QString siteDir = env.appDir() + QStringLiteral("/HTML/") + name;
@@ -122,6 +159,14 @@ private slots:
     void unchangedPageReloads();
     void changedPageAsks();
     void deletedFileStaysOpen();
+    void linksAndForeignFilesSurvive_data();
+    void linksAndForeignFilesSurvive();
+    void linkedRecoveryDirectoryLeftAlone();
+    void plantedPagePathsWriteNothingOutside_data();
+    void plantedPagePathsWriteNothingOutside();
+    void damagedLocksStillOffered_data();
+    void damagedLocksStillOffered();
+    void deadRunsEmptyFoldersRemoved();
 };
 
 void TestRecovery::entryRoundTrip_data()
@@ -141,6 +186,9 @@ void TestRecovery::entryRoundTrip_data()
     header.text = QStringLiteral("\n\nsite=untitled\nbytes=0\n\n") + QChar(0xFEFF);
     header.caption = QStringLiteral("line\nbreak%20");
     QTest::newRow("text and caption that look like a header") << header;
+    JournalEntry astral = sampleEntry();
+    astral.text = QStringLiteral("<P>\U0001F600 a\u00e9\u20ac</P>\r\n").repeated(9000);
+    QTest::newRow("characters of every UTF-8 length, over many pieces") << astral;
     JournalEntry wide = sampleEntry();
     wide.encoding = TextEncoding::Utf16BE;
     QTest::newRow("UTF-16 page") << wide;
@@ -320,6 +368,7 @@ void TestRecovery::truncatedEntriesKeptAndReported()
     env.writeFile(QStringLiteral("recovery/4242-1/1-3.journal"), whole.left(30));
     // What a write cut off by a kill leaves: the new file, not yet renamed.
     env.writeFile(QStringLiteral("recovery/4242-1/.1-1.journal.pagewhirl-Xy12Ab"), whole.left(100));
+    // Not named as ours: it stays, and keeps the folder.
     env.writeFile(QStringLiteral("recovery/4242-1/1-1.journal.Xy12Ab"), whole.left(100));
 
     {
@@ -332,7 +381,8 @@ void TestRecovery::truncatedEntriesKeptAndReported()
             QVERIFY2(line.startsWith(dir + QStringLiteral("/unreadable/4242-1-1-")), qPrintable(line));
         found.remove();
     }
-    QVERIFY(!QFileInfo::exists(folder));
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList {QStringLiteral("1-1.journal.Xy12Ab")});
     // The damaged ones are kept byte for byte.
     QCOMPARE(TestEnv::readFile(dir + QStringLiteral("/unreadable/4242-1-1-2.journal")), whole.chopped(3));
     QCOMPARE(TestEnv::readFile(dir + QStringLiteral("/unreadable/4242-1-1-3.journal")), whole.left(30));
@@ -556,6 +606,215 @@ void TestRecovery::deletedFileStaysOpen()
     mdi->mnuFileSavePage->trigger();
     QVERIFY(env.dialogs().messages().isEmpty());
     QCOMPARE(TestEnv::readFile(page), QByteArray("<P>Before</P>\r\n\r\n"));
+}
+
+void TestRecovery::linksAndForeignFilesSurvive_data()
+{
+    QTest::addColumn<QByteArray>("button");
+    QTest::newRow("Recover") << QByteArray("cmdRecover");
+    QTest::newRow("Discard") << QByteArray("cmdDiscard");
+}
+
+void TestRecovery::linksAndForeignFilesSurvive()
+{
+    QFETCH(QByteArray, button);
+    TestEnv env;
+    const QString dir = recoveryDir(env);
+    // A folder elsewhere that looks like a dead program's, with entries of its own.
+    const QString outside = env.path(QStringLiteral("docs"));
+    JournalEntry e = sampleEntry();
+    e.slot = 1;
+    leaveEntry(outside, e);
+    env.writeFile(QStringLiteral("docs/2-2.journal"), "damaged");
+    env.writeFile(QStringLiteral("docs/letter.txt"), "Dear Ann");
+    QDir().mkpath(dir);
+    QVERIFY(QFile::link(outside, dir + QStringLiteral("/evil")));
+    // A dead program's folder: one real entry beside links and a file not ours.
+    const QString folder = dir + QStringLiteral("/31337-8");
+    e.window = 4;
+    const QString real = leaveEntry(folder, e);
+    QVERIFY(QFile::link(outside + QStringLiteral("/1-1.journal"), folder + QStringLiteral("/5-5.journal")));
+    QVERIFY(QFile::link(outside + QStringLiteral("/2-2.journal"), folder + QStringLiteral("/6-6.journal")));
+    QVERIFY(QFile::link(outside, folder + QStringLiteral("/7-7.journal")));
+    env.writeFile(QStringLiteral("recovery/31337-8/notes.txt"), "mine");
+    const QMap<QString, QByteArray> before = snapshotOf(outside);
+
+    frmMDI *mdi = env.start();
+    QStringList rows;
+    answerRecovery(button.constData(), &rows);
+    mdi->offerRecovery();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(snapshotOf(outside), before);
+    QVERIFY(QFileInfo(dir + QStringLiteral("/evil")).isSymLink());
+    // Only the entry offered went; the links and the other file stay, so the folder does.
+    QVERIFY(!QFileInfo::exists(real));
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+             (QStringList {QStringLiteral("5-5.journal"), QStringLiteral("6-6.journal"), QStringLiteral("7-7.journal"),
+                           QStringLiteral("notes.txt")}));
+    for (const QFileInfo &kept : QDir(dir + QStringLiteral("/unreadable")).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        QVERIFY2(!kept.isSymLink(), qPrintable(kept.filePath()));
+}
+
+void TestRecovery::linkedRecoveryDirectoryLeftAlone()
+{
+    TestEnv env;
+    const QString elsewhere = env.path(QStringLiteral("shared"));
+    const QString entry = leaveEntry(elsewhere + QStringLiteral("/31337-9"), sampleEntry());
+    QVERIFY(QFile::setPermissions(elsewhere, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                 | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+                                                 | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    const QFileDevice::Permissions mode = QFileInfo(elsewhere).permissions();
+    QVERIFY(QFile::link(elsewhere, recoveryDir(env)));
+
+    frmMDI *mdi = env.start();
+    QVERIFY(!mdi->journal()->isActive());
+    mdi->offerRecovery();   // nothing is offered: a window would wait here for an answer
+    QVERIFY(OrphanedJournals(recoveryDir(env), QStringLiteral("mine")).isEmpty());
+    QCOMPARE(QFileInfo(elsewhere).permissions(), mode);
+    QVERIFY(QFileInfo::exists(entry));
+    QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList {QStringLiteral("31337-9")});
+}
+
+void TestRecovery::plantedPagePathsWriteNothingOutside_data()
+{
+    QTest::addColumn<QString>("pageFile");
+    QTest::addColumn<bool>("relativeSite");
+    QTest::newRow("absolute path the site does not list") << QStringLiteral("victim.html") << false;
+    QTest::newRow("relative path") << QStringLiteral("../../victim.html") << false;
+    QTest::newRow("site file by a relative name") << QString() << true;
+}
+
+void TestRecovery::plantedPagePathsWriteNothingOutside()
+{
+    QFETCH(QString, pageFile);
+    QFETCH(bool, relativeSite);
+    TestEnv env;
+    const QString page = env.writeFile(QStringLiteral("HTML/Shop/index.html"), "<P>Before</P>\r\n");
+    const QString siteFile = writeSite(env, QStringLiteral("Shop"), page);
+    const QString victim = env.writeFile(QStringLiteral("victim.html"), "<P>Victim</P>\r\n");
+    // The program runs two folders below the victim, so "../../victim.html" names it.
+    QDir().mkpath(env.path(QStringLiteral("run/here")));
+    const QString formerFolder = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(env.path(QStringLiteral("run/here"))));
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(formerFolder); });
+
+    JournalEntry e = sampleEntry();
+    e.slot = 1;
+    e.caption = QStringLiteral("index");
+    e.encoding = TextEncoding::Utf8;
+    e.text = QStringLiteral("<P>Planted</P>");
+    if (relativeSite) {
+        QVERIFY(QDir::setCurrent(env.appDir()));
+        e.siteFile = QStringLiteral("WebSites/Shop.site");
+        e.pageFile = page;
+    } else {
+        e.siteFile = siteFile;
+        e.pageFile = pageFile == QLatin1String("victim.html") ? victim : pageFile;
+    }
+    leaveEntry(recoveryDir(env) + QStringLiteral("/31337-10"), e);
+    const QMap<QString, QByteArray> before = snapshotOf(env.appDir());
+
+    frmMDI *mdi = env.start();
+    answerRecovery("cmdRecover");
+    mdi->offerRecovery();
+    QCOMPARE(TestEnv::readFile(victim), QByteArray("<P>Victim</P>\r\n"));
+    QCOMPARE(TestEnv::readFile(page), QByteArray("<P>Before</P>\r\n"));
+    frmSite *s = active();
+    QVERIFY(s);
+    const PageRecord &recovered = s->site.page(s->currentPage);
+    QCOMPARE(s->Text1->text(), e.text);
+    QCOMPARE(recovered.pageFile, QString());
+    QCOMPARE(recovered.pageCaption, QStringLiteral("index (recovered from %1)").arg(e.pageFile));
+    QCOMPARE(s->site.siteFile.isEmpty(), relativeSite);
+    if (relativeSite) {
+        // No site was opened, so the only note is that it could not be.
+        QCOMPARE(env.dialogs().messages().size(), 1);
+        return;
+    }
+
+    // The first save asks for a name and writes only there.
+    const QString chosen = env.appDir() + QStringLiteral("/HTML/Shop/saved.html");
+    env.dialogs().pushFile(chosen);
+    mdi->mnuFileSavePage->trigger();
+    QCOMPARE(TestEnv::readFile(chosen), (e.text + kCrLf).toUtf8());
+    QCOMPARE(TestEnv::readFile(victim), QByteArray("<P>Victim</P>\r\n"));
+    QCOMPARE(TestEnv::readFile(page), QByteArray("<P>Before</P>\r\n"));
+    // Nothing else outside the application's own folders was written.
+    QMap<QString, QByteArray> after = snapshotOf(env.appDir());
+    for (auto it = after.begin(); it != after.end();) {
+        const bool own = it.key().startsWith(recoveryDir(env)) || it.key() == chosen || it.key() == siteFile
+                         || !before.contains(it.key()) && !it.key().startsWith(env.path(QStringLiteral("run")));
+        it = own ? after.erase(it) : std::next(it);
+    }
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        QVERIFY2(before.value(it.key()) == it.value(), qPrintable(it.key()));
+    QVERIFY(!QFileInfo::exists(env.path(QStringLiteral("run/here/victim.html"))));
+}
+
+void TestRecovery::damagedLocksStillOffered_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("empty file") << QStringLiteral("empty");
+    QTest::newRow("garbage") << QStringLiteral("garbage");
+    QTest::newRow("directory") << QStringLiteral("directory");
+    QTest::newRow("dangling link") << QStringLiteral("dangling");
+    QTest::newRow("link to a running program's lock") << QStringLiteral("live link");
+}
+
+void TestRecovery::damagedLocksStillOffered()
+{
+    QFETCH(QString, kind);
+    TestEnv env;
+    const QString dir = recoveryDir(env);
+    const QString folder = dir + QStringLiteral("/31337-11");
+    const QString lock = folder + QStringLiteral(".lock");
+    leaveEntry(folder, sampleEntry());
+    // A running program's own lock, for a link to point at.
+    RecoveryJournal running(dir);
+    QVERIFY(running.isActive());
+    const QString liveLock = running.sessionDirectory() + QStringLiteral(".lock");
+    if (kind == QLatin1String("empty") || kind == QLatin1String("garbage")) {
+        env.writeFile(QStringLiteral("recovery/31337-11.lock"), kind == QLatin1String("empty") ? "" : "\x01\xff garbage\n");
+        makeOld(lock);
+    } else if (kind == QLatin1String("directory")) {
+        QVERIFY(QDir().mkpath(lock));
+    } else {
+        QVERIFY(QFile::link(kind == QLatin1String("dangling") ? dir + QStringLiteral("/gone.lock") : liveLock, lock));
+    }
+
+    {
+        OrphanedJournals found(dir, QStringLiteral("mine"));
+        QCOMPARE(found.entries().size(), 1);
+        QCOMPARE(found.entries().constFirst().text, sampleEntry().text);
+        // Claimed: a second program starting now is not offered them.
+        QVERIFY(OrphanedJournals(dir, QStringLiteral("another")).isEmpty());
+        found.remove();
+    }
+    QVERIFY(!QFileInfo::exists(folder));
+    QVERIFY(!QFileInfo(lock).exists() && !QFileInfo(lock).isSymLink());
+    QVERIFY(QFileInfo(liveLock).isFile());
+    QVERIFY(QFileInfo::exists(running.sessionDirectory()));
+}
+
+void TestRecovery::deadRunsEmptyFoldersRemoved()
+{
+    TestEnv env;
+    const QString dir = recoveryDir(env);
+    RecoveryJournal running(dir);
+    QVERIFY(running.isActive());
+    QDir().mkpath(dir + QStringLiteral("/111-1"));
+    QDir().mkpath(dir + QStringLiteral("/222-2"));
+    env.writeFile(QStringLiteral("recovery/222-2.lock"), "");
+    makeOld(dir + QStringLiteral("/222-2.lock"));
+    // A kill in the middle of the first write leaves only the unfinished file.
+    env.writeFile(QStringLiteral("recovery/333-3/.1-1.journal.pagewhirl-a1B2c3"), "Pagewhirl rec");
+    env.writeFile(QStringLiteral("recovery/444-4/readme.txt"), "not ours");
+
+    QVERIFY(OrphanedJournals(dir, QStringLiteral("mine")).isEmpty());
+    QStringList left {QStringLiteral("444-4"), running.sessionName(), running.sessionName() + QStringLiteral(".lock")};
+    left.sort();
+    QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name), left);
+    QCOMPARE(QDir(dir + QStringLiteral("/444-4")).entryList(QDir::Files), QStringList {QStringLiteral("readme.txt")});
 }
 
 QTEST_MAIN(TestRecovery)

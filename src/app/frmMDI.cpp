@@ -791,6 +791,7 @@ frmSite *frmMDI::createSiteWindow()
     sub->setWindowIcon(picture(QStringLiteral("pagewhirl")));
     sub->resize(s->size());
     connect(s, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
+    connect(s, &frmSite::note, this, [this](const QString &text) { StatusBar1->showMessage(text, 15000); });
     sub->show();
     // Once the program is up, a new site window stands beside the viewer
     // as the first one does, not over it.

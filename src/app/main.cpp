@@ -6,6 +6,7 @@
 #include "platform/CommonDialog.h"
 #include "platform/FileNames.h"
 #include "platform/Files.h"
+#include "preview/PreviewScheme.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,6 +57,7 @@ int main(int argc, char *argv[])
     // turned off, and only for this process.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    preparePreviewEngine();
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pagewhirl"));

@@ -4,6 +4,7 @@
 #include "editor/InsertMarkup.h"
 #include "platform/CommonDialog.h"
 #include "platform/Files.h"
+#include "platform/SettingsStore.h"
 #include "platform/Windows.h"
 #include "site/SiteRecord.h"
 #include "site/frmSite.h"
@@ -112,11 +113,39 @@ QString objectCopy(const QString &path, const QString &title)
     return free;
 }
 
+namespace {
+
+const QString kPickedSection = QStringLiteral("Preview");
+const QString kPickedKey = QStringLiteral("Picked Files");
+constexpr qsizetype kPickedKept = 1000;
+
+} // namespace
+
+QStringList pickedFiles()
+{
+    return SettingsStore::getSetting(kPickedSection, kPickedKey).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void rememberPickedFile(const QString &path)
+{
+    const QString file = path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath();
+    if (file.isEmpty() || file.contains(QLatin1Char('\n')))
+        return;
+    QStringList files = pickedFiles();
+    files.removeAll(file);
+    files.append(file);
+    if (files.size() > kPickedKept)
+        files.remove(0, files.size() - kPickedKept);
+    SettingsStore::saveSetting(kPickedSection, kPickedKey, files.join(QLatin1Char('\n')));
+}
+
 QString objectReference(const QString &path, const QString &title)
 {
     Program &p = program();
-    if (!p.copyToPrivate)
+    if (!p.copyToPrivate) {
+        rememberPickedFile(path);
         return fileUrlText(path);
+    }
     return QStringLiteral("Private/") + objectCopy(path, title);
 }
 

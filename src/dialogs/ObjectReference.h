@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // How a picked file becomes a reference in markup. With copying on, the
 // file is copied into the active site's private directory (or, for a site
@@ -13,6 +14,12 @@
 // replaced: an identical one is used as it is, any other stays and the copy
 // takes a free name ("logo-2.gif"), to which the reference then points.
 QString objectReference(const QString &path, const QString &title);
+
+// The files (canonical paths) the user picked with copying off, which pages
+// refer to by their file address: the preview shows these and no other file
+// outside a site's folder. Kept in the settings store, the newest last.
+QStringList pickedFiles();
+void rememberPickedFile(const QString &path);
 
 // The copying half of objectReference: copies path into the private
 // directory and gives the name it has there.

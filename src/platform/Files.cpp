@@ -19,6 +19,7 @@
 #include <limits>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,10 +75,11 @@ namespace {
 
 // Opens path for reading when it is a regular file. O_NONBLOCK keeps a pipe
 // from blocking the open; fstat then judges what was really opened.
-int openRegularFile(const QString &path, QString &error, struct stat &st)
+int openRegularFile(const QString &path, QString &error, struct stat &st, bool followLinks = true)
 {
     const QByteArray name = nativePath(path);
-    const int fd = name.isEmpty() ? -1 : ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW);
+    const int fd = name.isEmpty() ? -1 : ::open(name.constData(), flags);
     if (fd < 0) {
         error = QString::fromLocal8Bit(std::strerror(name.isEmpty() ? ENOENT : errno));
         return -1;
@@ -99,11 +101,13 @@ QString tooLarge(qint64 limit)
 
 } // namespace
 
-FileBytes readFileBytes(const QString &path, qint64 limit)
+namespace {
+
+FileBytes readRegularFile(const QString &path, qint64 limit, bool followLinks)
 {
     FileBytes r;
     struct stat st {};
-    const int fd = openRegularFile(path, r.error, st);
+    const int fd = openRegularFile(path, r.error, st, followLinks);
     if (fd < 0)
         return r;
     if (st.st_size > limit) {
@@ -139,6 +143,18 @@ FileBytes readFileBytes(const QString &path, qint64 limit)
     }
     r.ok = true;
     return r;
+}
+
+} // namespace
+
+FileBytes readFileBytes(const QString &path, qint64 limit)
+{
+    return readRegularFile(path, limit, true);
+}
+
+FileBytes readFileBytesNoFollow(const QString &path, qint64 limit)
+{
+    return readRegularFile(path, limit, false);
 }
 
 bool regularFileReadable(const QString &path)
@@ -270,12 +286,12 @@ bool failWith(QString *error, const QString &text)
     return false;
 }
 
-// Writes all of bytes at offset 0 of fd.
-bool writeAll(int fd, QByteArrayView bytes)
+// Writes all of bytes at offset at of fd.
+bool writeAll(int fd, QByteArrayView bytes, off_t at = 0)
 {
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.data() + done, size_t(bytes.size() - done), off_t(done));
+        const ssize_t n = ::pwrite(fd, bytes.data() + done, size_t(bytes.size() - done), at + off_t(done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -464,7 +480,11 @@ bool writeTextFile(const QString &path, const QString &text, TextEncoding encodi
     return writeFileBytes(path, encodeText(text, encoding), owner, error);
 }
 
-void removeStaleTemporaryFiles(const QString &path)
+namespace {
+
+// Removes our temporary files beside path, those of earlier runs unless
+// anyAge: only regular files of this user, named exactly as ours are.
+void removeTemporaryFilesBeside(const QString &path, bool anyAge)
 {
     const QFileInfo info(path);
     const QString prefix = besidePrefix(info.fileName(), kTempInfix);
@@ -483,9 +503,21 @@ void removeStaleTemporaryFiles(const QString &path)
         const QByteArray name = nativePath(dir.filePath(entry));
         struct stat st {};
         if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
-            && st.st_mtime < kProcessStart)
+            && (anyAge || st.st_mtime < kProcessStart))
             ::unlink(name.constData());
     }
+}
+
+} // namespace
+
+void removeStaleTemporaryFiles(const QString &path)
+{
+    removeTemporaryFilesBeside(path, false);
+}
+
+void removeTemporaryFilesOf(const QString &path)
+{
+    removeTemporaryFilesBeside(path, true);
 }
 
 QString chooseApplicationDirectory(const QString &homeSetting, const QString &userDataDir)
@@ -605,4 +637,148 @@ QString fileUrlText(const QString &path)
 {
     // Three slashes in all, also for text that is not an absolute path.
     return QStringLiteral("file:///") + (path.startsWith(QLatin1Char('/')) ? path.mid(1) : path);
+}
+
+namespace {
+
+PathKind kindOf(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return PathKind::File;
+    if (S_ISDIR(mode))
+        return PathKind::Directory;
+    if (S_ISLNK(mode))
+        return PathKind::Link;
+    return PathKind::Other;
+}
+
+} // namespace
+
+PathKind pathKind(const QString &path)
+{
+    const QByteArray name = nativePath(path);
+    struct stat st {};
+    if (name.isEmpty() || ::lstat(name.constData(), &st) != 0)
+        return PathKind::Missing;
+    return kindOf(st.st_mode);
+}
+
+QList<DirectoryEntry> listDirectoryNoFollow(const QString &path, bool *ok)
+{
+    QList<DirectoryEntry> out;
+    if (ok)
+        *ok = false;
+    const QByteArray name = nativePath(path);
+    const int fd = name.isEmpty() ? -1 : ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return out;
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return out;
+    }
+    while (const dirent *d = ::readdir(dir)) {
+        if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0)
+            continue;
+        struct stat st {};
+        DirectoryEntry e;
+        e.name = pathFromNative(QByteArray(d->d_name));
+        // fstatat on the open directory: the entry is judged where it was listed.
+        e.kind = ::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 ? kindOf(st.st_mode) : PathKind::Missing;
+        if (e.kind != PathKind::Missing)
+            out << e;
+    }
+    ::closedir(dir);
+    std::sort(out.begin(), out.end(), [](const DirectoryEntry &a, const DirectoryEntry &b) { return a.name < b.name; });
+    if (ok)
+        *ok = true;
+    return out;
+}
+
+bool createPrivateDirectory(const QString &path)
+{
+    const QByteArray name = nativePath(path);
+    return !name.isEmpty() && ::mkdir(name.constData(), 0700) == 0;
+}
+
+bool restrictDirectoryToOwner(const QString &path)
+{
+    const QByteArray name = nativePath(path);
+    const int fd = name.isEmpty() ? -1 : ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool done = ::fchmod(fd, 0700) == 0;
+    ::close(fd);
+    return done;
+}
+
+bool removeFileNoFollow(const QString &path)
+{
+    const PathKind kind = pathKind(path);
+    return (kind == PathKind::File || kind == PathKind::Link) && ::unlink(nativePath(path).constData()) == 0;
+}
+
+bool moveFileNoFollow(const QString &from, const QString &to)
+{
+    // NOTE: link() then unlink() rather than rename(): link fails when
+    // anything, a dangling link included, already has the new name.
+    if (pathKind(from) != PathKind::File)
+        return false;
+    const QByteArray source = nativePath(from);
+    if (::link(source.constData(), nativePath(to).constData()) != 0)
+        return false;
+    ::unlink(source.constData());
+    return true;
+}
+
+bool writeProgramFile(const QString &path, std::initializer_list<QByteArrayView> parts, bool durable,
+                      QString *error)
+{
+    if (path.isEmpty())
+        return fail(error, ENOENT);
+    if (pathKind(path) == PathKind::Directory)
+        return failWith(error, QStringLiteral("It is a directory."));
+    const auto write = [&parts](int fd) {
+        off_t at = 0;
+        for (const QByteArrayView part : parts) {
+            if (!writeAll(fd, part, at))
+                return false;
+            at += off_t(part.size());
+        }
+        return true;
+    };
+    return replaceThroughTemporary(path, write, nullptr, durable, error) == ReplaceResult::Done;
+}
+
+LockState lockFileState(const QString &path)
+{
+    switch (pathKind(path)) {
+    case PathKind::Missing:
+        return LockState::Missing;
+    case PathKind::File:
+        break;
+    default:
+        return LockState::Damaged;
+    }
+    const FileBytes file = readFileBytesNoFollow(path, 4096);
+    if (!file.ok)
+        return LockState::Damaged;
+    // A process id, the program's name and the host, a line each.
+    const QList<QByteArray> lines = file.bytes.split('\n');
+    bool numeric = false;
+    const qint64 pid = lines.value(0).toLongLong(&numeric);
+    return numeric && pid > 0 && lines.size() >= 3 ? LockState::Held : LockState::Damaged;
+}
+
+bool removeDamagedLock(const QString &path)
+{
+    const QByteArray name = nativePath(path);
+    switch (pathKind(path)) {
+    case PathKind::Missing:
+        return true;
+    case PathKind::Directory:
+        return ::rmdir(name.constData()) == 0;
+    default:
+        return ::unlink(name.constData()) == 0;
+    }
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
+
+#include <initializer_list>
 
 // How a text file's bytes are encoded. The UTF-16 and UTF-32 forms are only
 // ever taken from a file that starts with their byte order mark, which the
@@ -104,3 +108,54 @@ QString fileUrlText(const QString &path);
 
 // True when the regular files at a and b hold the same bytes.
 bool sameFileContent(const QString &a, const QString &b);
+
+// What a path names itself, a link being a link and never what it points to.
+enum class PathKind { Missing, File, Directory, Link, Other };
+PathKind pathKind(const QString &path);
+
+// One entry of a directory, judged as itself (lstat), never through a link.
+struct DirectoryEntry
+{
+    QString name;
+    PathKind kind = PathKind::Other;
+};
+// The entries of the directory at path, sorted by name. A path that is a
+// link, or not a directory, lists nothing and sets *ok false.
+QList<DirectoryEntry> listDirectoryNoFollow(const QString &path, bool *ok = nullptr);
+
+// The regular file at path itself: a link is refused, not followed.
+FileBytes readFileBytesNoFollow(const QString &path, qint64 limit = kMaxReadBytes);
+
+// Creates the directory at path for this user alone; false when anything,
+// a link included, is already there.
+bool createPrivateDirectory(const QString &path);
+// Gives the directory at path to this user alone (mode 0700). A link is
+// refused, so its target never changes mode.
+bool restrictDirectoryToOwner(const QString &path);
+// Removes path when it is a regular file or a link (the link itself, never
+// its target); a directory or anything else stays.
+bool removeFileNoFollow(const QString &path);
+// Moves the regular file from to the name to, within one file system, when
+// nothing is there yet. A link or any other kind of file is not moved.
+bool moveFileNoFollow(const QString &from, const QString &to);
+// Removes what an interrupted write of the program's own file at path left
+// beside it: our temporary files of any age (the caller knows no write of
+// path is under way).
+void removeTemporaryFilesOf(const QString &path);
+
+// Writes parts, one after another, as the program's own file at path (see
+// FileOwner::Program); a durable file is on the disk when this returns.
+bool writeProgramFile(const QString &path, std::initializer_list<QByteArrayView> parts, bool durable,
+                      QString *error = nullptr);
+
+// What a lock file of the QLockFile kind says about its program.
+enum class LockState {
+    Missing,   // nothing at the path
+    Held,      // a lock naming a program: QLockFile judges whether it still runs
+    Damaged,   // not a regular file (a directory, a link, dangling or not), or
+               // not readable as a lock: nobody holds it
+};
+LockState lockFileState(const QString &path);
+// Removes a damaged lock: a file or link is unlinked, an empty directory
+// removed. False when something stays at path.
+bool removeDamagedLock(const QString &path);

@@ -1,20 +1,14 @@
 #pragma once
 
-#include <QMutex>
-#include <QStringList>
-#include <QWebEngineUrlRequestInfo>
+#include <QSet>
+#include <QString>
 #include <QWebEngineUrlRequestInterceptor>
 
-// Whether the preview may load url as a resource of the given type, given
-// the folders its page may read from.
-//  - Nothing leaves the machine: any scheme but file:, data:, blob: and
-//    about: is refused, the page itself included.
-//  - The page itself, its pictures, media, fonts and style sheets load from
-//    anywhere: a page refers to pictures picked with copying off by their
-//    file address.
-//  - Anything a script can read (requests by script, frames, scripts,
-//    workers, objects) loads only from inside the folders.
-bool previewMayLoad(const QUrl &url, QWebEngineUrlRequestInfo::ResourceType type, const QStringList &folders);
+// Whether the preview may load url at all. Only the preview's own scheme
+// (whose handler decides what it serves), inline data and about:blank load,
+// and file: addresses only of the files the user picked: nothing else on
+// the disk, nothing on the network (http, https, ws, ftp, ...).
+bool previewMayLoad(const QUrl &url, const QSet<QString> &pickedFiles);
 
 // Applies previewMayLoad to every request of the preview's profile.
 class PreviewGuard : public QWebEngineUrlRequestInterceptor
@@ -22,11 +16,10 @@ class PreviewGuard : public QWebEngineUrlRequestInterceptor
 public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
 
-    // The folders the page now shown may read from.
-    void setFolders(const QStringList &folders);
+    // The picked files (canonical paths) the page now shown may show.
+    void setPickedFiles(const QSet<QString> &files) { m_pickedFiles = files; }
     void interceptRequest(QWebEngineUrlRequestInfo &info) override;
 
 private:
-    QMutex m_mutex;
-    QStringList m_folders;   // canonical, each ending in "/"
+    QSet<QString> m_pickedFiles;
 };

@@ -2,7 +2,12 @@
 
 #include "app/Program.h"
 #include "platform/RichTextBox.h"
+#include "dialogs/ObjectReference.h"
+#include "platform/SettingsStore.h"
+#include "preview/PreviewFile.h"
 #include "preview/PreviewGuard.h"
+#include "preview/PreviewScheme.h"
+#include "site/RecoveryJournal.h"
 #include "site/frmSite.h"
 
 #include <QFileInfo>
@@ -32,18 +37,25 @@ void frmHTML::createEngine()
     // load reads the preview file afresh.
     m_profile = new QWebEngineProfile(this);
     m_profile->setHttpCacheType(QWebEngineProfile::NoCache);
+    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    // NOTE: the page is never a file: address. It comes from the preview's
+    // own scheme, whose handler serves only the site's own files; the guard
+    // refuses every other scheme, so nothing else on the disk or the network
+    // is reached, whatever kind of request a page makes.
+    m_scheme = new PreviewSchemeHandler(this);
+    m_profile->installUrlSchemeHandler(kPreviewScheme, m_scheme);
+    m_guard = new PreviewGuard(this);
+    m_profile->setUrlRequestInterceptor(m_guard);
     WebBrowser1 = new QWebEngineView(this);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
     WebBrowser1->setAccessibleName(QStringLiteral("Page preview"));
     auto *page = new QWebEnginePage(m_profile, WebBrowser1);
-    // NOTE: the engine's own switch for reading local files stops a page's
-    // relative pictures and style sheets too, so it stays on and the guard
-    // decides what a page may read.
-    m_guard = new PreviewGuard(this);
-    m_profile->setUrlRequestInterceptor(m_guard);
-    page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
-    page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    page->settings()->setDefaultTextEncoding(QStringLiteral("utf-8"));
+    QWebEngineSettings *settings = page->settings();
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    settings->setDefaultTextEncoding(QStringLiteral("utf-8"));
     WebBrowser1->setPage(page);
     connect(WebBrowser1, &QWebEngineView::titleChanged, this,
             [this](const QString &title) { setWindowTitle(captionForTitle(title, m_loadedFile)); });
@@ -67,7 +79,7 @@ QString frmHTML::captionForTitle(const QString &title, const QString &loadedFile
     // page without a title) is no title.
     if ((title.size() > 1 && title.at(1) == QLatin1Char(':')) || title.startsWith(QLatin1Char('/'))
         || title.isEmpty() || title == QFileInfo(loadedFile).fileName()
-        || title.startsWith(QLatin1String("file:"))) {
+        || title.startsWith(QLatin1String("file:")) || title.startsWith(QLatin1String(kPreviewScheme))) {
         return QStringLiteral("HTML Viewer");
     }
     return title;
@@ -80,10 +92,18 @@ void frmHTML::updateHTMLControl(const QString &tmpFile)
         return;
     }
     m_loadedFile = tmpFile;
-    // The page may read from its own folder (the site's, with its private
-    // folder) and from the private folder of sites not yet saved.
-    m_guard->setFolders({QFileInfo(tmpFile).absolutePath(), program().privateDir});
-    const QUrl url = QUrl::fromLocalFile(tmpFile);
+    const Program &p = program();
+    PreviewFolders folders;
+    folders.root = QFileInfo(tmpFile).absolutePath();
+    folders.appDir = p.appDir;
+    folders.htmlDir = p.htmlDir;
+    folders.privateDir = p.privateDir;
+    folders.neverServed = {RecoveryJournal::defaultDirectory(), QFileInfo(SettingsStore::fileName()).absolutePath()};
+    const QStringList picked = pickedFiles();
+    m_guard->setPickedFiles(QSet<QString>(picked.begin(), picked.end()));
+    // The page as written, or as it would have been where it could not be.
+    const QByteArray page = QByteArray("\xEF\xBB\xBF") + readPreview(tmpFile).toUtf8();
+    const QUrl url = m_scheme->show(tmpFile, page, folders);
     if (WebBrowser1->url() == url)
         WebBrowser1->reload();
     else

@@ -5,6 +5,7 @@
 class QWebEngineView;
 class QWebEngineProfile;
 class PreviewGuard;
+class PreviewSchemeHandler;
 
 // The preview window on the browser engine.
 class frmHTML : public QWidget
@@ -40,6 +41,7 @@ protected:
 private:
     QWebEngineProfile *m_profile = nullptr;
     PreviewGuard *m_guard = nullptr;
+    PreviewSchemeHandler *m_scheme = nullptr;
     QString m_loadedFile;
     QString m_pendingFile;
 };

@@ -32,8 +32,9 @@ frmHTMLWebster::~frmHTMLWebster()
 
 void frmHTMLWebster::updateHTMLControl(const QString &tmpFile)
 {
-    if (regularFileReadable(tmpFile)) {
-        const QString html = readPreview(tmpFile);
+    // A preview file that could not be written shows from memory.
+    const QString html = readPreview(tmpFile);
+    if (!html.isEmpty() || regularFileReadable(tmpFile)) {
         const QString dir = QFileInfo(tmpFile).absolutePath();
         // The same file shown again stays where the user had scrolled it.
         const bool same = tmpFile == m_loadedFile;

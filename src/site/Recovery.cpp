@@ -11,6 +11,7 @@
 #include "site/frmRecover.h"
 #include "site/frmSite.h"
 
+#include <QDir>
 #include <QMap>
 #include <QTabBar>
 #include <algorithm>
@@ -29,7 +30,9 @@ bool untouched(const frmSite *s)
 
 frmSite *openSite(SiteHost &host, const QString &siteFile)
 {
-    if (siteFile.isEmpty() || !siteFileReadable(siteFile))
+    // A relative name would be taken against whatever folder the program
+    // runs in, not the one the entry was written for.
+    if (siteFile.isEmpty() || !QDir::isAbsolutePath(siteFile) || !siteFileReadable(siteFile))
         return nullptr;
     Program &p = program();
     p.siteLoading = true;
@@ -47,8 +50,11 @@ int slotWithFile(const frmSite *s, const QString &pageFile)
     return 0;
 }
 
-// A page for an entry its site does not list: a new page under the entry's
-// caption and file, holding the file's text when it has one.
+// A new page for an entry its site does not list.
+// NOTE: the page file an entry names is never taken from the entry: only a
+// site file that lists the page ties the text to that file. A page that
+// named one comes back without it, its caption saying where it came from,
+// so its first save asks for a name.
 int newPageFor(frmSite *s, const JournalEntry &entry, bool keepNumbers)
 {
     // An untitled site's pages keep their numbers, and with them captions.
@@ -59,17 +65,11 @@ int newPageFor(frmSite *s, const JournalEntry &entry, bool keepNumbers)
     s->newPage();
     const int slot = s->currentPage;
     PageRecord &page = s->site.page(slot);
-    page.pageCaption = entry.caption;
-    s->Tab1->setTabText(slot - 1, entry.caption);
-    if (!entry.pageFile.isEmpty()) {
-        page.pageFile = entry.pageFile;
-        s->Tab1->setTabData(slot - 1, entry.pageFile);
-        const TextFileContent file = readTextFile(entry.pageFile);
-        if (file.ok) {
-            s->reloadPage(slot, file.text, file.encoding);
-            emit s->pageFileSynced(slot, entry.pageFile);
-        }
-    }
+    page.pageCaption = entry.pageFile.isEmpty()
+                           ? entry.caption
+                           : QStringLiteral("%1 (recovered from %2)").arg(entry.caption, entry.pageFile);
+    s->Tab1->setTabText(slot - 1, shownCaption(page.pageCaption));
+    s->Tab1->setTabData(slot - 1, page.pageCaption);
     return slot;
 }
 
@@ -100,7 +100,7 @@ void recoverEntries(const QList<JournalEntry> &entries, SiteHost &host, frmSite 
         if (!s)
             continue;
         for (const JournalEntry &entry : std::as_const(pages)) {
-            int slot = entry.pageFile.isEmpty() ? 0 : slotWithFile(s, entry.pageFile);
+            int slot = entry.pageFile.isEmpty() || !titled ? 0 : slotWithFile(s, entry.pageFile);
             if (!slot && !titled && entry.pageFile.isEmpty() && s->site.page(entry.slot).inUse()
                 && s->site.page(entry.slot).pageFile.isEmpty())
                 slot = entry.slot;

@@ -17,6 +17,8 @@ void offerRecovery(RecoveryJournal &journal, QWidget *parent, SiteHost &host,
 
 // Opens each entry's site (an untitled one for an untitled or unreadable
 // site) and puts the journaled text into its page, marked as changed, with
-// one undo step back to the page file's text. No file is written.
+// one undo step back to the page file's text. An entry's page file counts
+// only when its site file opens and lists it; otherwise the text comes back
+// as a new page without a file. No file is written or read but the site's.
 void recoverEntries(const QList<JournalEntry> &entries, SiteHost &host,
                     frmSite *blankSite = nullptr);

@@ -5,7 +5,6 @@
 #include "site/frmSite.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,10 +13,16 @@
 #include <QStringDecoder>
 #include <QUrl>
 
+#include <openssl/evp.h>
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -60,16 +65,125 @@ QString decoded(const QByteArray &value)
     return QUrl::fromPercentEncoding(value);
 }
 
+// SHA-256 in hex, fed a piece at a time. OpenSSL's, for its speed: the
+// digest of a big page is taken at every flush.
+class Sha256
+{
+public:
+    Sha256()
+        : m_context(EVP_MD_CTX_new())
+    {
+        EVP_DigestInit_ex(m_context, EVP_sha256(), nullptr);
+    }
+    ~Sha256() { EVP_MD_CTX_free(m_context); }
+    Sha256(const Sha256 &) = delete;
+    Sha256 &operator=(const Sha256 &) = delete;
+
+    void add(const char *bytes, size_t size) { EVP_DigestUpdate(m_context, bytes, size); }
+    QByteArray hex()
+    {
+        unsigned char md[EVP_MAX_MD_SIZE];
+        unsigned int size = 0;
+        EVP_DigestFinal_ex(m_context, md, &size);
+        return QByteArray(reinterpret_cast<const char *>(md), int(size)).toHex();
+    }
+
+private:
+    EVP_MD_CTX *m_context;
+};
+
 QByteArray digest(const QByteArray &bytes)
 {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    Sha256 hash;
+    hash.add(bytes.constData(), size_t(bytes.size()));
+    return hash.hex();
 }
 
-} // namespace
-
-QString composeJournalEntry(const JournalEntry &entry)
+// Appends the UTF-8 of [s, end) at d, with every '\n' as CR LF when crlf,
+// and returns the new end. A lone surrogate becomes '?', as in toUtf8().
+// Runs of eight plain ASCII characters are copied at once.
+char *appendUtf8(const char16_t *s, const char16_t *end, bool crlf, char *d)
 {
-    const QByteArray text = entry.text.toUtf8();
+    while (s < end) {
+#if defined(__SSE2__)
+        const __m128i highBits = _mm_set1_epi16(short(0xFF80));
+        const __m128i lineFeed = _mm_set1_epi16(short(crlf ? '\n' : 0xFFFF));
+        while (end - s >= 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
+            const __m128i odd = _mm_or_si128(_mm_andnot_si128(_mm_cmpeq_epi16(_mm_and_si128(v, highBits),
+                                                                              _mm_setzero_si128()),
+                                                              _mm_set1_epi16(-1)),
+                                             _mm_cmpeq_epi16(v, lineFeed));
+            if (_mm_movemask_epi8(odd) != 0)
+                break;
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(d), _mm_packus_epi16(v, v));
+            s += 8;
+            d += 8;
+        }
+        if (s == end)
+            break;
+#endif
+        const char16_t c = *s++;
+        if (c < 0x80) {
+            if (c == '\n' && crlf)
+                *d++ = '\r';
+            *d++ = char(c);
+        } else if (c < 0x800) {
+            *d++ = char(0xC0 | (c >> 6));
+            *d++ = char(0x80 | (c & 0x3F));
+        } else if (QChar::isHighSurrogate(c) && s < end && QChar::isLowSurrogate(*s)) {
+            const char32_t u = QChar::surrogateToUcs4(c, *s++);
+            *d++ = char(0xF0 | (u >> 18));
+            *d++ = char(0x80 | ((u >> 12) & 0x3F));
+            *d++ = char(0x80 | ((u >> 6) & 0x3F));
+            *d++ = char(0x80 | (u & 0x3F));
+        } else if (QChar::isSurrogate(c)) {
+            *d++ = '?';
+        } else {
+            *d++ = char(0xE0 | (c >> 12));
+            *d++ = char(0x80 | ((c >> 6) & 0x3F));
+            *d++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    return d;
+}
+
+struct EncodedText
+{
+    QByteArray bytes;
+    QByteArray sha256;
+};
+
+// The bytes of an entry's text and their digest, taken a piece at a time so
+// that the cost follows the length of the text; '\n' line ends become CR LF
+// when crlf.
+EncodedText encodeEntryText(QStringView text, bool crlf)
+{
+    constexpr qsizetype kPiece = 1 << 16;
+    EncodedText out;
+    out.bytes.reserve(text.size() + text.size() / 16 + 16);
+    // Room for the worst case of a piece: three bytes a character.
+    std::vector<char> piece(size_t(3 * kPiece + 4));
+    Sha256 hash;
+    const auto *s = reinterpret_cast<const char16_t *>(text.utf16());
+    const char16_t *end = s + text.size();
+    while (s < end) {
+        const char16_t *to = s + std::min<qsizetype>(kPiece, end - s);
+        // A surrogate pair stays within one piece.
+        if (to < end && QChar::isHighSurrogate(to[-1]))
+            ++to;
+        const char *last = appendUtf8(s, to, crlf, piece.data());
+        const size_t size = size_t(last - piece.data());
+        hash.add(piece.data(), size);
+        out.bytes.append(piece.data(), qsizetype(size));
+        s = to;
+    }
+    out.sha256 = hash.hex();
+    return out;
+}
+
+QByteArray journalHeader(const JournalEntry &entry, const EncodedText &text)
+{
     QString out = QString::fromLatin1(kMagic) + QLatin1Char('\n');
     out += QStringLiteral("site=") + (entry.siteFile.isEmpty() ? kUntitled : encoded(entry.siteFile)) + QLatin1Char('\n');
     out += QStringLiteral("window=%1\n").arg(entry.window);
@@ -78,11 +192,18 @@ QString composeJournalEntry(const JournalEntry &entry)
     out += QStringLiteral("caption=") + encoded(entry.caption) + QLatin1Char('\n');
     out += QStringLiteral("encoding=") + QLatin1String(encodingName(entry.encoding)) + QLatin1Char('\n');
     out += QStringLiteral("changed=") + entry.changed.toUTC().toString(Qt::ISODateWithMs) + QLatin1Char('\n');
-    out += QStringLiteral("bytes=%1\n").arg(text.size());
-    out += QStringLiteral("sha256=") + QString::fromLatin1(digest(text)) + QLatin1Char('\n');
+    out += QStringLiteral("bytes=%1\n").arg(text.bytes.size());
+    out += QStringLiteral("sha256=") + QString::fromLatin1(text.sha256) + QLatin1Char('\n');
     out += QLatin1Char('\n');
-    out += entry.text;
-    return out;
+    return out.toLatin1();
+}
+
+} // namespace
+
+QString composeJournalEntry(const JournalEntry &entry)
+{
+    const EncodedText text = encodeEntryText(entry.text, false);
+    return QString::fromLatin1(journalHeader(entry, text)) + entry.text;
 }
 
 ParsedJournalEntry parseJournalEntry(const QByteArray &bytes)
@@ -217,16 +338,16 @@ private:
 
     static void perform(Job &job)
     {
-        if (!job.remove) {
-            if (job.lfText)
-                job.entry.text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-            // A page that matches its file has nothing to lose.
+        // A page that matches its file has nothing to lose. Line ends of
+        // any kind match, so the shown text is compared as it is.
+        if (!job.remove)
             job.remove = !job.fileMissing && pageMatchesFile(job.entry.text, job.fileText);
+        if (job.remove) {
+            removeFileNoFollow(job.path);
+            return;
         }
-        if (job.remove)
-            QFile::remove(job.path);
-        else
-            writeTextFile(job.path, composeJournalEntry(job.entry), TextEncoding::Utf8);
+        const EncodedText text = encodeEntryText(job.entry.text, job.lfText);
+        writeProgramFile(job.path, {journalHeader(job.entry, text), text.bytes}, true);
     }
 
     std::mutex m_mutex;
@@ -237,6 +358,26 @@ private:
     bool m_stop = false;
     std::thread m_thread;
 };
+
+namespace {
+
+// A copy of the view's plain text, taken a piece at a time: each piece
+// moves the storage's gap only when the gap lies inside it, so the copy
+// costs the length of the text and at most one piece's move.
+QString snapshot(const RichTextBox &view)
+{
+    constexpr int kPiece = 1 << 20;
+    const int length = view.plainLength();
+    QString out(length, Qt::Uninitialized);
+    QChar *d = out.data();
+    for (int at = 0; at < length; at += kPiece) {
+        const QStringView piece = view.plainSpan(at, std::min(length, at + kPiece));
+        std::copy(piece.begin(), piece.end(), d + at);
+    }
+    return out;
+}
+
+} // namespace
 
 bool RecoveryJournal::Kept::sameAs(const Kept &o) const
 {
@@ -267,15 +408,16 @@ RecoveryJournal::RecoveryJournal(const QString &directory, QObject *parent)
     connect(&m_timer, &QTimer::timeout, this, &RecoveryJournal::flush);
 
     makeDirectory(m_directory);
-    // Unsaved pages are nobody else's to read.
-    QFile::setPermissions(m_directory, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // Unsaved pages are nobody else's to read. NOTE: a link in the place of
+    // the directory is not used at all: its target is not ours to change.
+    const bool ownDirectory = pathKind(m_directory) == PathKind::Directory && restrictDirectoryToOwner(m_directory);
     m_session = QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(QDateTime::currentMSecsSinceEpoch());
     // NOTE: the lock comes before the folder, so a program starting at this
     // moment never finds the folder without its lock and takes it for an
     // orphan.
     m_lock = std::make_unique<QLockFile>(m_directory + QLatin1Char('/') + m_session + QStringLiteral(".lock"));
     m_lock->setStaleLockTime(0);
-    m_active = m_lock->tryLock(0) && makeDirectory(sessionDirectory());
+    m_active = ownDirectory && m_lock->tryLock(0) && createPrivateDirectory(sessionDirectory());
     m_writer = std::make_unique<Writer>();
 }
 
@@ -285,7 +427,7 @@ RecoveryJournal::~RecoveryJournal()
     m_writer.reset();
     if (m_active) {
         // A folder that still holds entries stays, to be offered at the next start.
-        QDir().rmdir(sessionDirectory());
+        removeEmptyDirectory(sessionDirectory());
         m_lock->unlock();
     }
 }
@@ -370,7 +512,7 @@ void RecoveryJournal::flush()
                 // The one copy the GUI thread makes: the shown text, taken
                 // only when it changed.
                 if (s->shownChanged || kept == s->kept.cend() || !kept->lfText)
-                    k.text = QStringView(site->Text1->plainText()).toString();
+                    k.text = snapshot(*site->Text1);
                 else
                     k.text = kept->text;
             } else {
@@ -403,75 +545,176 @@ void RecoveryJournal::waitForWriter()
     m_writer->waitIdle();
 }
 
+namespace {
+
+// Seconds after which a lock file that holds no lock is taken for damaged
+// rather than for one its program is still writing.
+constexpr qint64 kUnfinishedLockSeconds = 10;
+
+bool isEntryName(const QString &name)
+{
+    return name.endsWith(kEntrySuffix) && name.size() > kEntrySuffix.size();
+}
+
+// The entry whose interrupted write left the temporary file name, or empty
+// when name is not one of ours: ".<entry>.pagewhirl-XXXXXX".
+QString entryOfTemporary(const QString &name)
+{
+    static const QString infix = QStringLiteral(".pagewhirl-");
+    const qsizetype at = name.size() - 6 - infix.size();
+    if (!name.startsWith(QLatin1Char('.')) || at < 1 || QStringView(name).sliced(at, infix.size()) != infix)
+        return {};
+    const QString entry = name.mid(1, at - 1);
+    return isEntryName(entry) ? entry : QString();
+}
+
+// A lock file that is not a file, or has held no lock for a while.
+bool damagedLock(const QString &path)
+{
+    if (lockFileState(path) != LockState::Damaged)
+        return false;
+    if (pathKind(path) != PathKind::File)
+        return true;
+    // NOTE: QLockFile creates its file before it writes the lock into it:
+    // a lock file only just made may be one a starting program is writing.
+    const QDateTime changed = QFileInfo(path).lastModified();
+    return !changed.isValid() || changed.secsTo(QDateTime::currentDateTime()) > kUnfinishedLockSeconds;
+}
+
+// Removes what interrupted writes left in folder.
+void removeTemporaryFilesIn(const QString &folder, const QList<DirectoryEntry> &contents)
+{
+    for (const DirectoryEntry &e : contents) {
+        const QString entry = e.kind == PathKind::File ? entryOfTemporary(e.name) : QString();
+        if (!entry.isEmpty())
+            removeTemporaryFilesOf(folder + QLatin1Char('/') + entry);
+    }
+}
+
+} // namespace
+
 OrphanedJournals::OrphanedJournals(const QString &directory, const QString &ownSession)
     : m_directory(QDir::cleanPath(directory))
 {
-    const QDir root(m_directory);
-    const QStringList folders = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString &folder : folders) {
-        if (folder == ownSession || folder == kUnreadable)
+    bool listed = false;
+    const QList<DirectoryEntry> contents = listDirectoryNoFollow(m_directory, &listed);
+    if (!listed)
+        return;
+    for (const DirectoryEntry &d : contents) {
+        if (d.kind != PathKind::Directory || d.name == ownSession || d.name == kUnreadable)
             continue;
-        auto lock = std::make_unique<QLockFile>(root.filePath(folder + QStringLiteral(".lock")));
-        // NOTE: no age makes a lock stale, only the end of its program: a
-        // program may run for days.
-        lock->setStaleLockTime(0);
-        if (!lock->tryLock(0))
+        const QString folder = m_directory + QLatin1Char('/') + d.name;
+        Claim c;
+        c.folder = folder;
+        c.lock = claim(folder + QStringLiteral(".lock"), folder);
+        if (!c.lock)
             continue;
-        m_claims.push_back(std::move(lock));
-        m_folders << root.filePath(folder);
-        const QDir dir(root.filePath(folder));
-        const QStringList names = dir.entryList({QLatin1Char('*') + kEntrySuffix}, QDir::Files, QDir::Name);
-        for (const QString &name : names) {
-            const QString path = dir.filePath(name);
-            const FileBytes file = readFileBytes(path);
-            ParsedJournalEntry parsed;
-            if (file.ok)
-                parsed = parseJournalEntry(file.bytes);
-            else
-                parsed.problem = file.error;
-            if (parsed.ok) {
-                parsed.entry.session = folder;
-                m_entries << parsed.entry;
+        readFolder(c, d.name);
+        // A dead program's folder with nothing left to offer goes now.
+        if (c.entryFiles.isEmpty()) {
+            removeTemporaryFilesIn(folder, listDirectoryNoFollow(folder));
+            if (removeEmptyDirectory(folder))
                 continue;
-            }
-            // Kept apart, so that it is reported once and never offered half.
-            makeDirectory(root.filePath(kUnreadable));
-            const QString kept = root.filePath(kUnreadable + QLatin1Char('/') + folder + QLatin1Char('-') + name);
-            const QString where = QFile::rename(path, kept) ? kept : path;
-            m_unreadable << where + QStringLiteral(": ") + parsed.problem;
         }
+        m_claims.push_back(std::move(c));
     }
     removeStaleLocks();
 }
 
 OrphanedJournals::~OrphanedJournals() = default;
 
+std::unique_ptr<QLockFile> OrphanedJournals::claim(const QString &lockPath, const QString &folder)
+{
+    if (damagedLock(lockPath) && !removeDamagedLock(lockPath)) {
+        m_unreadable << folder
+                            + QStringLiteral(": its lock \"%1\" is a folder that is not empty; its pages are "
+                                             "offered once that folder is removed.")
+                                  .arg(lockPath);
+        return {};
+    }
+    auto lock = std::make_unique<QLockFile>(lockPath);
+    // NOTE: no age makes a lock stale, only the end of its program: a
+    // program may run for days.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0))
+        return {};
+    return lock;
+}
+
+QString OrphanedJournals::unreadableDirectory()
+{
+    const QString dir = m_directory + QLatin1Char('/') + kUnreadable;
+    if (pathKind(dir) == PathKind::Missing)
+        createPrivateDirectory(dir);
+    return pathKind(dir) == PathKind::Directory ? dir : QString();
+}
+
+void OrphanedJournals::readFolder(Claim &c, const QString &name)
+{
+    for (const DirectoryEntry &e : listDirectoryNoFollow(c.folder)) {
+        // Only regular files named as entries are ours: links and anything
+        // else are left where they are.
+        if (e.kind != PathKind::File || !isEntryName(e.name))
+            continue;
+        const QString path = c.folder + QLatin1Char('/') + e.name;
+        const FileBytes file = readFileBytesNoFollow(path);
+        ParsedJournalEntry parsed;
+        if (file.ok)
+            parsed = parseJournalEntry(file.bytes);
+        else
+            parsed.problem = file.error;
+        if (parsed.ok) {
+            parsed.entry.session = name;
+            m_entries << parsed.entry;
+            c.entryFiles << path;
+            continue;
+        }
+        // Kept apart, so that it is reported once and never offered half.
+        const QString apart = unreadableDirectory();
+        const QString kept = apart + QLatin1Char('/') + name + QLatin1Char('-') + e.name;
+        const QString where = !apart.isEmpty() && moveFileNoFollow(path, kept) ? kept : path;
+        m_unreadable << where + QStringLiteral(": ") + parsed.problem;
+    }
+}
+
 void OrphanedJournals::removeStaleLocks()
 {
     // A program that died between taking its lock and making its folder
     // leaves a lock of nobody's; taking it removes the stale file, and
     // letting it go removes the lock.
-    const QDir root(m_directory);
-    for (const QString &name : root.entryList({QStringLiteral("*.lock")}, QDir::Files)) {
-        if (root.exists(name.chopped(5)))
+    for (const DirectoryEntry &e : listDirectoryNoFollow(m_directory)) {
+        if (!e.name.endsWith(QStringLiteral(".lock")) || e.name.size() == 5)
             continue;
-        QLockFile lock(root.filePath(name));
+        const QString path = m_directory + QLatin1Char('/') + e.name;
+        if (pathKind(path.chopped(5)) != PathKind::Missing)
+            continue;
+        if (damagedLock(path)) {
+            removeDamagedLock(path);
+            continue;
+        }
+        if (e.kind != PathKind::File)
+            continue;
+        QLockFile lock(path);
         lock.setStaleLockTime(0);
         if (lock.tryLock(0))
             lock.unlock();
     }
+    // Links an earlier version moved in with the unreadable entries.
+    const QString apart = m_directory + QLatin1Char('/') + kUnreadable;
+    for (const DirectoryEntry &e : listDirectoryNoFollow(apart))
+        if (e.kind == PathKind::Link && isEntryName(e.name))
+            removeFileNoFollow(apart + QLatin1Char('/') + e.name);
 }
 
 void OrphanedJournals::remove()
 {
-    for (const QString &folder : std::as_const(m_folders)) {
-        QDir dir(folder);
-        // The entries and any file an interrupted write left: the unreadable
-        // entries were moved out when they were found.
-        for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden))
-            dir.remove(name);
-        QDir().rmdir(folder);
+    for (Claim &c : m_claims) {
+        // The unreadable entries were moved out when they were found.
+        for (const QString &path : std::as_const(c.entryFiles))
+            removeFileNoFollow(path);
+        removeTemporaryFilesIn(c.folder, listDirectoryNoFollow(c.folder));
+        removeEmptyDirectory(c.folder);
+        c.entryFiles.clear();
     }
-    m_folders.clear();
     m_entries.clear();
 }

@@ -122,8 +122,11 @@ private:
 // The journal entries that no running program owns: those of programs that
 // ended without closing their sites. Building it claims their folders (takes
 // their locks) until it is destroyed, so two programs starting together never
-// both offer them. Files that cannot be read as entries are moved into the
+// both offer them; a lock that is damaged (not a file, or not readable as a
+// lock) holds nothing. Files that cannot be read as entries are moved into the
 // "unreadable" folder of the recovery directory and reported, never deleted.
+// Nothing is followed through a link: a folder, entry, lock or recovery
+// directory that is a link is left alone. Folders left empty go at once.
 class OrphanedJournals
 {
 public:
@@ -138,15 +141,24 @@ public:
     bool isEmpty() const { return m_entries.isEmpty() && m_unreadable.isEmpty(); }
 
     // Deletes the claimed entries, with what an interrupted write left beside
-    // them, and their folders.
+    // them, and their folders once empty. No other file is deleted.
     void remove();
 
 private:
+    struct Claim
+    {
+        QString folder;
+        QStringList entryFiles;   // the entries offered, by path
+        std::unique_ptr<QLockFile> lock;
+    };
+
+    std::unique_ptr<QLockFile> claim(const QString &lockPath, const QString &folder);
+    void readFolder(Claim &claim, const QString &name);
+    QString unreadableDirectory();
     void removeStaleLocks();
 
     QString m_directory;
-    std::vector<std::unique_ptr<QLockFile>> m_claims;
-    QStringList m_folders;
+    std::vector<Claim> m_claims;
     QList<JournalEntry> m_entries;
     QStringList m_unreadable;
 };

@@ -1,5 +1,9 @@
 #include "site/SiteRecord.h"
+
 #include "app/Program.h"
+
+#include <algorithm>
+#include <cstring>
 
 void PageRecord::clear()
 {
@@ -52,20 +56,67 @@ QString fileStem(const QString &title)
 
 namespace {
 
-QString lfLineEnds(QString text)
+// Reads a text with every line end ("\r\n", "\r" or "\n") as one '\n'.
+class LineEndReader
 {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
-}
+public:
+    explicit LineEndReader(QStringView text)
+        : m_at(text.begin())
+        , m_end(text.end())
+    {
+    }
+
+    bool atEnd() const { return m_at == m_end; }
+    // The rest of the text, when it is just a line end.
+    bool atLastLineEnd() const
+    {
+        const qsizetype left = m_end - m_at;
+        return (left == 1 && (*m_at == u'\n' || *m_at == u'\r')) || (left == 2 && m_at[0] == u'\r' && m_at[1] == u'\n');
+    }
+    char16_t next()
+    {
+        const char16_t c = (m_at++)->unicode();
+        if (c != u'\r')
+            return c;
+        if (m_at != m_end && *m_at == u'\n')
+            ++m_at;
+        return u'\n';
+    }
+    // Skips what both texts hold alike up to their next line end.
+    static void skipSame(LineEndReader &a, LineEndReader &b)
+    {
+        // Eight characters at a time while they match and hold no CR.
+        constexpr qsizetype kRun = 8;
+        while (a.m_end - a.m_at >= kRun && b.m_end - b.m_at >= kRun
+               && std::memcmp(a.m_at, b.m_at, kRun * sizeof(QChar)) == 0
+               && std::find(a.m_at, a.m_at + kRun, u'\r') == a.m_at + kRun) {
+            a.m_at += kRun;
+            b.m_at += kRun;
+        }
+        while (a.m_at != a.m_end && b.m_at != b.m_end && *a.m_at == *b.m_at && *a.m_at != u'\r') {
+            ++a.m_at;
+            ++b.m_at;
+        }
+    }
+
+private:
+    const QChar *m_at;
+    const QChar *m_end;
+};
 
 } // namespace
 
 bool pageMatchesFile(const QString &text, const QString &fileText)
 {
-    if (text == fileText || text + QStringLiteral("\r\n") == fileText)
-        return true;
-    const QString a = lfLineEnds(text);
-    const QString b = lfLineEnds(fileText);
-    return a == b || a + QLatin1Char('\n') == b;
+    // One pass, nothing copied: the journal compares pages of many
+    // megabytes at every flush.
+    LineEndReader a(text);
+    LineEndReader b(fileText);
+    while (true) {
+        LineEndReader::skipSame(a, b);
+        if (a.atEnd())
+            return b.atEnd() || b.atLastLineEnd();
+        if (b.atEnd() || a.next() != b.next())
+            return false;
+    }
 }

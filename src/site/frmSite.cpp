@@ -115,9 +115,7 @@ void frmSite::load()
 QString frmSite::previewFilePath() const
 {
     const Program &p = program();
-    if (!site.siteDir.isEmpty())
-        return site.siteDir + QStringLiteral("/PWtmp.html");
-    return p.appDir + QStringLiteral("/PWtmp.html");
+    return previewFolder(site.siteDir, site.siteFile, p.appDir, p.htmlDir) + QStringLiteral("/PWtmp.html");
 }
 
 void frmSite::writePreviewFile()
@@ -131,10 +129,14 @@ void frmSite::writePreviewFile()
     // The text just stored is the view's text: no second conversion.
     const bool stored = m_stored.asShown && m_stored.page == currentPage && m_stored.change == source.change
         && current().pageText.isSharedWith(m_stored.text);
-    const bool written = writePreview(p.previewFile, stored ? current().pageText : Text1->text());
+    QString error;
+    const bool written = writePreview(p.previewFile, stored ? current().pageText : Text1->text(), &error);
     p.previewWritten = written ? source : Program::PreviewSource {};
-    if (written)
-        m_livePreview->written();
+    // The viewer shows the page from memory all the same.
+    m_livePreview->written();
+    if (!written)
+        emit note(QStringLiteral("The preview file %1 could not be written (%2); the preview shows the page all the same.")
+                      .arg(p.previewFile, error));
 }
 
 void frmSite::activate()

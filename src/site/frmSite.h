@@ -122,6 +122,8 @@ signals:
     // Page index changed other than through typing in the code view: its
     // text was replaced, or its file went missing.
     void pageStateChanged(int index);
+    // A message for the status bar.
+    void note(const QString &text);
 
 protected:
     void closeEvent(QCloseEvent *e) override;
