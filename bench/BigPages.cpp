@@ -325,7 +325,7 @@ int runBigOpen(int argc, char **argv)
     for (int r = 0; r < 3; ++r) {
         frmSite *s = nullptr;
         open.push_back(timeMs([&] {
-            read.push_back(timeMs([&] { s = readSiteFile(big); }));
+            read.push_back(timeMs([&] { s = readSiteFile(mdi, big); }));
             if (s) {
                 s->colorCode(0, s->Text1->textLength());
                 s->Text1->viewport()->repaint();
@@ -345,7 +345,7 @@ int runBigOpen(int argc, char **argv)
     for (int r = 0; r < 3; ++r) {
         frmSite *s = nullptr;
         site.push_back(timeMs([&] {
-            s = readSiteFile(full);
+            s = readSiteFile(mdi, full);
             if (s)
                 s->Text1->viewport()->repaint();
         }));

@@ -68,7 +68,10 @@ struct Program
     // Sites.
     SiteRecord workingSite;
     QPointer<frmSite> activeSite;
+    // Used by the main window's own code only.
     QPointer<frmMDI> mainWindow;
+    // The window that dialogs stand over.
+    QPointer<QWidget> dialogOwner;
     // Notices page files changed by other programs; asked before a page is
     // written over such a change.
     QPointer<PageWatcher> pageWatcher;

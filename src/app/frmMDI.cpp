@@ -89,6 +89,7 @@ frmMDI::frmMDI(QWidget *parent)
     setWindowTitle(QStringLiteral("Pagewhirl"));
     setWindowIcon(picture(QStringLiteral("pagewhirl")));
     program().mainWindow = this;
+    program().dialogOwner = this;
 
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
@@ -135,6 +136,10 @@ frmMDI::~frmMDI()
     // into a half-destroyed main window.
     if (program().mainWindow == this)
         program().mainWindow = nullptr;
+    if (program().dialogOwner == this)
+        program().dialogOwner = nullptr;
+    for (frmSite *s : siteWindows())
+        s->forgetHost();
 }
 
 namespace {
@@ -776,7 +781,7 @@ void frmMDI::initApplication(const QString &commandLine)
 
 frmSite *frmMDI::createSiteWindow()
 {
-    auto *s = new frmSite;
+    auto *s = new frmSite(this);
     m_editStates->watch(s);
     s->load();
     m_journal->watch(s);
@@ -798,7 +803,7 @@ frmSite *frmMDI::createSiteWindow()
 
 void frmMDI::offerRecovery()
 {
-    ::offerRecovery(*m_journal, this, [this] { return createSiteWindow(); }, siteWindows());
+    ::offerRecovery(*m_journal, this, *this, siteWindows());
 }
 
 QList<frmSite *> frmMDI::siteWindows() const
@@ -925,6 +930,38 @@ void frmMDI::popupInsertMenu(const QPoint &globalPos)
     mnuInsert->popup(globalPos);
 }
 
+void frmMDI::popupEditMenu(const QPoint &globalPos)
+{
+    mnuEdit->popup(globalPos);
+}
+
+void frmMDI::siteLoaded(frmSite *, bool first)
+{
+    if (first)
+        enableSiteCommands();
+}
+
+void frmMDI::siteUnloaded(frmSite *, bool last)
+{
+    if (last)
+        closeLastSite();
+}
+
+void frmMDI::refreshPreview()
+{
+    updatePreview();
+}
+
+void frmMDI::recentSitesChanged()
+{
+    loadRecentSites();
+}
+
+QString frmMDI::caption() const
+{
+    return windowTitle();
+}
+
 void frmMDI::focusCodeView()
 {
     if (frmSite *s = site())
@@ -1021,7 +1058,7 @@ bool openSiteFile(frmMDI *mdi, const QString &path)
     Program &p = program();
     p.siteLoading = true;
     p.workingSite.reset();
-    const frmSite *s = readSiteFile(path);
+    const frmSite *s = readSiteFile(*mdi, path);
     if (s) {
         addRecentSite(s->site.siteFile);
         mdi->loadRecentSites();
@@ -1141,7 +1178,7 @@ void frmMDI::openRecentSite(int index)
         // A file that is gone or cannot be read is passed over in silence.
         if (siteFileReadable(path)) {
             p.workingSite.reset();
-            readSiteFile(path);
+            readSiteFile(*this, path);
         }
     }
     p.siteLoading = false;

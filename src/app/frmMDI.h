@@ -5,6 +5,8 @@
 #include <array>
 #include <memory>
 
+#include "site/SiteHost.h"
+
 class QAction;
 class QComboBox;
 class QLabel;
@@ -27,7 +29,7 @@ class SiteSearch;
 
 // The main window: menus, two toolbars, three format lists and a status bar
 // around the area holding the site windows and the preview window.
-class frmMDI : public QMainWindow
+class frmMDI : public QMainWindow, public SiteHost
 {
     Q_OBJECT
 
@@ -39,7 +41,16 @@ public:
     // the whole argument text.
     void initApplication(const QString &commandLine);
 
-    RichTextBox *scratchBuffer() const { return m_scratchBuffer; }
+    // What site windows ask of the window that holds them.
+    RichTextBox *scratchBuffer() const override { return m_scratchBuffer; }
+    frmSite *createSiteWindow() override;
+    void siteLoaded(frmSite *site, bool first) override;
+    void siteUnloaded(frmSite *site, bool last) override;
+    void refreshPreview() override;
+    void popupEditMenu(const QPoint &globalPos) override;
+    void popupInsertMenu(const QPoint &globalPos) override;
+    void recentSitesChanged() override;
+    QString caption() const override;
     // The "Markup Problems" panel at the bottom.
     frmProblems *problemsPanel() const { return m_problems; }
     // The "Search Results" panel and the search that Find Next repeats.
@@ -48,8 +59,6 @@ public:
     QMdiArea *mdiArea() const { return m_mdiArea; }
     QList<frmSite *> siteWindows() const;
 
-    // Creates, loads and shows a site window; it becomes activeSite.
-    frmSite *createSiteWindow();
     // Offers the unsaved work that programs which ended unexpectedly left.
     void offerRecovery();
     RecoveryJournal *journal() const { return m_journal; }
@@ -79,7 +88,6 @@ public:
     void tileVertically();
     void tileHorizontally();
     void arrangeIcons();
-    void popupInsertMenu(const QPoint &globalPos);
 
     // Button i (1-based, separators included) of the first or second toolbar.
     QAction *toolbar1Button(int index) const { return m_toolbar1.value(index - 1); }

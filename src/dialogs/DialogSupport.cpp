@@ -1,7 +1,6 @@
 #include "dialogs/DialogSupport.h"
 
 #include "app/Program.h"
-#include "app/frmMDI.h"
 #include "dialogs/NumberBox.h"
 #include "editor/InsertMarkup.h"
 #include "platform/RichTextBox.h"
@@ -48,7 +47,7 @@ QWidget *dialogParent()
 {
     if (QWidget *modal = QApplication::activeModalWidget())
         return modal;
-    return program().mainWindow;
+    return program().dialogOwner;
 }
 
 QLineEdit *namedLineEdit(const QString &name, QWidget *parent)

@@ -1,67 +1,10 @@
 #include "editor/Colouring.h"
 #include "editor/NameMatcher.h"
 
-#include "app/Program.h"
-#include "app/frmMDI.h"
-#include "platform/RichTextBox.h"
-#include "platform/Windows.h"
 #include "platform/WordChars.h"
-#include "site/frmSite.h"
 
 #include <algorithm>
 #include <array>
-
-void initHTMLArray()
-{
-    static const char *const tags[] = {
-        "A", "U", "ADDRESS", "APPLET", "AREA", "B", "BASE", "BASEFONT", "BGSOUND", "BIG", "BLINK",
-        "BLOCKQUOTE", "BODY", "BR", "CAPTION", "CENTER", "CITE", "CODE", "COMMENT", "DD", "DFN", "DIR",
-        "DIV", "DL", "DT", "EM", "FONT", "FORM", "FRAME", "FRAMESET", "H1", "H2", "H3", "H4", "H5", "H6",
-        "HEAD", "HR", "HTML", "I", "IMG", "INPUT", "ISINDEX", "KBD", "LI", "LINK", "LISTING", "MAP",
-        "MARQUEE", "MENU", "META", "NEXTID", "NOBR", "NOFRAME", "OL LI", "OL", "OPTION", "P", "PARAM",
-        "PLAINTEXT", "PRE", "SAMP", "SELECT", "SMALL", "STRIKE", "STRONG", "SUB", "SUP", "TABLE", "TD",
-        "TEXTAREA", "TH", "TITLE", "TR", "TT", "UL", "VAR", "WBR", "XMP", "NOFRAMES", "OBJECT", "SCRIPT",
-        "EMBED",
-    };
-    // NOTE: cell 65 is empty and NAME and HREF stand twice; the table is
-    // kept cell for cell as it has always been.
-    static const char *const attributes[] = {
-        "ACTION", "ALIGN", "ALINK", "ALT", "BACKGROUND", "BEHAVIOR", "BGCOLOR", "BGPROPERTIES", "BORDER",
-        "BORDERCOLOR", "BORDERCOLORDARK", "BORDERCOLORLIGHT", "CELLPADDING", "CELLSPACING", "CHECKED",
-        "CLEAR", "CODE", "CODEBASE", "COLOR", "COLS", "COLSPAN", "COMPACT", "CONTENT", "CONTROLS",
-        "COORDS", "DIRECTION", "DYNSRC", "ENCTYPE", "FACE", "HEIGHT", "HREF", "HSPACE", "HTTP-EQUIV",
-        "ISMAP", "LEFTMARGIN", "LINK", "LOOP", "LOWSRC", "MARGINHEIGHT", "MARGINWIDTH", "MAXLENGTH",
-        "METHOD", "METHODS", "MULTIPLE", "NAME", "NOHREF", "NORESIZE", "NOSHADE", "NOWRAP", "PROMPT",
-        "REL", "REV", "ROWS", "ROWSPAN", "SCROLLAMOUNT", "SCROLLDELAY", "SCROLLING", "SELECTED", "SHAPE",
-        "SIZE", "SRC", "START", "TARGET", "TEXT", "", "TOPMARGIN", "TYPE", "URN", "USEMAP", "VALIGN",
-        "VALUE", "VERSION", "VLINK", "VSPACE", "WIDTH", "WRAP", "ID", "CLASSID", "NAME", "HREF",
-        "LANGUAGE",
-    };
-    static_assert(std::size(tags) == 83 && std::size(attributes) == 81);
-
-    Program &p = program();
-    p.tagNames.fill(QString());
-    p.attributeNames.fill(QString());
-    for (size_t i = 0; i < std::size(tags); ++i)
-        p.tagNames[i + 1] = QString::fromLatin1(tags[i]);
-    for (size_t i = 0; i < std::size(attributes); ++i)
-        p.attributeNames[i + 1] = QString::fromLatin1(attributes[i]);
-}
-
-ColourScheme ColourScheme::fromProgram()
-{
-    const Program &p = program();
-    ColourScheme s;
-    s.tags = p.tagsColor;
-    s.attributes = p.attributesColor;
-    s.values = p.valuesColor;
-    s.comments = p.commentsColor;
-    for (size_t i = 1; i < p.tagNames.size(); ++i)
-        s.tagNames << p.tagNames[i];
-    for (size_t i = 1; i < p.attributeNames.size(); ++i)
-        s.attributeNames << p.attributeNames[i];
-    return s;
-}
 
 quint32 ColourScheme::colourOf(CodeClass c) const
 {
@@ -225,43 +168,4 @@ std::vector<quint32> computeColours(const QString &crlfText, int B, int E, const
     for (size_t k = 0; k < classes.size(); ++k)
         colours[k] = scheme.colourOf(classes[k]);
     return colours;
-}
-
-void frmSite::colorCode(int B, int E)
-{
-    Program &p = program();
-    const WaitCursor wait;
-    p.colouringBusy = true;
-
-    // The pass used to colour a copy in the main window's hidden buffer and
-    // copy it back whole, so the code view takes that buffer's font (with
-    // its own bold flag). The copy is no longer made; its effect on the font
-    // is kept.
-    if (p.mainWindow) {
-        RichTextBox *scratch = p.mainWindow->scratchBuffer();
-        scratch->setFontBold(Text1->fontBold());
-        if (Text1->fontName() != scratch->fontName())
-            Text1->setFontName(scratch->fontName());
-        if (Text1->fontSize() != scratch->fontSize())
-            Text1->setFontSize(scratch->fontSize());
-    }
-
-    const int selStart = Text1->selStart();
-    const int selLength = Text1->selLength();
-
-    const int total = Text1->textLength();
-    if (E < 0 || E > total)
-        E = total;
-    B = std::clamp(B, 0, total);
-    const QStringView doc = Text1->plainText();
-    const ColourScheme scheme = ColourScheme::fromProgram();
-    const std::vector<CodeClass> classes = computeClasses(doc, Text1->toDocPos(B), Text1->toDocPos(E), scheme);
-    std::vector<RichTextBox::Colour> colours(classes.size());
-    for (size_t k = 0; k < classes.size(); ++k)
-        colours[k] = scheme.colourOf(classes[k]);
-    Text1->setDocColours(std::move(colours));
-
-    Text1->setSelStart(selStart);
-    Text1->setSelLength(selLength);
-    p.colouringBusy = false;
 }

@@ -24,8 +24,9 @@ struct ColourScheme
     QStringList tagNames;
     QStringList attributeNames;
 
-    // The program's colour settings and tables.
-    static ColourScheme fromProgram();
+    // The program's colour settings and, unless withNames is false, its
+    // name tables.
+    static ColourScheme fromProgram(bool withNames = true);
     quint32 colourOf(CodeClass c) const;
 };
 

@@ -2,7 +2,6 @@
 
 #include "app/Program.h"
 #include "platform/RichTextBox.h"
-#include "site/frmSite.h"
 
 namespace {
 
@@ -12,26 +11,13 @@ bool liveColouringOn()
     return p.liveColouring && p.colorCoding;
 }
 
-RichTextBox::Colour colourOf(CodeClass c)
-{
-    const Program &p = program();
-    switch (c) {
-    case CodeClass::Plain: return RichTextBox::kDefaultColour;
-    case CodeClass::Tag: return p.tagsColor;
-    case CodeClass::Attribute: return p.attributesColor;
-    case CodeClass::Value: return p.valuesColor;
-    case CodeClass::Comment: return p.commentsColor;
-    }
-    return RichTextBox::kDefaultColour;
-}
-
 } // namespace
 
-LiveColouring::LiveColouring(frmSite *site)
-    : QObject(site)
-    , m_site(site)
+LiveColouring::LiveColouring(RichTextBox *view, QObject *parent)
+    : QObject(parent)
+    , m_view(view)
 {
-    connect(site->Text1, &RichTextBox::plainTextChanged, this, &LiveColouring::textChanged);
+    connect(view, &RichTextBox::plainTextChanged, this, &LiveColouring::textChanged);
 }
 
 LiveColouring::~LiveColouring() = default;
@@ -43,7 +29,8 @@ void LiveColouring::textChanged(int position, int removed, int added)
         m_scan.reset();
         return;
     }
-    RichTextBox *view = m_site->Text1;
+    m_colours = ColourScheme::fromProgram(false);
+    RichTextBox *view = m_view;
     const TextSpans spans = [view](int from, int to) { return view->plainSpan(from, to); };
     if (!m_scan) {
         m_scan = std::make_unique<IncrementalColouring>(ColourScheme::fromProgram());
@@ -57,19 +44,20 @@ void LiveColouring::textChanged(int position, int removed, int added)
 
 void LiveColouring::refresh()
 {
-    if (!m_scan || !liveColouringOn() || m_scan->length() != m_site->Text1->plainLength())
+    if (!m_scan || !liveColouringOn() || m_scan->length() != m_view->plainLength())
         return;
+    m_colours = ColourScheme::fromProgram(false);
     std::vector<RichTextBox::Colour> colours(size_t(m_scan->length()));
     for (size_t i = 0; i < colours.size(); ++i)
         colours[i] = colourOf(m_scan->classAt(int(i)));
-    m_site->Text1->setDocColours(std::move(colours));
+    m_view->setDocColours(std::move(colours));
 }
 
 void LiveColouring::show(int from, int to)
 {
     // Handing a line its colours lays it out again, so only the stretch
     // whose colours really differ is handed on.
-    RichTextBox *view = m_site->Text1;
+    RichTextBox *view = m_view;
     while (from < to && view->plainColour(from) == colourOf(m_scan->classAt(from)))
         ++from;
     while (to > from && view->plainColour(to - 1) == colourOf(m_scan->classAt(to - 1)))

@@ -1,8 +1,8 @@
 #include "preview/LivePreview.h"
 
 #include "app/Program.h"
-#include "app/frmMDI.h"
 #include "platform/RichTextBox.h"
+#include "site/SiteHost.h"
 #include "site/frmSite.h"
 
 LivePreview::LivePreview(frmSite *site)
@@ -37,6 +37,6 @@ void LivePreview::follow()
     if (m_writtenChange == m_site->Text1->changeCount() && m_writtenPath == p.previewFile)
         return;
     m_site->writePreviewFile();
-    if (p.mainWindow)
-        p.mainWindow->updatePreview();
+    if (SiteHost *host = m_site->host())
+        host->refreshPreview();
 }

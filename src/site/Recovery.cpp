@@ -7,6 +7,7 @@
 #include "platform/Windows.h"
 #include "site/RecoveryJournal.h"
 #include "site/SiteFile.h"
+#include "site/SiteHost.h"
 #include "site/frmRecover.h"
 #include "site/frmSite.h"
 
@@ -27,7 +28,7 @@ bool untouched(const frmSite *s)
            && s->Text1->text() == p.pageTemplate;
 }
 
-frmSite *openSite(const QString &siteFile)
+frmSite *openSite(SiteHost &host, const QString &siteFile)
 {
     // A relative name would be taken against whatever folder the program
     // runs in, not the one the entry was written for.
@@ -36,7 +37,7 @@ frmSite *openSite(const QString &siteFile)
     Program &p = program();
     p.siteLoading = true;
     p.workingSite.reset();
-    frmSite *s = readSiteFile(siteFile);
+    frmSite *s = readSiteFile(host, siteFile);
     p.siteLoading = false;
     return s;
 }
@@ -74,7 +75,7 @@ int newPageFor(frmSite *s, const JournalEntry &entry, bool keepNumbers)
 
 } // namespace
 
-void recoverEntries(const QList<JournalEntry> &entries, const SiteWindowFactory &newSiteWindow, frmSite *blankSite)
+void recoverEntries(const QList<JournalEntry> &entries, SiteHost &host, frmSite *blankSite)
 {
     // One site window for each window the entries came from.
     QMap<QPair<QString, int>, QList<JournalEntry>> windows;
@@ -85,7 +86,7 @@ void recoverEntries(const QList<JournalEntry> &entries, const SiteWindowFactory 
         std::sort(pages.begin(), pages.end(),
                   [](const JournalEntry &a, const JournalEntry &b) { return a.slot < b.slot; });
         const QString siteFile = pages.constFirst().siteFile;
-        frmSite *s = openSite(siteFile);
+        frmSite *s = openSite(host, siteFile);
         const bool titled = s != nullptr;
         if (!titled && !siteFile.isEmpty())
             notes << QStringLiteral("The site \"") + siteFile
@@ -95,7 +96,7 @@ void recoverEntries(const QList<JournalEntry> &entries, const SiteWindowFactory 
             blankSite = nullptr;
         }
         if (!s)
-            s = newSiteWindow();
+            s = host.createSiteWindow();
         if (!s)
             continue;
         for (const JournalEntry &entry : std::as_const(pages)) {
@@ -120,7 +121,7 @@ void recoverEntries(const QList<JournalEntry> &entries, const SiteWindowFactory 
         messageBox(notes.join(kCrLf), MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Pagewhirl"));
 }
 
-void offerRecovery(RecoveryJournal &journal, QWidget *parent, const SiteWindowFactory &newSiteWindow,
+void offerRecovery(RecoveryJournal &journal, QWidget *parent, SiteHost &host,
                    const QList<frmSite *> &openSites)
 {
     OrphanedJournals work(journal.directory(), journal.sessionName());
@@ -134,7 +135,7 @@ void offerRecovery(RecoveryJournal &journal, QWidget *parent, const SiteWindowFa
         for (frmSite *s : openSites)
             if (untouched(s))
                 blank = s;
-        recoverEntries(work.entries(), newSiteWindow, blank);
+        recoverEntries(work.entries(), host, blank);
         // The recovered texts are in this program's journal before the old
         // entries go.
         journal.flush();

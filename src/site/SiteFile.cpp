@@ -2,13 +2,13 @@
 
 #include "app/Program.h"
 #include "app/RecentSites.h"
-#include "app/frmMDI.h"
 #include "platform/CommonDialog.h"
 #include "platform/FileNames.h"
 #include "platform/FileStamp.h"
 #include "platform/Files.h"
 #include "platform/RichTextBox.h"
 #include "platform/Windows.h"
+#include "site/SiteHost.h"
 #include "site/frmSite.h"
 
 #include <QDir>
@@ -136,11 +136,9 @@ bool siteFileReadable(const QString &path)
     return regularFileReadable(path);
 }
 
-frmSite *readSiteFile(const QString &path)
+frmSite *readSiteFile(SiteHost &host, const QString &path)
 {
     Program &p = program();
-    if (!p.mainWindow)
-        return nullptr;
     TextFileContent file;
     SiteFileContent content;
     {
@@ -186,7 +184,7 @@ frmSite *readSiteFile(const QString &path)
     QStringList unread;
     {
         WaitCursor wait;
-        s = p.mainWindow->createSiteWindow();
+        s = host.createSiteWindow();
         // The new window's record, with its untitled "Page 1", is the
         // starting point: a site file without pages keeps that page in use.
         p.workingSite = s->site;
@@ -408,8 +406,8 @@ void frmSite::saveAsSite()
     saveModifiedPages();
     writeSiteFile();
     addRecentSite(site.siteFile);
-    if (p.mainWindow)
-        p.mainWindow->loadRecentSites();
+    if (m_host)
+        m_host->recentSitesChanged();
 }
 
 bool frmSite::queryUnload()
@@ -421,7 +419,7 @@ bool frmSite::queryUnload()
     const QString text = site.siteName.isEmpty()
                              ? QStringLiteral("Untitled site!") + kCrLf + QStringLiteral("Do you want to save it?")
                              : QStringLiteral("Do you want to save the site: [") + shownText(site.siteName) + QStringLiteral("]?");
-    const QString title = p.mainWindow ? p.mainWindow->windowTitle() : QStringLiteral("Pagewhirl");
+    const QString title = m_host ? m_host->caption() : QStringLiteral("Pagewhirl");
     switch (messageBox(text, MsgButtons::YesNoCancel, MsgIcon::Exclamation, title)) {
     case MsgResult::Yes:
         saveSite();

@@ -5,6 +5,7 @@
 
 #include "site/SiteRecord.h"
 
+class SiteHost;
 class frmSite;
 
 // One page line of a site file.
@@ -36,10 +37,10 @@ QString composeSiteFile(const SiteRecord &site);
 // lines without a file are skipped.
 SiteFileContent parseSiteFile(const QString &text);
 
-// Reads the site file at path into a new site window, which becomes the
-// active site. A file that cannot be read or is not a site file opens no
+// Reads the site file at path into a new site window that host creates,
+// which becomes the active site. A file that cannot be read or is not a site file opens no
 // window: the user is told why and nullptr is returned.
-frmSite *readSiteFile(const QString &path);
+frmSite *readSiteFile(SiteHost &host, const QString &path);
 
 // False (after telling the user) when a chosen file title would give an
 // empty name, as one starting with "." does.

@@ -1,7 +1,7 @@
 #include "site/frmSite.h"
 
 #include "app/Program.h"
-#include "app/frmMDI.h"
+#include "editor/Colouring.h"
 #include "editor/EditingCommands.h"
 #include "editor/LiveColouring.h"
 #include "platform/Files.h"
@@ -9,6 +9,7 @@
 #include "platform/Windows.h"
 #include "preview/LivePreview.h"
 #include "preview/PreviewFile.h"
+#include "site/SiteHost.h"
 
 #include <QShortcut>
 #include <QCloseEvent>
@@ -17,9 +18,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTabBar>
+#include <algorithm>
 
-frmSite::frmSite(QWidget *parent)
+frmSite::frmSite(SiteHost *host, QWidget *parent)
     : QWidget(parent)
+    , m_host(host)
 {
     setObjectName(QStringLiteral("frmSite"));
     setWindowTitle(QStringLiteral("Untitled Site"));
@@ -67,15 +70,15 @@ frmSite::frmSite(QWidget *parent)
     connect(Text1, &RichTextBox::keyPress, this, &frmSite::Text1_KeyPress);
     connect(Text1, &RichTextBox::plainTextChanged, this, &frmSite::codeViewEdited);
     m_livePreview = new LivePreview(this);
-    m_liveColouring = new LiveColouring(this);
+    m_liveColouring = new LiveColouring(Text1, this);
     connect(Text1, &QPlainTextEdit::selectionChanged, this, &frmSite::editStateChanged);
     connect(Text1, &RichTextBox::mouseUp, this, [this](Qt::MouseButton) { Text1_MouseUp(); });
     // The code view's pop-up menu is the Edit menu, so that cut and paste
     // there take their undo steps as from the menu bar.
     Text1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Text1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        if (frmMDI *mdi = program().mainWindow)
-            mdi->mnuEdit->popup(Text1->viewport()->mapToGlobal(pos));
+        if (m_host)
+            m_host->popupEditMenu(Text1->viewport()->mapToGlobal(pos));
     });
 
     // Creating the window object makes it the active site.
@@ -94,8 +97,8 @@ void frmSite::load()
     site.initNew(p.pageTemplate);
     currentPage = 1;
     lastKeyCode = 0;
-    if (p.mainWindow) {
-        RichTextBox *scratch = p.mainWindow->scratchBuffer();
+    if (m_host) {
+        RichTextBox *scratch = m_host->scratchBuffer();
         scratch->setFontName(p.codeFontName);
         scratch->setFontSize(p.codeFontSize);
     }
@@ -103,8 +106,8 @@ void frmSite::load()
     Text1->setFontSize(p.codeFontSize);
     showPageText(p.pageTemplate);
     const int before = p.siteCount++;
-    if (before == 0 && p.mainWindow)
-        p.mainWindow->enableSiteCommands();
+    if (m_host)
+        m_host->siteLoaded(this, before == 0);
     if (p.colorCoding)
         colorCode(0, Text1->textLength());
 }
@@ -149,8 +152,8 @@ void frmSite::activate()
     if (Text1->fontSize() != p.codeFontSize)
         Text1->setFontSize(p.codeFontSize);
     writePreviewFile();
-    if (p.autoRefresh && p.mainWindow)
-        p.mainWindow->updatePreview();
+    if (p.autoRefresh && m_host)
+        m_host->refreshPreview();
 }
 
 void frmSite::initOpenedSite()
@@ -347,8 +350,8 @@ void frmSite::Text1_KeyDown(int key)
 
 void frmSite::Text1_KeyPress(int charCode)
 {
-    if (charCode == 2 && program().mainWindow)
-        program().mainWindow->popupInsertMenu(QCursor::pos());
+    if (charCode == 2 && m_host)
+        m_host->popupInsertMenu(QCursor::pos());
 }
 
 void frmSite::Text1_MouseUp()
@@ -359,8 +362,8 @@ void frmSite::Text1_MouseUp()
         current().modified = -1;
     updateChangeMarkers();
     writePreviewFile();
-    if (p.autoRefresh && p.mainWindow)
-        p.mainWindow->updatePreview();
+    if (p.autoRefresh && m_host)
+        m_host->refreshPreview();
 }
 
 void frmSite::closeEvent(QCloseEvent *e)
@@ -380,8 +383,8 @@ void frmSite::unload()
     m_unloaded = true;
     Program &p = program();
     const int before = p.siteCount--;
-    if (before == 1 && p.mainWindow)
-        p.mainWindow->closeLastSite();
+    if (m_host)
+        m_host->siteUnloaded(this, before == 1);
     emit unloaded(this);
 }
 
@@ -393,4 +396,43 @@ void frmSite::resizeEvent(QResizeEvent *e)
     const int tabHeight = std::max(Tab1->sizeHint().height(), twips(375));
     Tab1->setGeometry(0, 0, width(), tabHeight);
     Text1->setGeometry(0, tabHeight, width(), std::max(0, height() - tabHeight));
+}
+
+void frmSite::colorCode(int B, int E)
+{
+    Program &p = program();
+    const WaitCursor wait;
+    p.colouringBusy = true;
+
+    // The pass used to colour a copy in the main window's hidden buffer and
+    // copy it back whole, so the code view takes that buffer's font (with
+    // its own bold flag). The copy is no longer made; its effect on the font
+    // is kept.
+    if (m_host) {
+        RichTextBox *scratch = m_host->scratchBuffer();
+        scratch->setFontBold(Text1->fontBold());
+        if (Text1->fontName() != scratch->fontName())
+            Text1->setFontName(scratch->fontName());
+        if (Text1->fontSize() != scratch->fontSize())
+            Text1->setFontSize(scratch->fontSize());
+    }
+
+    const int selStart = Text1->selStart();
+    const int selLength = Text1->selLength();
+
+    const int total = Text1->textLength();
+    if (E < 0 || E > total)
+        E = total;
+    B = std::clamp(B, 0, total);
+    const QStringView doc = Text1->plainText();
+    const ColourScheme scheme = ColourScheme::fromProgram();
+    const std::vector<CodeClass> classes = computeClasses(doc, Text1->toDocPos(B), Text1->toDocPos(E), scheme);
+    std::vector<RichTextBox::Colour> colours(classes.size());
+    for (size_t k = 0; k < classes.size(); ++k)
+        colours[k] = scheme.colourOf(classes[k]);
+    Text1->setDocColours(std::move(colours));
+
+    Text1->setSelStart(selStart);
+    Text1->setSelLength(selLength);
+    p.colouringBusy = false;
 }

@@ -12,6 +12,7 @@ class LivePreview;
 class QListWidget;
 class QTabBar;
 class RichTextBox;
+class SiteHost;
 
 // The child window in which one site is edited: one tab per page above the
 // code view of the current page.
@@ -20,7 +21,8 @@ class frmSite : public QWidget
     Q_OBJECT
 
 public:
-    explicit frmSite(QWidget *parent = nullptr);
+    // host: the window that holds this one; none in a window of its own.
+    explicit frmSite(SiteHost *host = nullptr, QWidget *parent = nullptr);
     ~frmSite() override;
 
     QTabBar *Tab1 = nullptr;
@@ -33,6 +35,9 @@ public:
     int lastKeyCode = 0;
 
     PageRecord &current() { return site.page(currentPage); }
+    SiteHost *host() const { return m_host; }
+    // The host is going: nothing is asked of it from now on.
+    void forgetHost() { m_host = nullptr; }
 
     // The load handler: initial record, template in the code view, colouring.
     void load();
@@ -168,6 +173,7 @@ private:
     };
     StoredText m_stored;
 
+    SiteHost *m_host = nullptr;
     bool m_unloaded = false;
     // Set while the code view is given a page to show, which changes no page.
     bool m_showingPage = false;

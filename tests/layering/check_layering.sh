@@ -34,6 +34,9 @@ declare -A sideways=(
   [preview:site]=1
   [publish:site]=1
 )
+# Headers every floor may include: the program-wide values, which hold no
+# way up (the main window itself is named only inside app/, checked below).
+declare -A everywhere=([app/Program.h]=1)
 
 if [[ ! -d $src ]]; then
   echo "layering: no source folder $src"
@@ -72,6 +75,7 @@ while IFS= read -r -d '' file; do
     to=${header%%/*}
     [[ -d $src/$to ]] || continue
     [[ $to == "$from" ]] && continue
+    [[ -n ${everywhere[$header]:-} ]] && continue
     if [[ -z ${floor[$to]:-} ]]; then
       echo "layering: $rel includes $header, and $to has no floor"
       failed=1
@@ -83,6 +87,13 @@ while IFS= read -r -d '' file; do
     echo "$rel $header" >>"$found"
   done < <(sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/p' "$file")
 done < <(find "$src" -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
+
+# The main window is reached from below app/ only through the interfaces it
+# implements, never through the program-wide value that names it.
+while IFS=: read -r file number _; do
+  echo "layering: ${file#"$src"/}:$number names the main window; ask it through SiteHost"
+  failed=1
+done < <(grep -rnE '\bmainWindow\b' --include='*.cpp' --include='*.h' "$src" | grep -v "^$src/app/")
 
 listed=$(sed -E 's/#.*//; s/[[:space:]]+/ /g; s/^ //; s/ $//' "$allow" | grep -v '^$' | sort -u)
 actual=$(sort -u "$found")

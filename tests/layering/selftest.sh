@@ -83,7 +83,14 @@ case_ folder_without_floor_fails 1 "extras/Thing.cpp is in no folder with a floo
 case_ relative_path_out_of_folder_fails 1 "site/frmSite.cpp includes ../app/frmMDI.h" "" -- \
   site/frmSite.cpp:../app/frmMDI.h
 
-case_ indented_include_is_seen 1 "dialogs/frmBody.cpp includes app/Program.h" "" -- \
-  'dialogs/frmBody.cpp:  #  include "app/Program.h"'
+case_ indented_include_is_seen 1 "dialogs/frmBody.cpp includes app/frmMDI.h" "" -- \
+  'dialogs/frmBody.cpp:  #  include "app/frmMDI.h"'
+
+case_ program_values_from_every_floor 0 "" "" -- \
+  platform/Files.cpp:app/Program.h editor/Colouring.cpp:app/Program.h site/frmSite.cpp:app/Program.h
+
+case_ main_window_named_below_app_fails 1 "site/frmSite.cpp:1 names the main window" "" -- \
+  'site/frmSite.cpp:program().mainWindow->updatePreview(); // #' \
+  'app/frmMDI.cpp:program().mainWindow = this; // #'
 
 (( failures == 0 ))
