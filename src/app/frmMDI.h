@@ -20,6 +20,7 @@ class RecoveryJournal;
 class frmHTML;
 class frmHTMLWebster;
 class frmProblems;
+class PublishPanel;
 
 // The main window: menus, two toolbars, three format lists and a status bar
 // around the area holding the site windows and the preview window.
@@ -38,6 +39,7 @@ public:
     RichTextBox *scratchBuffer() const { return m_scratchBuffer; }
     // The "Markup Problems" panel at the bottom.
     frmProblems *problemsPanel() const { return m_problems; }
+    PublishPanel *publishPanel() const { return m_publishPanel; }
     QMdiArea *mdiArea() const { return m_mdiArea; }
     QList<frmSite *> siteWindows() const;
 
@@ -90,6 +92,7 @@ public:
     QAction *mnuFileSavePageAs = nullptr;
     QAction *mnuFileSaveSite = nullptr;
     QAction *mnuFileSaveSiteAs = nullptr;
+    QAction *mnuFilePublish = nullptr;
     QAction *mnuFileNewPage = nullptr;
     QAction *mnuFileNewFramedPage = nullptr;
     QAction *mnuFileAddPage = nullptr;
@@ -206,6 +209,9 @@ public slots:
     void saveAsPage();
     void saveSite();
     void saveAsSite();
+    // "P&ublish Site...": enabled while the active site is saved.
+    void publishSite();
+    void updatePublishAction();
     void newPage();
     void showFramesDialog();
     void addPage();
@@ -297,6 +303,7 @@ private:
     frmHTMLWebster *m_websterViewer = nullptr;
     QMdiSubWindow *m_viewerSub = nullptr;
     frmProblems *m_problems = nullptr;
+    PublishPanel *m_publishPanel = nullptr;
     QList<QAction *> m_toolbar1;
     QList<QAction *> m_toolbar2;
     QList<QAction *> m_windowListActions;
