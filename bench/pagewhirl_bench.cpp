@@ -7,6 +7,7 @@
 #include "CheckBench.h"
 #include "HostileSizes.h"
 #include "JournalBench.h"
+#include "PublishBench.h"
 #include "LiteralColouring.h"
 #include "LiveEditing.h"
 #include "PageGenerator.h"
@@ -84,6 +85,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (siteMemoryOnly)
         return runSiteMemory() ? 0 : 1;
+    // Only the publish figures, for a quick look at them.
+    if (argc > 1 && qstrcmp(argv[1], "--publish") == 0)
+        return runPublishBench() ? 0 : 1;
 
     frmSite site;
     showBenchSite(site);
@@ -230,6 +234,7 @@ int main(int argc, char **argv)
 
     check(runStartupBench(), "start-up measured");
     check(runCheckBench(), "markup check");
+    check(runPublishBench(), "site published");
 
     for (int i = 1; i < argc; ++i) {
         const TextFileContent file = readTextFile(QString::fromLocal8Bit(argv[i]));

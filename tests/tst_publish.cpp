@@ -155,7 +155,7 @@ private:
         if (prepare)
             prepare(publisher);
         QSignalSpy done(&publisher, &Publisher::finished);
-        publisher.start(fields, collectPublishFiles(m_site->record));
+        publisher.start(fields, m_site->record);
         [&] { QTRY_VERIFY_WITH_TIMEOUT(done.count() == 1, 60000); }();
         run.summary = publisher.summary();
         return run;

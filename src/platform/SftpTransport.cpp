@@ -54,6 +54,9 @@ public:
         ssh_options_set(m_session, SSH_OPTIONS_KNOWNHOSTS, known.constData());
         ssh_options_set(m_session, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, accepted.constData());
         ssh_options_set(m_session, SSH_OPTIONS_TIMEOUT, &timeout);
+        // Small SFTP requests wait for answers one by one: Nagle would hold each.
+        const int noDelay = 1;
+        ssh_options_set(m_session, SSH_OPTIONS_NODELAY, &noDelay);
         if (ssh_connect(m_session) != SSH_OK) {
             error = QStringLiteral("Cannot connect to %1 port %2: %3")
                         .arg(m_endpoint.host).arg(m_endpoint.port).arg(sshError());

@@ -115,7 +115,7 @@ void PublishPanel::publishSite(frmSite *s)
     show();
     raise();
     cmdCancelPublish->setEnabled(true);
-    m_publisher->start(fields, collectPublishFiles(s->site));
+    m_publisher->start(fields, s->site);
 }
 
 void PublishPanel::showProgress(const QString &relPath, int filesDone, int filesTotal, qint64 bytesDone,

@@ -90,9 +90,12 @@ QStringList pageReferences(const QString &pageText)
 QString referencedLocalPath(const QString &reference, const QString &pageFolder)
 {
     QString ref = reference;
-    const int cut = ref.indexOf(QRegularExpression(QStringLiteral("[?#]")));
-    if (cut >= 0)
-        ref.truncate(cut);
+    for (int i = 0; i < ref.size(); ++i) {
+        if (ref.at(i) == QLatin1Char('?') || ref.at(i) == QLatin1Char('#')) {
+            ref.truncate(i);
+            break;
+        }
+    }
     if (ref.isEmpty())
         return QString();
     static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
@@ -145,7 +148,11 @@ PublishCandidates collectPublishFiles(const SiteRecord &site)
             out.skipped.push_back({path, reason});
         }
     };
+    QSet<QString> considered;   // pages refer to the same files again and again
     auto consider = [&](const QString &path) {
+        if (considered.contains(path))
+            return;
+        considered.insert(path);
         const QFileInfo info(path);
         if (!info.exists()) {
             skip(path, QStringLiteral("the file does not exist"));

@@ -39,14 +39,14 @@ Publisher::~Publisher()
     }
 }
 
-bool Publisher::start(const PublishFields &fields, const PublishCandidates &candidates)
+bool Publisher::start(const PublishFields &fields, const SiteRecord &site)
 {
     if (m_thread)
         return false;
     m_cancel = false;
     m_summary = PublishSummary {};
     m_summary.target = fields.targetText();
-    m_thread = QThread::create([this, fields, candidates] { run(fields, candidates); });
+    m_thread = QThread::create([this, fields, site] { run(fields, site); });
     connect(m_thread, &QThread::finished, this, [this] {
         m_thread->wait();
         delete m_thread;
@@ -69,8 +69,9 @@ void Publisher::report(const QString &relPath, PublishOutcome outcome, const QSt
     emit fileResult(relPath, int(outcome), reason);
 }
 
-void Publisher::run(const PublishFields &fields, const PublishCandidates &candidates)
+void Publisher::run(const PublishFields &fields, const SiteRecord &site)
 {
+    const PublishCandidates candidates = collectPublishFiles(site);
     for (const PublishSkip &s : candidates.skipped)
         report(s.path, PublishOutcome::Skipped, s.reason);
 

@@ -2,6 +2,7 @@
 
 #include "platform/FileTransport.h"
 #include "site/PublishPlan.h"
+#include "site/SiteRecord.h"
 
 #include <QObject>
 #include <atomic>
@@ -36,8 +37,9 @@ public:
     explicit Publisher(QObject *parent = nullptr);
     ~Publisher() override;
 
-    // False when a publish is already running.
-    bool start(const PublishFields &fields, const PublishCandidates &candidates);
+    // Publishes the site's files (collectPublishFiles, worked out on the
+    // publishing thread). False when a publish is already running.
+    bool start(const PublishFields &fields, const SiteRecord &site);
     bool busy() const { return m_thread != nullptr; }
     // Stops after the file being sent; the rest is left as it was.
     void cancel() { m_cancel = true; }
@@ -52,7 +54,7 @@ signals:
     void finished();
 
 private:
-    void run(const PublishFields &fields, const PublishCandidates &candidates);
+    void run(const PublishFields &fields, const SiteRecord &site);
     void report(const QString &relPath, PublishOutcome outcome, const QString &reason);
     bool acceptUnknownHostKey(const QString &host, const QString &fingerprint) override;
     bool askSecret(const QString &prompt, QString &secret) override;
