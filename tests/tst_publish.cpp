@@ -471,6 +471,10 @@ private slots:
         publishAction->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(bytesOf(m_folder + QStringLiteral("/index.html")).startsWith("<P>typed</P>"), 30000);
         QCOMPARE(shownFolder, m_folder);
+
+        // An untitled site cannot be published.
+        mdi->findChild<QAction *>(QStringLiteral("mnuFileNewSite"))->trigger();
+        QTRY_VERIFY(!publishAction->isEnabled());
     }
 };
 

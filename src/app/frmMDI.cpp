@@ -94,7 +94,10 @@ frmMDI::frmMDI(QWidget *parent)
         if (auto *s = qobject_cast<frmSite *>(sub->widget())) {
             s->activate();
             m_editStates->update();
-            updatePublishAction();
+            // A site read from its file gets its name after the window is
+            // activated, an untitled one when it is saved.
+            connect(s, &frmSite::editStateChanged, this, &frmMDI::updatePublishAction, Qt::UniqueConnection);
+            QTimer::singleShot(0, this, &frmMDI::updatePublishAction);
         }
     });
 
