@@ -63,13 +63,13 @@ QString SshServer::user() const
     return pw ? QString::fromLocal8Bit(pw->pw_name) : QString();
 }
 
-bool SshServer::keygen(const QString &file, QString *publicLine)
+bool SshServer::keygen(const QString &file, QString *publicLine, const QString &passphrase)
 {
     QFile::remove(file);
     QFile::remove(file + QStringLiteral(".pub"));
     QProcess p;
     p.start(QStringLiteral("ssh-keygen"), {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"),
-                                           QStringLiteral("-N"), QString(), QStringLiteral("-f"), file});
+                                           QStringLiteral("-N"), passphrase, QStringLiteral("-f"), file});
     if (!p.waitForFinished(30000) || p.exitCode() != 0) {
         m_error = QStringLiteral("ssh-keygen failed: ") + QString::fromLocal8Bit(p.readAllStandardError());
         return false;
@@ -82,6 +82,19 @@ bool SshServer::keygen(const QString &file, QString *publicLine)
     if (publicLine && parts.size() >= 2)
         *publicLine = QString::fromLatin1(parts.at(0) + ' ' + parts.at(1));
     return true;
+}
+
+QString SshServer::addClientKey(const QString &name, const QString &passphrase)
+{
+    const QString file = m_dir.filePath(name);
+    QString line;
+    if (!keygen(file, &line, passphrase))
+        return QString();
+    QFile keys(m_dir.filePath(QStringLiteral("authorized_keys")));
+    if (!keys.open(QIODevice::Append))
+        return QString();
+    keys.write(line.toLatin1() + '\n');
+    return file;
 }
 
 QString SshServer::otherKeyLine()

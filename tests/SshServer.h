@@ -32,6 +32,10 @@ public:
     // A fresh public key line of another key, for a "changed key" entry.
     QString otherKeyLine();
 
+    // Makes another client key the server accepts, encrypted with passphrase;
+    // returns its path, or empty when ssh-keygen failed.
+    QString addClientKey(const QString &name, const QString &passphrase);
+
     // Kills the session processes (not the listener): every open connection drops.
     void dropConnections();
 
@@ -39,7 +43,7 @@ public:
     static bool available();
 
 private:
-    bool keygen(const QString &file, QString *publicLine);
+    bool keygen(const QString &file, QString *publicLine, const QString &passphrase = QString());
 
     QTemporaryDir m_dir;
     QProcess m_sshd;

@@ -419,6 +419,26 @@ private slots:
         QCOMPARE(m_secretPrompts.size(), 2);
     }
 
+    void keyPassphraseIsAskedEachTime()
+    {
+        needServer(QStringLiteral("sftp"));
+        PublishFields f = target(QStringLiteral("sftp"));
+        f.keyFile = m_server.addClientKey(QStringLiteral("locked_key"), QStringLiteral("open sesame"));
+        QVERIFY(!f.keyFile.isEmpty());
+        m_password = QStringLiteral("open sesame");
+        QCOMPARE(publish(f).summary.sent, TestSite::published().size());
+        QCOMPARE(m_secretPrompts.size(), 1);
+        QVERIFY2(m_secretPrompts.at(0).startsWith(QLatin1String("Passphrase")), qPrintable(m_secretPrompts.at(0)));
+
+        m_password = QStringLiteral("wrong");
+        m_site->setPage(2, QStringLiteral("about.html"), QStringLiteral("changed"));
+        Run refused = publish(f);
+        QCOMPARE(m_secretPrompts.size(), 2);
+        QCOMPARE(refused.summary.sent, 0);
+        QVERIFY(!refused.summary.error.isEmpty());
+        QCOMPARE(bytesOf(m_server.webRoot() + QStringLiteral("/about.html")), QByteArray("<P>About</P>\r\n"));
+    }
+
     // The File menu command with its dialog and panel, to a folder.
     void menuCommandPublishesThroughDialogAndPanel()
     {
