@@ -8,6 +8,7 @@
 #include "SearchBench.h"
 #include "HostileSizes.h"
 #include "JournalBench.h"
+#include "PublishBench.h"
 #include "LiteralColouring.h"
 #include "LiveEditing.h"
 #include "PageGenerator.h"
@@ -89,6 +90,9 @@ int main(int argc, char **argv)
         check(runSearchBench(), "site search");
         return checksFailed() ? 1 : 0;
     }
+    // Only the publish figures, for a quick look at them.
+    if (argc > 1 && qstrcmp(argv[1], "--publish") == 0)
+        return runPublishBench() ? 0 : 1;
 
     frmSite site;
     showBenchSite(site);
@@ -236,6 +240,7 @@ int main(int argc, char **argv)
     check(runStartupBench(), "start-up measured");
     check(runCheckBench(), "markup check");
     check(runSearchBench(), "site search");
+    check(runPublishBench(), "site published");
 
     for (int i = 1; i < argc; ++i) {
         const TextFileContent file = readTextFile(QString::fromLocal8Bit(argv[i]));

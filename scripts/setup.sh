@@ -10,6 +10,7 @@ PACKAGES=(
   xvfb xauth x11-utils xdotool imagemagick poppler-utils
   fonts-dejavu-core libtidy-dev libssl-dev
   appstream desktop-file-utils shared-mime-info openbox
+  libssh-dev openssh-server openssh-client
 )
 
 missing=()

@@ -252,7 +252,7 @@ void TestMainWindow::menuLayout()
 
     QCOMPARE(captionsOf(mdi->mnuFile),
              QStringLiteral("&New Site|&Open Site ...|&Close|-|&Save Page|Save Page &As ...|Sa&ve Site|"
-                            "Sav&e Site As ...(hidden)|-|New &Page|New &Framed Page|Add Pa&ge|"
+                            "Sav&e Site As ...(hidden)|P&ublish Site...|-|New &Page|New &Framed Page|Add Pa&ge|"
                             "&Remove Page(hidden)|-|Print &HTML Code ...|Print Viewer Contents ...(hidden)|-|"
                             "(hidden)|(hidden)|(hidden)|(hidden)|-|E&xit"));
     QCOMPARE(captionsOf(mdi->mnuEdit),

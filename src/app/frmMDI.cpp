@@ -48,6 +48,7 @@
 #include "reference/frmCharacters.h"
 #include "reference/frmTags.h"
 #include "site/PageWatcher.h"
+#include "site/PublishPanel.h"
 #include "site/Recovery.h"
 #include "site/RecoveryJournal.h"
 #include "site/SiteFile.h"
@@ -100,6 +101,10 @@ frmMDI::frmMDI(QWidget *parent)
         if (auto *s = qobject_cast<frmSite *>(sub->widget())) {
             s->activate();
             m_editStates->update();
+            // A site read from its file gets its name after the window is
+            // activated, an untitled one when it is saved.
+            connect(s, &frmSite::editStateChanged, this, &frmMDI::updatePublishAction, Qt::UniqueConnection);
+            QTimer::singleShot(0, this, &frmMDI::updatePublishAction);
         }
     });
 
@@ -127,6 +132,10 @@ frmMDI::frmMDI(QWidget *parent)
     m_searchResults = new frmSearchResults(m_search.get(), this);
     addDockWidget(Qt::BottomDockWidgetArea, m_searchResults);
     m_searchResults->hide();
+    m_publishPanel = new PublishPanel(this);
+    addDockWidget(Qt::BottomDockWidgetArea, m_publishPanel);
+    m_publishPanel->hide();
+    connect(m_publishPanel, &PublishPanel::statusMessage, this, [this](const QString &text) { StatusBar1->showMessage(text, 30000); });
     resize(1024, 720);
 }
 
@@ -174,6 +183,9 @@ void frmMDI::createActions()
     mnuFileSaveSiteAs = makeAction(this, tr("Sav&e Site As ..."), "mnuFileSaveSiteAs");
     mnuFileSaveSiteAs->setVisible(false);
     connect(mnuFileSaveSiteAs, &QAction::triggered, this, &frmMDI::saveAsSite);
+    mnuFilePublish = makeAction(this, tr("P&ublish Site..."), "mnuFilePublish", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U));
+    mnuFilePublish->setEnabled(false);
+    connect(mnuFilePublish, &QAction::triggered, this, &frmMDI::publishSite);
     mnuFileNewPage = makeAction(this, tr("New &Page"), "mnuFileNewPage", QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(mnuFileNewPage, &QAction::triggered, this, &frmMDI::newPage);
     mnuFileNewFramedPage = makeAction(this, tr("New &Framed Page"), "mnuFileNewFramedPage");
@@ -361,6 +373,8 @@ void frmMDI::createMenus()
     mnuFile->addAction(mnuFileSavePageAs);
     mnuFile->addAction(mnuFileSaveSite);
     mnuFile->addAction(mnuFileSaveSiteAs);
+    mnuFile->addAction(mnuFilePublish);
+    connect(mnuFile, &QMenu::aboutToShow, this, &frmMDI::updatePublishAction);
     mnuFile->addSeparator();
     mnuFile->addAction(mnuFileNewPage);
     mnuFile->addAction(mnuFileNewFramedPage);
@@ -886,6 +900,20 @@ void frmMDI::closeLastSite()
         box->setEnabled(false);
     setReferenceListsEnabled(false);
     m_editStates->update();
+    updatePublishAction();
+}
+
+void frmMDI::publishSite()
+{
+    updatePublishAction();
+    if (mnuFilePublish->isEnabled())
+        m_publishPanel->publishSite(site());
+}
+
+void frmMDI::updatePublishAction()
+{
+    frmSite *s = site();
+    mnuFilePublish->setEnabled(s && !s->site.siteName.isEmpty());
 }
 
 void frmMDI::applyExperienceLevel()

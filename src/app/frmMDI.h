@@ -26,6 +26,7 @@ class frmProblems;
 class frmSearchResults;
 class MdiSearchHost;
 class SiteSearch;
+class PublishPanel;
 
 // The main window: menus, two toolbars, three format lists and a status bar
 // around the area holding the site windows and the preview window.
@@ -56,6 +57,7 @@ public:
     // The "Search Results" panel and the search that Find Next repeats.
     frmSearchResults *searchResults() const { return m_searchResults; }
     SiteSearch *siteSearch() const { return m_search.get(); }
+    PublishPanel *publishPanel() const { return m_publishPanel; }
     QMdiArea *mdiArea() const { return m_mdiArea; }
     QList<frmSite *> siteWindows() const;
 
@@ -105,6 +107,7 @@ public:
     QAction *mnuFileSavePageAs = nullptr;
     QAction *mnuFileSaveSite = nullptr;
     QAction *mnuFileSaveSiteAs = nullptr;
+    QAction *mnuFilePublish = nullptr;
     QAction *mnuFileNewPage = nullptr;
     QAction *mnuFileNewFramedPage = nullptr;
     QAction *mnuFileAddPage = nullptr;
@@ -224,6 +227,9 @@ public slots:
     void saveAsPage();
     void saveSite();
     void saveAsSite();
+    // "P&ublish Site...": enabled while the active site is saved.
+    void publishSite();
+    void updatePublishAction();
     void newPage();
     void showFramesDialog();
     void addPage();
@@ -323,6 +329,7 @@ private:
     std::unique_ptr<MdiSearchHost> m_searchHost;
     std::unique_ptr<SiteSearch> m_search;
     frmSearchResults *m_searchResults = nullptr;
+    PublishPanel *m_publishPanel = nullptr;
     QList<QAction *> m_toolbar1;
     QList<QAction *> m_toolbar2;
     QList<QAction *> m_windowListActions;
