@@ -494,5 +494,42 @@ QString CodeText::buildView(QStringView plain, std::vector<int> &soft) const
             shown += QLatin1Char('\n');
         lineStart = lineEnd + 1;
     }
-    return shown;
+    return toViewForm(std::move(shown));
+}
+
+char16_t CodeText::viewChar(char16_t c)
+{
+    switch (c) {
+    case 0x2028: return 0x21B5;   // DOWNWARDS ARROW WITH CORNER LEFTWARDS
+    case 0x2029: return 0x00B6;   // PILCROW SIGN
+    case 0xFDD0:
+    case 0xFDD1: return 0xFFFD;
+    default: return c;
+    }
+}
+
+QString CodeText::toViewForm(QString plain)
+{
+    for (QChar &c : plain)
+        if (needsStandIn(c.unicode()))
+            c = QChar(viewChar(c.unicode()));
+    return plain;
+}
+
+QString CodeText::viewText(int from, int to) const
+{
+    QString out;
+    out.reserve(std::max(0, to - from));
+    int k = softIndexFromView(from);
+    int p = fromView(from);
+    for (int v = from; v < to; ++v) {
+        if (k < int(m_soft.size()) && m_soft[size_t(k)] + k == v) {
+            out += QChar(kSoftMark);
+            ++k;
+            continue;
+        }
+        const char16_t c = m_text.at(size_t(p++));
+        out += QChar(c == u'\n' ? kViewSeparator : viewChar(c));
+    }
+    return out;
 }

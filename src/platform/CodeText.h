@@ -159,8 +159,22 @@ public:
     int splitPoint(QStringView line, int from) const;
     // The length a long line is cut into.
     int pieceLength() const { return std::max(2, m_blockLength / 2); }
-    // The view's text for plain ('\n' between blocks), with its breaks.
+    // The view's text for plain ('\n' between blocks, stand-ins in place),
+    // with its breaks.
     QString buildView(QStringView plain, std::vector<int> &soft) const;
+
+    // A view shows a character that a text document would take as a line
+    // break (or as the frame markers it uses inside) as a visible stand-in.
+    static bool needsStandIn(char16_t c) { return c == 0x2028 || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1; }
+    static char16_t viewChar(char16_t c);
+    static QString toViewForm(QString plain);
+    // The separator a text document holds between blocks.
+    static constexpr char16_t kViewSeparator = 0x2029;
+    // Stands for a display-block break in viewText(); no document holds it.
+    static constexpr char16_t kSoftMark = 0xFFFF;
+    // The view's characters at view positions [from, to): stand-ins in
+    // place, kViewSeparator for a line break, kSoftMark for a block break.
+    QString viewText(int from, int to) const;
 
 signals:
     // Sent after every change of the text: removed plain characters at

@@ -20,10 +20,8 @@
 
 namespace {
 
-constexpr char16_t kSeparator = 0x2029;
-// Stands for a soft break when the view's old text is rebuilt for a
-// comparison; no document holds it.
-constexpr char16_t kSoftMark = 0xFFFF;
+constexpr char16_t kSeparator = CodeText::kViewSeparator;
+
 QColor toQColor(quint32 c)
 {
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
@@ -49,33 +47,6 @@ bool editsText(const QKeyEvent *e, bool tabChangesFocus)
     return t.at(0).isPrint();
 }
 
-// The view shows a character that the document would take as a line break
-// (or as the frame markers it uses inside) as a visible stand-in.
-inline char16_t viewChar(char16_t c)
-{
-    switch (c) {
-    case 0x2028: return 0x21B5;   // DOWNWARDS ARROW WITH CORNER LEFTWARDS
-    case 0x2029: return 0x00B6;   // PILCROW SIGN
-    case 0xFDD0:
-    case 0xFDD1: return 0xFFFD;
-    default: return c;
-    }
-}
-
-inline bool needsStandIn(char16_t c)
-{
-    return c == 0x2028 || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1;
-}
-
-// Plain text as the document takes it: stand-ins in place.
-QString toViewForm(QString text)
-{
-    for (QChar &c : text)
-        if (needsStandIn(c.unicode()))
-            c = QChar(viewChar(c.unicode()));
-    return text;
-}
-
 } // namespace
 
 RichTextBox::RichTextBox(QWidget *parent)
@@ -97,25 +68,6 @@ RichTextBox::RichTextBox(QWidget *parent)
 RichTextBox::~RichTextBox() = default;
 
 // --- Keeping the text in step ---------------------------------------------------
-
-QString RichTextBox::viewText(int from, int to) const
-{
-    const std::vector<int> &soft = m_model.softBreaks();
-    QString out;
-    out.reserve(std::max(0, to - from));
-    int k = m_model.softIndexFromView(from);
-    int p = fromView(from);
-    for (int v = from; v < to; ++v) {
-        if (k < int(soft.size()) && soft[size_t(k)] + k == v) {
-            out += QChar(kSoftMark);
-            ++k;
-            continue;
-        }
-        const char16_t c = m_model.plainAt(p++);
-        out += QChar(c == u'\n' ? kSeparator : viewChar(c));
-    }
-    return out;
-}
 
 void RichTextBox::applyPlainEdit(int pos, int removed, QStringView inserted, int softFrom, int softTo)
 {
@@ -150,7 +102,7 @@ void RichTextBox::onContentsChange(int position, int removed, int)
         resyncFromDocument();
         return;
     }
-    const QString was = viewText(position, position + removedView);
+    const QString was = m_model.viewText(position, position + removedView);
     QString now;
     if (addedView > 0) {
         QTextCursor c(document());
@@ -198,7 +150,7 @@ void RichTextBox::replacePlain(int from, int to, QStringView text)
 {
     const int viewFrom = toView(from);
     const int viewTo = std::max(viewFrom, toViewEnd(to));
-    const QString shown = toViewForm(text.toString());
+    const QString shown = CodeText::toViewForm(text.toString());
     {
         const QScopedValueRollback<bool> own(m_ownChange, true);
         QTextCursor c(document());
@@ -231,7 +183,7 @@ void RichTextBox::setDisplayBlockLength(int length)
     const int len = selLength();
     // Lay the same text out anew; its colours stay.
     std::vector<int> soft;
-    const QString shown = toViewForm(m_model.buildView(plainText(), soft));
+    const QString shown = m_model.buildView(plainText(), soft);
     m_model.setSoftBreaks(std::move(soft));
     {
         const QScopedValueRollback<bool> own(m_ownChange, true);
@@ -282,7 +234,7 @@ void RichTextBox::normaliseBlocks(int viewFrom, int viewTo)
             QTextCursor c(doc);
             c.setPosition(pos + int(raw));
             c.setPosition(pos + int(raw) + 1, QTextCursor::KeepAnchor);
-            c.insertText(QString(QChar(viewChar(0x2028))));
+            c.insertText(QString(QChar(CodeText::viewChar(0x2028))));
             b = doc->findBlock(pos);
             continue;
         }
@@ -396,7 +348,7 @@ void RichTextBox::formatBlock(const QTextBlock &b)
         // Stand-ins are marked, so that no one takes them for what they show.
         const QStringView text = m_model.plainSpan(base, base + len);
         for (int k = 0; k < len; ++k) {
-            if (needsStandIn(text[k].unicode())) {
+            if (CodeText::needsStandIn(text[k].unicode())) {
                 static const QTextCharFormat marked = [] {
                     QTextCharFormat f;
                     f.setBackground(QColor(0xE0, 0xE0, 0xE0));
@@ -479,7 +431,7 @@ void RichTextBox::setText(const QString &text)
     // The document starts anew: fresh blocks carry no formats, so the
     // uncoloured text needs none handed to it.
     std::vector<int> soft;
-    const QString shown = toViewForm(m_model.buildView(plain, soft));
+    const QString shown = m_model.buildView(plain, soft);
     m_model.setPlain(plain, std::move(soft));
     {
         const QScopedValueRollback<bool> own(m_ownChange, true);

@@ -184,9 +184,6 @@ private:
     int toView(int plainPos) const { return m_model.toView(plainPos); }
     int toViewEnd(int plainPos) const { return m_model.toViewEnd(plainPos); }
     int fromView(int viewPos) const { return m_model.fromView(viewPos); }
-    // The view's characters at view positions [from, to), rebuilt from the
-    // text: stand-ins in place, a soft break as a mark no document holds.
-    QString viewText(int from, int to) const;
 
     // Splits blocks grown too long and merges ones shrunk, in the view range.
     void normaliseBlocks(int viewFrom, int viewTo);
