@@ -1,5 +1,6 @@
 #include "platform/RichTextBox.h"
 #include "platform/Files.h"
+#include "platform/RichTextCodec.h"
 #include "platform/WordChars.h"
 
 #include <QDropEvent>
@@ -17,18 +18,9 @@
 #include <QTextDocument>
 #include <algorithm>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
-
 namespace {
 
-constexpr char16_t kSeparator = 0x2029;
-// Stands for a soft break when the view's old text is rebuilt for a
-// comparison; no document holds it.
-constexpr char16_t kSoftMark = 0xFFFF;
-const QString kRtfMagic = QStringLiteral("PWRTF2|");
+constexpr char16_t kSeparator = CodeText::kViewSeparator;
 
 QColor toQColor(quint32 c)
 {
@@ -55,73 +47,6 @@ bool editsText(const QKeyEvent *e, bool tabChangesFocus)
     return t.at(0).isPrint();
 }
 
-// The view shows a character that the document would take as a line break
-// (or as the frame markers it uses inside) as a visible stand-in.
-inline char16_t viewChar(char16_t c)
-{
-    switch (c) {
-    case 0x2028: return 0x21B5;   // DOWNWARDS ARROW WITH CORNER LEFTWARDS
-    case 0x2029: return 0x00B6;   // PILCROW SIGN
-    case 0xFDD0:
-    case 0xFDD1: return 0xFFFD;
-    default: return c;
-    }
-}
-
-inline bool needsStandIn(char16_t c)
-{
-    return c == 0x2028 || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1;
-}
-
-// CR LF, lone CR and lone LF each become one '\n'.
-QString toPlainForm(QStringView text, int *breaks = nullptr)
-{
-    QString out(text.size(), Qt::Uninitialized);
-    char16_t *w = reinterpret_cast<char16_t *>(out.data());
-    const char16_t *r = text.utf16();
-    const char16_t *end = r + text.size();
-    int n = 0;
-    while (r < end) {
-        const char16_t c = *r++;
-        if (c == u'\r') {
-            if (r < end && *r == u'\n')
-                ++r;
-            *w++ = u'\n';
-            ++n;
-        } else {
-            n += c == u'\n';
-            *w++ = c;
-        }
-    }
-    out.truncate(w - reinterpret_cast<char16_t *>(out.data()));
-    if (breaks)
-        *breaks = n;
-    return out;
-}
-
-// Plain text as the document takes it: '\n' line breaks, stand-ins in place.
-QString toViewForm(QStringView plain)
-{
-    QString out = plain.toString();
-    for (QChar &c : out)
-        if (needsStandIn(c.unicode()))
-            c = QChar(viewChar(c.unicode()));
-    return out;
-}
-
-// Change counts are unique across all views, so that no two views (one
-// closed, one made later in its place) ever report the same.
-quint64 nextChange()
-{
-    static quint64 last = 0;
-    return ++last;
-}
-
-int countBreaks(const char16_t *p, size_t n)
-{
-    return int(std::count(p, p + n, u'\n'));
-}
-
 } // namespace
 
 RichTextBox::RichTextBox(QWidget *parent)
@@ -137,163 +62,17 @@ RichTextBox::RichTextBox(QWidget *parent)
     pal.setColor(QPalette::Text, toQColor(kDefaultColour));
     pal.setColor(QPalette::Base, Qt::white);
     setPalette(pal);
-    m_runs.reset(0, kDefaultColour);
-    m_changes = nextChange();
     connect(document(), &QTextDocument::contentsChange, this, &RichTextBox::onContentsChange);
 }
 
 RichTextBox::~RichTextBox() = default;
 
-// --- Positions ---------------------------------------------------------------
+// --- Keeping the text in step ---------------------------------------------------
 
-int RichTextBox::softUpTo(int plainPos) const
-{
-    return int(std::upper_bound(m_soft.begin(), m_soft.end(), plainPos) - m_soft.begin());
-}
-
-int RichTextBox::toView(int plainPos) const
-{
-    return plainPos + softUpTo(plainPos);
-}
-
-int RichTextBox::toViewEnd(int plainPos) const
-{
-    return plainPos + int(std::lower_bound(m_soft.begin(), m_soft.end(), plainPos) - m_soft.begin());
-}
-
-namespace {
-
-// Index of the first soft break whose separator stands at or after view
-// position v (soft break k stands at view position soft[k] + k).
-int softIndexFromView(const std::vector<int> &soft, int v)
-{
-    int lo = 0;
-    int hi = int(soft.size());
-    while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        if (soft[size_t(mid)] + mid < v)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return lo;
-}
-
-// Index of the soft break standing exactly at view position v, or -1.
-int softAtView(const std::vector<int> &soft, int v)
-{
-    const int k = softIndexFromView(soft, v);
-    return k < int(soft.size()) && soft[size_t(k)] + k == v ? k : -1;
-}
-
-} // namespace
-
-int RichTextBox::fromView(int viewPos) const
-{
-    return viewPos - softIndexFromView(m_soft, viewPos);
-}
-
-int RichTextBox::linesBefore(int plainPos) const
-{
-    return document()->findBlock(toView(plainPos)).blockNumber() - softUpTo(plainPos);
-}
-
-int RichTextBox::textLength() const
-{
-    return plainLength() + m_lineBreaks;
-}
-
-int RichTextBox::toCrlfPos(int plainPos) const
-{
-    plainPos = std::clamp(plainPos, 0, plainLength());
-    return plainPos + linesBefore(plainPos);
-}
-
-int RichTextBox::toDocPos(int crlfPos) const
-{
-    if (crlfPos <= 0)
-        return 0;
-    if (crlfPos >= textLength())
-        return plainLength();
-    // The last block whose start comes at or before crlfPos.
-    QTextDocument *doc = document();
-    auto crlfStart = [&](const QTextBlock &b, int number) {
-        const int v = b.position();
-        const int p = fromView(v);
-        return p + number - (v - p);
-    };
-    int lo = 0;
-    int hi = doc->blockCount() - 1;
-    while (lo < hi) {
-        const int mid = (lo + hi + 1) / 2;
-        if (crlfStart(doc->findBlockByNumber(mid), mid) <= crlfPos)
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    const QTextBlock b = doc->findBlockByNumber(lo);
-    const int offset = crlfPos - crlfStart(b, lo);
-    // A position between CR and LF lands on the line break itself.
-    return fromView(b.position()) + std::min(offset, b.length() - 1);
-}
-
-// --- The mirror --------------------------------------------------------------
-
-QStringView RichTextBox::plainText() const
-{
-    return plainSpan(0, plainLength());
-}
-
-QStringView RichTextBox::plainSpan(int from, int to) const
-{
-    from = std::clamp(from, 0, plainLength());
-    to = std::clamp(to, from, plainLength());
-    return QStringView(m_text.span(size_t(from), size_t(to)), to - from);
-}
-
-RichTextBox::Colour RichTextBox::plainColour(int pos) const
-{
-    return pos >= 0 && size_t(pos) < m_colours.size() ? m_colours.at(size_t(pos)) : kDefaultColour;
-}
-
-std::vector<RichTextBox::Colour> RichTextBox::docColours() const
-{
-    const Colour *c = m_colours.data();
-    return std::vector<Colour>(c, c + m_colours.size());
-}
-
-QString RichTextBox::viewText(int from, int to) const
-{
-    QString out;
-    out.reserve(std::max(0, to - from));
-    int k = softIndexFromView(m_soft, from);
-    int p = fromView(from);
-    for (int v = from; v < to; ++v) {
-        if (k < int(m_soft.size()) && m_soft[size_t(k)] + k == v) {
-            out += QChar(kSoftMark);
-            ++k;
-            continue;
-        }
-        const char16_t c = m_text.at(size_t(p++));
-        out += QChar(c == u'\n' ? kSeparator : viewChar(c));
-    }
-    return out;
-}
-
-void RichTextBox::applyPlainEdit(int pos, int removed, QStringView inserted)
+void RichTextBox::applyPlainEdit(int pos, int removed, QStringView inserted, int softFrom, int softTo)
 {
     const int added = int(inserted.size());
-    const int removedBreaks = removed > 0 ? countBreaks(m_text.span(size_t(pos), size_t(pos + removed)), size_t(removed)) : 0;
-    m_lineBreaks += countBreaks(inserted.utf16(), size_t(added)) - removedBreaks;
-
-    // Typed or inserted text takes the colour of the character before it.
-    const Colour inherit = pos > 0 ? m_colours.at(size_t(pos - 1))
-                                   : (size_t(pos + removed) < m_colours.size() ? m_colours.at(size_t(pos + removed))
-                                                                               : kDefaultColour);
-    m_text.replace(size_t(pos), size_t(removed), inserted.utf16(), size_t(added));
-    m_colours.replace(size_t(pos), size_t(removed), size_t(added), inherit);
-    m_runs.splice(m_colours, pos, removed, added);
-
+    m_model.replace(pos, removed, inserted, softFrom, softTo);
     auto shift = [&](int &from, int &to) {
         if (from < 0)
             return;
@@ -302,7 +81,6 @@ void RichTextBox::applyPlainEdit(int pos, int removed, QStringView inserted)
     };
     shift(m_pendingFrom, m_pendingTo);
     shift(m_normaliseFrom, m_normaliseTo);
-    m_changes = nextChange();
     emit plainTextChanged(pos, removed, added);
 }
 
@@ -310,7 +88,7 @@ void RichTextBox::onContentsChange(int position, int removed, int)
 {
     if (m_ownChange)
         return;
-    const int oldLength = plainLength() + int(m_soft.size());
+    const int oldLength = plainLength() + int(m_model.softBreaks().size());
     const int newLength = document()->characterCount() - 1;
     if (position < 0 || position > oldLength) {
         resyncFromDocument();
@@ -324,7 +102,7 @@ void RichTextBox::onContentsChange(int position, int removed, int)
         resyncFromDocument();
         return;
     }
-    const QString was = viewText(position, position + removedView);
+    const QString was = m_model.viewText(position, position + removedView);
     QString now;
     if (addedView > 0) {
         QTextCursor c(document());
@@ -347,14 +125,11 @@ void RichTextBox::onContentsChange(int position, int removed, int)
         return;
     real.replace(QChar(kSeparator), QLatin1Char('\n'));
 
-    const int k0 = softIndexFromView(m_soft, from);
-    const int k1 = softIndexFromView(m_soft, from + goneView);
+    const int k0 = m_model.softIndexFromView(from);
+    const int k1 = m_model.softIndexFromView(from + goneView);
     const int plainFrom = from - k0;
     const int gone = goneView - (k1 - k0);
-    m_soft.erase(m_soft.begin() + k0, m_soft.begin() + k1);
-    for (size_t k = size_t(k0); k < m_soft.size(); ++k)
-        m_soft[k] += int(real.size()) - gone;
-    applyPlainEdit(plainFrom, gone, real);
+    applyPlainEdit(plainFrom, gone, real, k0, k1);
     applyFormats(from, from + int(real.size()), true);
     scheduleNormalise(plainFrom, plainFrom + int(real.size()));
 }
@@ -366,13 +141,8 @@ void RichTextBox::resyncFromDocument()
     if (raw.size() == document()->characterCount())
         raw.chop(1);
     raw.replace(QChar(kSeparator), QLatin1Char('\n'));
-    m_soft.clear();
-    m_text.assign(QStringView(raw).utf16(), size_t(raw.size()));
-    m_lineBreaks = countBreaks(QStringView(raw).utf16(), size_t(raw.size()));
-    m_colours.assign(size_t(raw.size()), kDefaultColour);
-    m_runs.rebuild(m_colours);
+    m_model.setPlain(raw);
     m_pendingFrom = m_pendingTo = -1;
-    m_changes = nextChange();
     emit plainTextChanged(0, plainLength(), plainLength());
 }
 
@@ -380,9 +150,7 @@ void RichTextBox::replacePlain(int from, int to, QStringView text)
 {
     const int viewFrom = toView(from);
     const int viewTo = std::max(viewFrom, toViewEnd(to));
-    const int k0 = softUpTo(from);
-    const int k1 = std::max(k0, int(std::lower_bound(m_soft.begin(), m_soft.end(), to) - m_soft.begin()));
-    const QString shown = toViewForm(text);
+    const QString shown = CodeText::toViewForm(text.toString());
     {
         const QScopedValueRollback<bool> own(m_ownChange, true);
         QTextCursor c(document());
@@ -395,10 +163,8 @@ void RichTextBox::replacePlain(int from, int to, QStringView text)
             c.removeSelectedText();
         else
             c.insertText(shown);
-        m_soft.erase(m_soft.begin() + k0, m_soft.begin() + k1);
-        for (size_t k = size_t(k0); k < m_soft.size(); ++k)
-            m_soft[k] += int(text.size()) - (to - from);
-        applyPlainEdit(from, to - from, text);
+        // The breaks strictly inside [from, to) went with the replaced text.
+        applyPlainEdit(from, to - from, text, -1, -1);
         normaliseBlocks(viewFrom, viewFrom + int(shown.size()));
         c.endEditBlock();
     }
@@ -410,108 +176,52 @@ void RichTextBox::replacePlain(int from, int to, QStringView text)
 void RichTextBox::setDisplayBlockLength(int length)
 {
     length = std::max(0, length);
-    if (length == m_blockLength)
+    if (length == m_model.displayBlockLength())
         return;
-    m_blockLength = length;
+    m_model.setDisplayBlockLength(length);
     const int start = selStart();
     const int len = selLength();
     // Lay the same text out anew; its colours stay.
     std::vector<int> soft;
-    const QString shown = buildView(plainText(), soft);
+    const QString shown = m_model.buildView(plainText(), soft);
+    m_model.setSoftBreaks(std::move(soft));
     {
         const QScopedValueRollback<bool> own(m_ownChange, true);
         setPlainText(shown);
     }
-    m_soft = std::move(soft);
     m_pendingFrom = m_pendingTo = -1;
     m_normaliseFrom = m_normaliseTo = -1;
-    applyFormats(0, plainLength() + int(m_soft.size()));
+    applyFormats(0, plainLength() + int(m_model.softBreaks().size()));
     setSelStart(start);
     setSelLength(len);
 }
 
-QString RichTextBox::buildView(QStringView plain, std::vector<int> &soft) const
-{
-    QString shown;
-    shown.reserve(plain.size() + (m_blockLength > 0 ? plain.size() / (m_blockLength / 2 + 1) : 0) + 1);
-    qsizetype lineStart = 0;
-    while (lineStart <= plain.size()) {
-        qsizetype lineEnd = plain.indexOf(QLatin1Char('\n'), lineStart);
-        if (lineEnd < 0)
-            lineEnd = plain.size();
-        const QStringView line = plain.mid(lineStart, lineEnd - lineStart);
-        int at = 0;
-        const bool split = m_blockLength > 0 && line.size() > m_blockLength;
-        while (split && line.size() - at > pieceLength()) {
-            const int cut = splitPoint(line, at);
-            shown += line.mid(at, cut - at);
-            shown += QLatin1Char('\n');
-            soft.push_back(int(lineStart) + cut);
-            at = cut;
-        }
-        shown += line.mid(at);
-        if (lineEnd < plain.size())
-            shown += QLatin1Char('\n');
-        lineStart = lineEnd + 1;
-    }
-    for (QChar &c : shown)
-        if (needsStandIn(c.unicode()))
-            c = QChar(viewChar(c.unicode()));
-    return shown;
-}
-
-int RichTextBox::pieceLength() const
-{
-    // Pieces of half the threshold: a block is shaped whole at every paint,
-    // so shorter ones paint faster, and they still hold a good stretch.
-    return std::max(2, m_blockLength / 2);
-}
-
-int RichTextBox::splitPoint(QStringView block, int from) const
-{
-    const int most = from + pieceLength();
-    const int least = from + pieceLength() / 2;
-    for (int i = most - 1; i >= least; --i)
-        if (block.at(i) == QLatin1Char('>'))
-            return i + 1;
-    for (int i = most - 1; i >= least; --i)
-        if (block.at(i) == QLatin1Char(' ') || block.at(i) == QLatin1Char('\t'))
-            return i + 1;
-    // Anywhere, but not inside a surrogate pair or before a combining mark.
-    int cut = most;
-    while (cut > least && (block.at(cut).isLowSurrogate() || block.at(cut).isMark()))
-        --cut;
-    return cut;
-}
-
 void RichTextBox::insertSoftBreak(int viewPos)
 {
-    const int plainPos = fromView(viewPos);
-    const int k = viewPos - plainPos;
     QTextCursor c(document());
     c.setPosition(viewPos);
     c.insertBlock();
-    m_soft.insert(m_soft.begin() + k, plainPos);
+    m_model.insertSoftBreak(viewPos);
 }
 
 void RichTextBox::removeSoftBreak(int index)
 {
-    const int v = m_soft[size_t(index)] + index;
+    const int v = m_model.softBreaks()[size_t(index)] + index;
     QTextCursor c(document());
     c.setPosition(v);
     c.setPosition(v + 1, QTextCursor::KeepAnchor);
     c.removeSelectedText();
-    m_soft.erase(m_soft.begin() + index);
+    m_model.eraseSoftBreak(index);
 }
 
 void RichTextBox::normaliseBlocks(int viewFrom, int viewTo)
 {
     const QScopedValueRollback<bool> own(m_ownChange, true);
     QTextDocument *doc = document();
-    const int limit = m_blockLength;
+    const int limit = m_model.displayBlockLength();
     QTextBlock b = doc->findBlock(std::max(0, viewFrom));
     // A block just before the range may merge with the first one in it.
-    if (b.isValid() && b.previous().isValid() && softAtView(m_soft, b.position() - 1) >= 0)
+    if (b.isValid() && b.previous().isValid() && m_model.softAtView(b.position() - 1) >= 0)
         b = b.previous();
     const int plainFrom = fromView(b.isValid() ? b.position() : 0);
     while (b.isValid() && b.position() <= viewTo) {
@@ -524,7 +234,7 @@ void RichTextBox::normaliseBlocks(int viewFrom, int viewTo)
             QTextCursor c(doc);
             c.setPosition(pos + int(raw));
             c.setPosition(pos + int(raw) + 1, QTextCursor::KeepAnchor);
-            c.insertText(QString(QChar(viewChar(0x2028))));
+            c.insertText(QString(QChar(CodeText::viewChar(0x2028))));
             b = doc->findBlock(pos);
             continue;
         }
@@ -532,8 +242,8 @@ void RichTextBox::normaliseBlocks(int viewFrom, int viewTo)
             // Every cut at once, the last first, so the earlier ones keep
             // their positions.
             std::vector<int> cuts;
-            for (int at = 0; len - at > pieceLength();) {
-                at = splitPoint(t, at);
+            for (int at = 0; len - at > m_model.pieceLength();) {
+                at = m_model.splitPoint(t, at);
                 cuts.push_back(at);
             }
             for (auto it = cuts.rbegin(); it != cuts.rend(); ++it)
@@ -543,10 +253,10 @@ void RichTextBox::normaliseBlocks(int viewFrom, int viewTo)
             continue;
         }
         const QTextBlock next = b.next();
-        const int softNext = softAtView(m_soft, pos + len);
+        const int softNext = m_model.softAtView(pos + len);
         const int nextLen = next.isValid() ? next.length() - 1 : 0;
         if (softNext >= 0 && next.isValid()
-            && (limit <= 0 || len == 0 || nextLen == 0 || len + nextLen < pieceLength())) {
+            && (limit <= 0 || len == 0 || nextLen == 0 || len + nextLen < m_model.pieceLength())) {
             removeSoftBreak(softNext);
             --viewTo;
             b = doc->findBlock(pos);
@@ -624,7 +334,7 @@ void RichTextBox::formatBlock(const QTextBlock &b)
     const int len = std::min(b.length() - 1, plainLength() - base);
     QList<QTextLayout::FormatRange> ranges;
     if (len > 0) {
-        const Colour *colours = m_colours.span(size_t(base), size_t(base + len));
+        const Colour *colours = m_model.colourSpan(base, base + len);
         int i = 0;
         while (i < len) {
             const Colour c = colours[i];
@@ -636,9 +346,9 @@ void RichTextBox::formatBlock(const QTextBlock &b)
             i = j;
         }
         // Stand-ins are marked, so that no one takes them for what they show.
-        const char16_t *text = m_text.span(size_t(base), size_t(base + len));
+        const QStringView text = m_model.plainSpan(base, base + len);
         for (int k = 0; k < len; ++k) {
-            if (needsStandIn(text[k])) {
+            if (CodeText::needsStandIn(text[k].unicode())) {
                 static const QTextCharFormat marked = [] {
                     QTextCharFormat f;
                     f.setBackground(QColor(0xE0, 0xE0, 0xE0));
@@ -714,47 +424,21 @@ void RichTextBox::formatShownBlocks()
 
 // --- Text ----------------------------------------------------------------------
 
-QString RichTextBox::text() const
-{
-    QString out(plainLength() + m_lineBreaks, Qt::Uninitialized);
-    char16_t *w = reinterpret_cast<char16_t *>(out.data());
-    for (const std::span<const char16_t> part : {m_text.front(), m_text.back()}) {
-        const char16_t *r = part.data();
-        const char16_t *end = r + part.size();
-        while (r < end) {
-            const char16_t *nl = std::find(r, end, u'\n');
-            w = std::copy(r, nl, w);
-            if (nl == end)
-                break;
-            *w++ = u'\r';
-            *w++ = u'\n';
-            r = nl + 1;
-        }
-    }
-    return out;
-}
-
 void RichTextBox::setText(const QString &text)
 {
     const int oldLength = plainLength();
-    int breaks = 0;
-    const QString plain = toPlainForm(text, &breaks);
-    m_text.assign(QStringView(plain).utf16(), size_t(plain.size()));
-    m_lineBreaks = breaks;
-    m_colours.assign(size_t(plain.size()), kDefaultColour);
-    m_runs.reset(int(plain.size()), kDefaultColour);
+    const QString plain = CodeText::toPlainForm(text);
     // The document starts anew: fresh blocks carry no formats, so the
     // uncoloured text needs none handed to it.
     std::vector<int> soft;
-    const QString shown = buildView(plain, soft);
+    const QString shown = m_model.buildView(plain, soft);
+    m_model.setPlain(plain, std::move(soft));
     {
         const QScopedValueRollback<bool> own(m_ownChange, true);
         setPlainText(shown);
     }
-    m_soft = std::move(soft);
     m_pendingFrom = m_pendingTo = -1;
     m_normaliseFrom = m_normaliseTo = -1;
-    m_changes = nextChange();
     emit plainTextChanged(0, oldLength, plainLength());
 }
 
@@ -801,7 +485,7 @@ void RichTextBox::setSelText(const QString &text)
     const QTextCursor c = textCursor();
     const int from = fromView(c.selectionStart());
     const int to = fromView(c.selectionEnd());
-    const QString plain = toPlainForm(text);
+    const QString plain = CodeText::toPlainForm(text);
     replacePlain(from, to, plain);
     QTextCursor after = textCursor();
     after.setPosition(toViewEnd(from + int(plain.size())));
@@ -815,8 +499,7 @@ void RichTextBox::setSelColor(Colour colour)
     const int b = fromView(c.selectionEnd());
     if (a == b)
         return;
-    std::fill_n(m_colours.writable(size_t(a), size_t(b)), b - a, colour);
-    m_runs.recode(m_colours, a, b);
+    m_model.fillColour(a, b, colour);
     deferFormats(a, b);
 }
 
@@ -829,22 +512,8 @@ void RichTextBox::setColours(int start, const std::vector<Colour> &colours)
 {
     if (colours.empty())
         return;
-    int d = toDocPos(start);
-    size_t k = 0;
-    // A start on the LF of a line break: skip that entry.
-    if (toCrlfPos(d) < start)
-        ++k, ++d;
-    const int first = d;
-    const int n = plainLength();
-    while (k < colours.size() && d < n) {
-        const bool lineBreak = m_text.at(size_t(d)) == u'\n';
-        *m_colours.writable(size_t(d), size_t(d + 1)) = colours[k];
-        // A line break stands for two entries, CR and LF.
-        k += lineBreak ? 2 : 1;
-        ++d;
-    }
-    m_runs.recode(m_colours, first, d);
-    applyFormats(toView(first), toViewEnd(d));
+    const auto [first, end] = m_model.setTextColours(start, colours);
+    applyPlainFormats(first, end);
 }
 
 void RichTextBox::setPlainColours(int from, const Colour *colours, int count)
@@ -853,340 +522,57 @@ void RichTextBox::setPlainColours(int from, const Colour *colours, int count)
     count = std::clamp(count, 0, plainLength() - from);
     if (count == 0)
         return;
-    std::copy_n(colours, count, m_colours.writable(size_t(from), size_t(from + count)));
-    m_runs.recode(m_colours, from, from + count);
+    m_model.setColours(from, colours, count);
     deferFormats(from, from + count);
 }
 
 void RichTextBox::setDocColours(std::vector<Colour> colours)
 {
-    const size_t n = m_colours.size();
-    colours.resize(n, kDefaultColour);
     // Redraw only where the colours differ.
-    size_t first = 0;
-    for (const std::span<const Colour> part : {m_colours.front(), m_colours.back()}) {
-        const auto at = std::mismatch(part.begin(), part.end(), colours.begin() + qsizetype(first)).first;
-        first += size_t(at - part.begin());
-        if (at != part.end())
-            break;
-    }
-    if (first == n)
-        return;
-    size_t last = n;
-    while (last > first && colours[last - 1] == m_colours.at(last - 1))
-        --last;
-    std::copy(colours.begin() + qsizetype(first), colours.begin() + qsizetype(last),
-              m_colours.writable(first, last));
-    m_runs.recode(m_colours, int(first), int(last));
-    applyFormats(toView(int(first)), toViewEnd(int(last)));
+    const auto [first, last] = m_model.assignColours(std::move(colours));
+    if (first < last)
+        applyPlainFormats(first, last);
 }
 
 int RichTextBox::find(const QString &needle, int start, int end, int flags)
 {
-    if (needle.isEmpty())
+    const auto match = m_model.find(needle, start, end, flags);
+    if (!match)
         return -1;
-    const Qt::CaseSensitivity cs = (flags & MatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    const bool wholeWord = flags & WholeWord;
-    const int total = textLength();
-    if (end < 0 || end > total)
-        end = total;
-    start = std::max(0, start);
-    if (start >= end)
-        return -1;
-
-    // Without line breaks in the needle the search runs on the plain text;
-    // with them it needs the CR LF form.
-    const bool crlfNeedle = needle.contains(QLatin1Char('\r')) || needle.contains(QLatin1Char('\n'));
-    QString crlfText;
-    if (crlfNeedle)
-        crlfText = text();
-    const QStringView hay = crlfNeedle ? QStringView(crlfText) : plainText();
-    auto toHay = [&](int crlf) { return crlfNeedle ? crlf : toDocPos(crlf); };
-    auto fromHay = [&](int h) { return crlfNeedle ? h : toCrlfPos(h); };
-
-    const int hayEnd = toHay(end);
-    int from = toHay(start);
-    while (true) {
-        const qsizetype at = hay.indexOf(needle, from, cs);
-        if (at < 0 || at + needle.size() > hayEnd)
-            return -1;
-        if (wholeWord) {
-            const bool joinedBefore = at > 0 && isWordChar(hay.at(at - 1)) && isWordChar(hay.at(at));
-            const qsizetype last = at + needle.size() - 1;
-            const bool joinedAfter = last + 1 < hay.size() && isWordChar(hay.at(last + 1))
-                && isWordChar(hay.at(last));
-            if (joinedBefore || joinedAfter) {
-                from = int(at) + 1;
-                continue;
-            }
-        }
-        const int pos = fromHay(int(at));
-        const int matchEnd = fromHay(int(at + needle.size()));
-        QTextCursor c = textCursor();
-        c.setPosition(toView(toDocPos(pos)));
-        c.setPosition(toViewEnd(toDocPos(matchEnd)), QTextCursor::KeepAnchor);
-        setTextCursor(c);
-        return pos;
-    }
+    QTextCursor c = textCursor();
+    c.setPosition(toView(toDocPos(match->first)));
+    c.setPosition(toViewEnd(toDocPos(match->second)), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+    return match->first;
 }
-
-// The rich text form:
-//   PWRTF2|<length>:<font name>|<size>|<bold 0/1>|<text field>|<palette>|<runs>
-// The text has '\n' line breaks. Its field is "<length>:<characters>", or,
-// when every character fits in 8 bits, "<length>b:" followed by the bytes
-// packed two to a string character (low byte first), which halves what a
-// snapshot holds. The palette lists the colours in hexadecimal, separated by
-// commas; each run is a palette index in base 26 (leading digits 'A'-'Z',
-// last digit 'a'-'z') followed by a decimal character count.
-// Snapshots of whole pages are taken on every Space, so the runs are kept
-// encoded beside the colours and writing this string costs little more than
-// a copy.
-namespace {
-
-// Packs n characters into bytes; false (dst partly written) when one needs
-// more than 8 bits.
-bool packLatin1(const char16_t *src, qsizetype n, uchar *dst)
-{
-    qsizetype i = 0;
-#ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 64 <= n; i += 64) {
-        __m128i wide = zero;
-        for (int k = 0; k < 64; k += 16) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i + k));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i + k + 8));
-            wide = _mm_or_si128(wide, _mm_or_si128(a, b));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i + k), _mm_packus_epi16(a, b));
-        }
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_srli_epi16(wide, 8), zero)) != 0xFFFF)
-            return false;
-    }
-#endif
-    for (; i < n; ++i) {
-        if (src[i] > 0xFF)
-            return false;
-        dst[i] = uchar(src[i]);
-    }
-    return true;
-}
-
-} // namespace
 
 QString RichTextBox::textRTF() const
 {
-    const qsizetype n = plainLength();
-    const QString name = fontName();
-    QString head = kRtfMagic;
-    head += QString::number(name.size()) + QLatin1Char(':') + name + QLatin1Char('|');
-    head += QString::number(fontSize()) + QLatin1Char('|');
-    head += QString::number(fontBold() ? 1 : 0) + QLatin1Char('|');
-    head += QString::number(n);
-    const QString pal = m_runs.paletteText();
-    const qsizetype tail = 1 + pal.size() + 1 + m_runs.codeSize();
-    const std::span<const char16_t> front = m_text.front();
-    const std::span<const char16_t> back = m_text.back();
-
-    auto put = [](char16_t *w, const QString &part) {
-        return std::copy_n(reinterpret_cast<const char16_t *>(part.constData()), part.size(), w);
-    };
-    auto finish = [&](char16_t *w) {
-        *w++ = u'|';
-        w = put(w, pal);
-        *w++ = u'|';
-        m_runs.writeCode(w);
-    };
-
-    const qsizetype packed = (n + 1) / 2;
-    QString out(head.size() + 2 + packed + tail, Qt::Uninitialized);
-    char16_t *w = put(reinterpret_cast<char16_t *>(out.data()), head);
-    *w++ = u'b';
-    *w++ = u':';
-    if (n % 2)
-        w[packed - 1] = 0;
-    uchar *bytes = reinterpret_cast<uchar *>(w);
-    if (packLatin1(front.data(), qsizetype(front.size()), bytes)
-        && packLatin1(back.data(), qsizetype(back.size()), bytes + front.size())) {
-        finish(w + packed);
-        return out;
-    }
-
-    out = QString(head.size() + 1 + n + tail, Qt::Uninitialized);
-    w = put(reinterpret_cast<char16_t *>(out.data()), head);
-    *w++ = u':';
-    w = std::copy(front.begin(), front.end(), w);
-    w = std::copy(back.begin(), back.end(), w);
-    finish(w);
-    return out;
+    return RichTextCodec::write(m_model, {fontName(), fontSize(), fontBold()});
 }
-
-namespace {
-
-// Reads "len:chars|" at pos and advances pos past the '|'.
-bool readCounted(QStringView s, qsizetype &pos, QStringView &out)
-{
-    const qsizetype colon = s.indexOf(QLatin1Char(':'), pos);
-    if (colon < 0)
-        return false;
-    bool ok = false;
-    const qsizetype len = s.mid(pos, colon - pos).toLongLong(&ok);
-    if (!ok || len < 0 || colon + 1 + len >= s.size() || s.at(colon + 1 + len) != QLatin1Char('|'))
-        return false;
-    out = s.mid(colon + 1, len);
-    pos = colon + 2 + len;
-    return true;
-}
-
-bool readField(QStringView s, qsizetype &pos, QStringView &out)
-{
-    const qsizetype bar = s.indexOf(QLatin1Char('|'), pos);
-    if (bar < 0)
-        return false;
-    out = s.mid(pos, bar - pos);
-    pos = bar + 1;
-    return true;
-}
-
-// The text field, in either of its two forms.
-struct StoredText
-{
-    const char16_t *wide = nullptr;
-    const uchar *bytes = nullptr;
-    qsizetype length = 0;
-
-    char16_t at(qsizetype i) const { return wide ? wide[i] : char16_t(bytes[i]); }
-    QString mid(qsizetype from, qsizetype count) const
-    {
-        return wide ? QString(reinterpret_cast<const QChar *>(wide + from), count)
-                    : QString::fromLatin1(reinterpret_cast<const char *>(bytes + from), count);
-    }
-};
-
-// How many of a[0, n) equal the stored text from `from` on.
-qsizetype samePrefix(const char16_t *a, qsizetype n, const StoredText &b, qsizetype from)
-{
-    qsizetype i = 0;
-    if (b.wide) {
-        return qsizetype(std::mismatch(a, a + n, b.wide + from).first - a);
-    }
-    const uchar *bytes = b.bytes + from;
-#ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= n; i += 16) {
-        const __m128i packed = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
-        const __m128i lo = _mm_cmpeq_epi16(_mm_unpacklo_epi8(packed, zero),
-                                           _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + i)));
-        const __m128i hi = _mm_cmpeq_epi16(_mm_unpackhi_epi8(packed, zero),
-                                           _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + i + 8)));
-        if (_mm_movemask_epi8(_mm_and_si128(lo, hi)) != 0xFFFF)
-            break;
-    }
-#endif
-    while (i < n && a[i] == bytes[i])
-        ++i;
-    return i;
-}
-
-// How many of the n characters before aEnd equal those of the stored text
-// before `end`.
-qsizetype sameSuffix(const char16_t *aEnd, qsizetype n, const StoredText &b, qsizetype end)
-{
-    qsizetype i = 0;
-    if (b.wide) {
-        while (i < n && aEnd[-1 - i] == b.wide[end - 1 - i])
-            ++i;
-        return i;
-    }
-    const uchar *bytesEnd = b.bytes + end;
-#ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= n; i += 16) {
-        const __m128i packed = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytesEnd - i - 16));
-        const __m128i lo = _mm_cmpeq_epi16(_mm_unpacklo_epi8(packed, zero),
-                                           _mm_loadu_si128(reinterpret_cast<const __m128i *>(aEnd - i - 16)));
-        const __m128i hi = _mm_cmpeq_epi16(_mm_unpackhi_epi8(packed, zero),
-                                           _mm_loadu_si128(reinterpret_cast<const __m128i *>(aEnd - i - 8)));
-        if (_mm_movemask_epi8(_mm_and_si128(lo, hi)) != 0xFFFF)
-            break;
-    }
-#endif
-    while (i < n && aEnd[-1 - i] == bytesEnd[-1 - i])
-        ++i;
-    return i;
-}
-
-bool readText(QStringView s, qsizetype &pos, StoredText &out)
-{
-    const qsizetype colon = s.indexOf(QLatin1Char(':'), pos);
-    if (colon <= pos)
-        return false;
-    const bool packed = s.at(colon - 1) == QLatin1Char('b');
-    bool ok = false;
-    const qsizetype len = s.mid(pos, colon - pos - (packed ? 1 : 0)).toLongLong(&ok);
-    if (!ok || len < 0)
-        return false;
-    const qsizetype units = packed ? (len + 1) / 2 : len;
-    if (colon + 1 + units >= s.size() || s.at(colon + 1 + units) != QLatin1Char('|'))
-        return false;
-    out.length = len;
-    if (packed)
-        out.bytes = reinterpret_cast<const uchar *>(s.utf16() + colon + 1);
-    else
-        out.wide = s.utf16() + colon + 1;
-    pos = colon + 2 + units;
-    return true;
-}
-
-} // namespace
 
 void RichTextBox::setTextRTF(const QString &rtf)
 {
-    if (!rtf.startsWith(kRtfMagic)) {
+    if (!RichTextCodec::isRichText(rtf)) {
         setText(rtf);
         return;
     }
-    const QStringView s(rtf);
-    qsizetype pos = kRtfMagic.size();
-    QStringView name, size, bold, pal;
-    StoredText plain;
-    if (!readCounted(s, pos, name) || !readField(s, pos, size) || !readField(s, pos, bold)
-        || !readText(s, pos, plain) || !readField(s, pos, pal)) {
+    const std::optional<RichTextCodec::Parts> parts = RichTextCodec::read(rtf);
+    if (!parts)
         return;
-    }
-    if (name != fontName())
-        setFontName(name.toString());
-    if (size.toDouble() > 0 && size.toDouble() != fontSize())
-        setFontSize(size.toDouble());
-    if ((bold == QLatin1String("1")) != fontBold())
-        setFontBold(bold == QLatin1String("1"));
+    if (parts->fontName != fontName())
+        setFontName(parts->fontName.toString());
+    if (parts->fontSize > 0 && parts->fontSize != fontSize())
+        setFontSize(parts->fontSize);
+    if (parts->bold != fontBold())
+        setFontBold(parts->bold);
 
-    // Replace only the span between the common prefix and suffix.
-    const qsizetype oldLen = plainLength();
-    const qsizetype newLen = plain.length;
-    const qsizetype common = std::min(oldLen, newLen);
-    const std::span<const char16_t> front = m_text.front();
-    const std::span<const char16_t> back = m_text.back();
-    qsizetype prefix = samePrefix(front.data(), std::min<qsizetype>(common, qsizetype(front.size())), plain, 0);
-    if (prefix == qsizetype(front.size()))
-        prefix += samePrefix(back.data(), std::min<qsizetype>(common - prefix, qsizetype(back.size())), plain, prefix);
-    qsizetype suffix = sameSuffix(back.data() + back.size(), std::min<qsizetype>(common - prefix, qsizetype(back.size())),
-                                  plain, newLen);
-    if (suffix == qsizetype(back.size()))
-        suffix += sameSuffix(front.data() + front.size(), std::min<qsizetype>(common - prefix - suffix, qsizetype(front.size())),
-                             plain, newLen - suffix);
-    if (prefix != oldLen || prefix != newLen)
-        replacePlain(int(prefix), int(oldLen - suffix), plain.mid(prefix, newLen - prefix - suffix));
-
-    // Most snapshots differ from the page in a few chunks of colours: only
-    // those are decoded.
-    const QStringView code = s.mid(pos);
-    if (const auto changed = m_runs.restore(pal, code, m_colours)) {
-        if (changed->first < changed->second)
-            applyFormats(toView(changed->first), toViewEnd(changed->second));
-        return;
-    }
-    std::vector<Colour> colours(size_t(plain.length), kDefaultColour);
-    ColourRuns::decode(pal, code, colours);
-    setDocColours(std::move(colours));
+    const RichTextCodec::Edit edit = RichTextCodec::editFor(m_model, *parts);
+    if (!edit.isEmpty())
+        replacePlain(edit.from, edit.to, edit.text);
+    const auto [from, to] = m_model.restoreColours(parts->palette, parts->runs);
+    if (from < to)
+        applyPlainFormats(from, to);
 }
 
 QString RichTextBox::fontName() const
@@ -1237,7 +623,7 @@ void RichTextBox::printTo(QPrinter *printer) const
     const QTextCursor c = textCursor();
     QTextDocument doc;
     doc.setDefaultFont(font());
-    doc.setPlainText(c.hasSelection() ? toPlainForm(selText()) : plainText().toString());
+    doc.setPlainText(c.hasSelection() ? CodeText::toPlainForm(selText()) : plainText().toString());
     doc.print(printer);
 }
 
@@ -1288,7 +674,7 @@ void RichTextBox::moveCaretOffSoftBreak(bool forward)
     // Before a soft break going forward, or just after one going back, the
     // key would only remove the break: step over it first.
     const int at = forward ? v : v - 1;
-    if (at >= 0 && softAtView(m_soft, at) >= 0) {
+    if (at >= 0 && m_model.softAtView(at) >= 0) {
         c.setPosition(forward ? v + 1 : v - 1);
         setTextCursor(c);
     }
@@ -1403,11 +789,11 @@ void RichTextBox::editKey(QKeyEvent *e)
         QTextCursor c = textCursor();
         QTextBlock b = c.block();
         if (key == Qt::Key_Home) {
-            while (b.position() > 0 && softAtView(m_soft, b.position() - 1) >= 0)
+            while (b.position() > 0 && m_model.softAtView(b.position() - 1) >= 0)
                 b = b.previous();
             c.setPosition(b.position(), (mods & Qt::ShiftModifier) ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
         } else {
-            while (b.next().isValid() && softAtView(m_soft, b.position() + b.length() - 1) >= 0)
+            while (b.next().isValid() && m_model.softAtView(b.position() + b.length() - 1) >= 0)
                 b = b.next();
             c.setPosition(b.position() + b.length() - 1,
                           (mods & Qt::ShiftModifier) ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
@@ -1429,11 +815,11 @@ void RichTextBox::editKey(QKeyEvent *e)
     // A word move goes on where a soft break cut a word.
     for (int step = 0; ctrl && step < 1000; ++step) {
         const int v = textCursor().position();
-        if (softAtView(m_soft, v) < 0 && (v == 0 || softAtView(m_soft, v - 1) < 0))
+        if (m_model.softAtView(v) < 0 && (v == 0 || m_model.softAtView(v - 1) < 0))
             break;
         const int p = fromView(v);
-        if (p == 0 || p >= plainLength() || !isWordChar(QChar(m_text.at(size_t(p - 1))))
-            || !isWordChar(QChar(m_text.at(size_t(p)))))
+        if (p == 0 || p >= plainLength() || !isWordChar(QChar(m_model.plainAt(p - 1)))
+            || !isWordChar(QChar(m_model.plainAt(p))))
             break;
         QPlainTextEdit::keyPressEvent(e);
     }
@@ -1452,12 +838,12 @@ void RichTextBox::mouseDoubleClickEvent(QMouseEvent *e)
     QTextCursor c = textCursor();
     if (!c.hasSelection())
         return;
-    auto word = [this](int p) { return p >= 0 && p < plainLength() && isWordChar(QChar(m_text.at(size_t(p)))); };
+    auto word = [this](int p) { return p >= 0 && p < plainLength() && isWordChar(QChar(m_model.plainAt(p))); };
     const int start = fromView(c.selectionStart());
     const int end = fromView(c.selectionEnd());
     int a = start;
     int b = end;
-    auto soft = [this](int p) { return std::binary_search(m_soft.begin(), m_soft.end(), p); };
+    auto soft = [this](int p) { return m_model.isSoftBreakAt(p); };
     if (soft(a))
         while (word(a - 1) && word(a))
             --a;

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "platform/ColourRuns.h"
+#include "platform/CodeText.h"
 #include "platform/Files.h"
-#include "platform/GapBuffer.h"
 
 #include <QClipboard>
 #include <QHash>
@@ -28,32 +27,37 @@ class QTextBlock;
 // breaks (U+2028, U+2029 and its frame markers) are shown as visible
 // stand-ins, one for one.
 //
-// The real text and its colours are kept beside the document in gap buffers,
-// so that an edit costs the same on a page of any size; text(), find() and
-// textRTF() never read the document back.
+// The real text, its colours, its lines and its display blocks are a
+// CodeText kept beside the document (codeText()), so that an edit costs the
+// same on a page of any size; text(), find() and textRTF() never read the
+// document back. The view keeps the document in step with it.
 class RichTextBox : public QPlainTextEdit
 {
     Q_OBJECT
 
 public:
     // Colours are 24-bit values, red in the low byte.
-    using Colour = quint32;
-    static constexpr Colour kDefaultColour = 0x000000;
+    using Colour = CodeText::Colour;
+    static constexpr Colour kDefaultColour = CodeText::kDefaultColour;
     // A line longer than this is shown as several display blocks.
-    static constexpr int kDisplayBlockLength = 512;
+    static constexpr int kDisplayBlockLength = CodeText::kDisplayBlockLength;
 
-    enum FindFlag { WholeWord = 2, MatchCase = 4, NoHighlight = 8 };
+    enum FindFlag { WholeWord = CodeText::WholeWord, MatchCase = CodeText::MatchCase, NoHighlight = 8 };
 
     explicit RichTextBox(QWidget *parent = nullptr);
     ~RichTextBox() override;
 
+    // The text this view shows. Read it freely; change it only through the
+    // view, which keeps its document in step.
+    const CodeText &codeText() const { return m_model; }
+
     // Whole content with CR LF line ends.
-    QString text() const;
+    QString text() const { return m_model.text(); }
     // Replaces the content; CR LF, lone CR and lone LF each become one line
     // break. The new text is in the default colour.
     void setText(const QString &text);
     // Length of text(), counted in CR LF positions.
-    int textLength() const;
+    int textLength() const { return m_model.textLength(); }
 
     int selStart() const;
     void setSelStart(int pos);
@@ -95,16 +99,16 @@ public:
     void setColours(int start, const std::vector<Colour> &colours);
 
     // The plain text: the real text with '\n' line breaks.
-    int plainLength() const { return int(m_text.size()); }
+    int plainLength() const { return m_model.plainLength(); }
     // The whole plain text in one piece; valid until the next change. Costs
     // at most one move of the text after an edit, nothing otherwise.
-    QStringView plainText() const;
+    QStringView plainText() const { return m_model.plainText(); }
     // Plain positions [from, to) in one piece, at a cost bounded by its length.
-    QStringView plainSpan(int from, int to) const;
+    QStringView plainSpan(int from, int to) const { return m_model.plainSpan(from, to); }
     // Colour of the character at a plain position.
-    Colour plainColour(int pos) const;
+    Colour plainColour(int pos) const { return m_model.colour(pos); }
     // A copy of every character's colour, one per plain position.
-    std::vector<Colour> docColours() const;
+    std::vector<Colour> docColours() const { return m_model.colours(); }
     // Colours of every plain position, handed to the view in one step; only
     // what changed is redrawn.
     void setDocColours(std::vector<Colour> colours);
@@ -113,16 +117,16 @@ public:
     void setPlainColours(int from, const Colour *colours, int count);
 
     // Conversions between CR LF positions and plain positions.
-    int toDocPos(int crlfPos) const;
-    int toCrlfPos(int plainPos) const;
+    int toDocPos(int crlfPos) const { return m_model.toPlain(crlfPos); }
+    int toCrlfPos(int plainPos) const { return m_model.toTextPos(plainPos); }
 
     // Goes up with every change of the text, whatever its source; no two
     // views ever share a value.
-    quint64 changeCount() const { return m_changes; }
+    quint64 changeCount() const { return m_model.changeCount(); }
 
     // Lines longer than this are shown as several display blocks; 0 shows
     // every line as one block. Changing it lays the text out again.
-    int displayBlockLength() const { return m_blockLength; }
+    int displayBlockLength() const { return m_model.displayBlockLength(); }
     void setDisplayBlockLength(int length);
 
     // A key handler may call this during keyDown or keyPress to keep the key
@@ -166,38 +170,25 @@ private:
     // Hands a paste to the program, or pastes plain text when nothing listens.
     void pasteFrom(QClipboard::Mode mode);
     void onContentsChange(int position, int removed, int added);
-    // Replaces removed plain characters at pos with inserted in the mirror,
-    // the colours and their runs (the soft breaks are the caller's).
-    void applyPlainEdit(int pos, int removed, QStringView inserted);
+    // Replaces removed plain characters at pos with inserted in the text,
+    // dropping the display-block breaks [softFrom, softTo), and tells the
+    // listeners once the view's own state has followed.
+    void applyPlainEdit(int pos, int removed, QStringView inserted, int softFrom, int softTo);
     // Replaces plain [from, to) with text ('\n' line breaks) in the document
-    // and the mirror, splitting what became too long.
+    // and the text, splitting what became too long.
     void replacePlain(int from, int to, QStringView text);
-    // Rebuilds the mirror from the document when a change could not be
+    // Rebuilds the text from the document when a change could not be
     // followed; every separator is then taken as a real line break.
     void resyncFromDocument();
 
-    // View position of the character at plain pos (after a soft break there).
-    int toView(int plainPos) const;
-    // View position of the end of a stretch ending at plain pos (before a
-    // soft break there).
-    int toViewEnd(int plainPos) const;
-    int fromView(int viewPos) const;
-    // Soft breaks at plain positions up to pos.
-    int softUpTo(int plainPos) const;
-    int linesBefore(int plainPos) const;
-    // The view's characters at view positions [from, to), rebuilt from the
-    // mirror: stand-ins in place, a soft break as a mark no document holds.
-    QString viewText(int from, int to) const;
+    int toView(int plainPos) const { return m_model.toView(plainPos); }
+    int toViewEnd(int plainPos) const { return m_model.toViewEnd(plainPos); }
+    int fromView(int viewPos) const { return m_model.fromView(viewPos); }
 
     // Splits blocks grown too long and merges ones shrunk, in the view range.
     void normaliseBlocks(int viewFrom, int viewTo);
     void normalisePending();
     void scheduleNormalise(int plainFrom, int plainTo);
-    int splitPoint(QStringView block, int from) const;
-    // The length a long line is cut into.
-    int pieceLength() const;
-    // The view's text for plain, with the soft breaks it needs listed.
-    QString buildView(QStringView plain, std::vector<int> &soft) const;
     void insertSoftBreak(int viewPos);
     void removeSoftBreak(int index);
     void moveCaretOffSoftBreak(bool forward);
@@ -208,6 +199,8 @@ private:
     // to their layouts. Inside a content change the document lays them out
     // with the change; otherwise they are marked for layout at once.
     void applyFormats(int from, int to, bool inContentsChange = false);
+    // The same for plain [from, to).
+    void applyPlainFormats(int from, int to) { applyFormats(toView(from), toViewEnd(to)); }
     // Hands one block its colours and marks it up to date.
     void formatBlock(const QTextBlock &b);
     // The blocks about to be painted that are out of date get their colours.
@@ -217,21 +210,12 @@ private:
     void deferFormats(int from, int to);
     const QTextCharFormat &formatFor(Colour colour);
 
-    GapBuffer<char16_t> m_text;
-    GapBuffer<Colour> m_colours;
-    // Plain positions of the soft breaks, ascending: each stands before the
-    // plain character at its position.
-    std::vector<int> m_soft;
-    int m_lineBreaks = 0;
-    quint64 m_changes = 0;
-    int m_blockLength = kDisplayBlockLength;
+    CodeText m_model;
     QHash<Colour, QTextCharFormat> m_formats;
     // A block whose user state is not this has out-of-date formats.
     int m_formatEpoch = 0;
     // More blocks than this are formatted as they are shown.
     static constexpr int kEagerBlocks = 4096;
-    // The colours in their textRTF() form, kept up to date with every change.
-    ColourRuns m_runs;
     bool m_cancelKey = false;
     // Plain range whose formats wait for the next paint.
     int m_pendingFrom = -1;
