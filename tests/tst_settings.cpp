@@ -363,8 +363,8 @@ void TestSettings::liveEditingFrame()
     env.start();
     frmOptions dlg;
     QCOMPARE(dlg.frameLiveEditing->title(), QStringLiteral("Live Editing"));
-    QCOMPARE(dlg.chkLiveColouring->text(), QStringLiteral("Colour the code while typing"));
-    QCOMPARE(dlg.chkLivePreview->text(), QStringLiteral("Preview while typing"));
+    QCOMPARE(dlg.chkLiveColouring->text(), QStringLiteral("&Colour the code while typing"));
+    QCOMPARE(dlg.chkLivePreview->text(), QStringLiteral("&Preview while typing"));
     QVERIFY(!dlg.chkLiveColouring->isChecked() && !dlg.chkLivePreview->isChecked());
     dlg.chkLiveColouring->setChecked(true);
     QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);

@@ -171,9 +171,9 @@ frmOptions::frmOptions(QWidget *parent)
     frameLiveEditing = new QGroupBox(QStringLiteral("Live Editing"), this);
     frameLiveEditing->setObjectName(QStringLiteral("frameLiveEditing"));
     auto *liveLayout = new QVBoxLayout(frameLiveEditing);
-    chkLiveColouring = new QCheckBox(QStringLiteral("Colour the code while typing"), frameLiveEditing);
+    chkLiveColouring = new QCheckBox(QStringLiteral("&Colour the code while typing"), frameLiveEditing);
     chkLiveColouring->setObjectName(QStringLiteral("chkLiveColouring"));
-    chkLivePreview = new QCheckBox(QStringLiteral("Preview while typing"), frameLiveEditing);
+    chkLivePreview = new QCheckBox(QStringLiteral("&Preview while typing"), frameLiveEditing);
     chkLivePreview->setObjectName(QStringLiteral("chkLivePreview"));
     liveLayout->addWidget(chkLiveColouring);
     liveLayout->addWidget(chkLivePreview);

@@ -37,9 +37,8 @@ wait_for() {
 app_start
 menu s o
 check "Options opens" wait_dialog '^Options$'
-# Backwards from the first colour box: Cancel, OK, the markup check's three
-# controls, then the two live editing boxes.
-keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab space shift+Tab space Return
+# The two live editing boxes by their access keys, then OK.
+keys alt+c alt+p Return
 check "OK closes the options" wait_closed
 check "Live Colouring stored" grep -qx 'Live\\? \?Colouring=True\|Live%20Colouring=True' "$settings"
 check "Live Preview stored" grep -qx 'Live\\? \?Preview=True\|Live%20Preview=True' "$settings"
