@@ -48,11 +48,12 @@ click_code
 keys ctrl+z
 menu f v
 sleep 1
-crlf_lines '<P>plum one</P>' >"$E2E_TMP/one.expected"
-crlf_lines '<P>apple three</P>' >"$E2E_TMP/three.expected"
-check "Replace All changed the first page" same_bytes "$dir/one.html" "$E2E_TMP/one.expected"
+# Saving ends a page with a line break of its own.
+crlf_lines '<P>plum one</P>' '' >"$E2E_TMP/one.expected"
+crlf_lines '<P>apple three</P>' '' >"$E2E_TMP/three.expected"
+check "Replace All changed the first page" within 20 same_bytes "$dir/one.html" "$E2E_TMP/one.expected"
 check "the jump showed the third page, whose Ctrl+Z took its replacement back" \
-  same_bytes "$dir/three.html" "$E2E_TMP/three.expected"
+  within 20 same_bytes "$dir/three.html" "$E2E_TMP/three.expected"
 check "the page without a match is untouched" grep -q '^<P>pear two</P>' "$dir/two.html"
 menu f x
 check "exit after saving asks nothing" app_wait_exit 20
