@@ -102,7 +102,7 @@ private slots:
     void linkTargets_data();
     void linkTargets();
     void linksOnTheCommandLine();
-    void checkSiteListsEveryPagesMissingLinks();
+    void checkSiteChecksEveryPagesMarkupAndLinks();
 };
 
 void TestCheck::brokenPages_data()
@@ -840,7 +840,7 @@ void TestCheck::linksOnTheCommandLine()
     QCOMPARE(out, QByteArray());
 }
 
-void TestCheck::checkSiteListsEveryPagesMissingLinks()
+void TestCheck::checkSiteChecksEveryPagesMarkupAndLinks()
 {
     TestEnv env;
     frmMDI *mdi = env.start();
@@ -848,25 +848,43 @@ void TestCheck::checkSiteListsEveryPagesMissingLinks()
     const QString folder = env.path("HTML/Links");
     env.writeFile("HTML/Links/there.gif", "GIF89a");
     s->site.siteDir = folder;
-    s->Text1->setText("<IMG SRC=\"there.gif\"><IMG SRC=\"gone.gif\">");
-    addTestPage(s, 2, "<P>\r\n<A HREF=\"nowhere.htm\">x</A>");
-    addTestPage(s, 3, "<P>fine</P>");
+    const QString clean = QStringLiteral("<!DOCTYPE html>\r\n<html lang=\"en\"><head><title>t</title></head>\r\n<body>%1</body></html>");
+    s->Text1->setText(clean.arg("<img src=\"there.gif\" alt=\"\"><img src=\"gone.gif\" alt=\"\">"));
+    addTestPage(s, 2, clean.arg("<p>\r\n<a href=\"nowhere.htm\">x</a>"));
+    addTestPage(s, 3, clean.arg("<p>fine</p>"));
+    addTestPage(s, 4, clean.arg("\r\n<p><b>unclosed</p>"));
     QCOMPARE(mdi->mnuSet->actions().indexOf(mdi->mnuSetCheckSite), mdi->mnuSet->actions().indexOf(mdi->mnuSetCheckPage) + 1);
     mdi->mnuSetCheckSite->trigger();
     frmProblems *panel = mdi->problemsPanel();
     QVERIFY(panel->isVisible());
-    QCOMPARE(panel->rowCount(), 2);
-    QCOMPARE(panel->header->text(), QString("Site: 2 missing links in 2 pages"));
     const QAbstractItemModel *model = panel->list->model();
-    QCOMPARE(model->index(0, 0).data().toString(), QString("link"));
-    QCOMPARE(model->index(0, 3).data().toString(), QString("Page 1: \"gone.gif\" not found"));
-    QCOMPARE(model->index(1, 3).data().toString(), QString("Page 2: \"nowhere.htm\" not found"));
-    QCOMPARE(QPoint(panel->lineOf(1), panel->columnOf(1)), QPoint(2, 10));
-    // A row of a page not shown jumps to it.
+    QStringList rows;
+    for (int row = 0; row < panel->rowCount(); ++row)
+        rows << model->index(row, 0).data().toString() + QLatin1Char(' ') + model->index(row, 3).data().toString();
+    const QString all = rows.join(QLatin1Char('\n'));
+    QVERIFY2(rows.size() == 3, qPrintable(all));
+    QCOMPARE(rows[0], QString("link Page 1: \"gone.gif\" not found"));
+    QCOMPARE(rows[1], QString("link Page 2: \"nowhere.htm\" not found"));
+    QCOMPARE(rows[2], QString("warning Page 4: missing </b> before </p>"));
+    QCOMPARE(panel->header->text(), QString("Site: 0 errors, 1 warning, 0 access findings, 2 missing links in 3 pages"));
+    QCOMPARE(QPoint(panel->lineOf(1), panel->columnOf(1)), QPoint(4, 10));
+    // A row of a page not shown jumps to it: a link, then a markup row.
     QVERIFY(panel->jumpTo(1));
     QCOMPARE(s->currentPage, 2);
-    QCOMPARE(s->Text1->selStart(), 14);
+    QCOMPARE(s->Text1->selStart(), int(s->Text1->text().indexOf("nowhere.htm")));
+    QVERIFY(panel->jumpTo(2));
+    QCOMPARE(s->currentPage, 4);
+    QCOMPARE(s->Text1->selText(), QString("<b>"));
+    // A clean site says so.
+    // (The jump left page 4 shown.)
+    s->Text1->setText(clean.arg("<p>four</p>"));
+    for (int page : {1, 2})
+        addTestPage(s, page, clean.arg("<p>one or two</p>"));
+    mdi->mnuSetCheckSite->trigger();
+    QCOMPARE(panel->rowCount(), 0);
+    QCOMPARE(panel->header->text(), QString("Site: No problems found in 4 pages"));
     // Check Page adds the links of the shown page to tidy's rows.
+    s->Text1->setText("<P>\r\n<A HREF=\"nowhere.htm\">x</A>");
     mdi->mnuSetCheckPage->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!panel->checking(), 30000);
     bool linkRow = false;

@@ -120,17 +120,17 @@ void TestFind::laysOutTheControls()
     frmFind dlg;
     dlg.show();
     QCOMPARE(dlg.windowTitle(), QString("Find And Replace"));
-    QCOMPARE(dlg.Check1[0]->text(), QString("Find Whole Word Only"));
-    QCOMPARE(dlg.Check1[1]->text(), QString("Match Case"));
-    QCOMPARE(dlg.Command1->text(), QString("Find Next"));
-    QCOMPARE(dlg.Command2->text(), QString("Replace"));
-    QCOMPARE(dlg.Command3->text(), QString("Replace All"));
+    QCOMPARE(dlg.Check1[0]->text(), QString("Find &Whole Word Only"));
+    QCOMPARE(dlg.Check1[1]->text(), QString("&Match Case"));
+    QCOMPARE(dlg.Command1->text(), QString("&Find Next"));
+    QCOMPARE(dlg.Command2->text(), QString("&Replace"));
+    QCOMPARE(dlg.Command3->text(), QString("Replace A&ll"));
     QCOMPARE(dlg.Check1[2]->text(), QString("Regular e&xpression"));
     QCOMPARE(dlg.cmdFindAll->text(), QString("Find &All"));
     // The scope and direction show, at the current page and "All".
     QVERIFY(dlg.Option1[0]->isChecked());
-    QCOMPARE(dlg.Option1[1]->text(), QString("Current Site"));
-    QCOMPARE(dlg.Option1[2]->text(), QString("All Sites"));
+    QCOMPARE(dlg.Option1[1]->text(), QString("Current &Site"));
+    QCOMPARE(dlg.Option1[2]->text(), QString("All Si&tes"));
     QCOMPARE(dlg.Combo1->currentText(), QString("All"));
     for (QWidget *w : std::initializer_list<QWidget *>{dlg.Text1, dlg.Text2, dlg.Check1[0], dlg.Check1[1],
                                                        dlg.Check1[2], dlg.Frame1, dlg.Combo1, dlg.Command1,

@@ -179,7 +179,8 @@ void TestKeyboard::accessKeysReachEveryField_data()
     QTest::addColumn<QString>("action");
     for (const char *a : {"mnuInsertHypertextLink", "mnuInsertMulitediaObjectsImage", "mnuInsertTableTableWizard",
                           "mnuInsertFormDefinition", "mnuInsertFormObject", "mnuInsertJavaApplet",
-                          "mnuInsertActiveXControl", "mnuInsertScript", "mnuSetPageHTMLProperties", "mnuSetOptions"})
+                          "mnuInsertActiveXControl", "mnuInsertScript", "mnuSetPageHTMLProperties", "mnuSetOptions",
+                          "mnuEditFind"})
         QTest::newRow(a) << QString::fromLatin1(a);
 }
 

@@ -125,53 +125,83 @@ void TestPageSettings::addBodyAttribute()
 
 void TestPageSettings::composeBodyExtras_data()
 {
+    QTest::addColumn<bool>("modern");
     QTest::addColumn<QString>("background");
     QTest::addColumn<QString>("properties");
     QTest::addColumn<QString>("left");
     QTest::addColumn<QString>("top");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("nothing") << "" << "" << "" << "" << "";
+    QTest::newRow("nothing") << false << "" << "" << "" << "" << "";
     QTest::newRow("everything")
-        << "Private/bg.gif" << "fixed" << "10" << "5"
+        << false << "Private/bg.gif" << "fixed" << "10" << "5"
         << " BACKGROUND=\"Private/bg.gif\" BGPROPERTIES=\"fixed\" LEFTMARGIN=10 TOPMARGIN=5";
-    QTest::newRow("top margin only") << "" << "" << "" << "8" << " TOPMARGIN=8";
+    QTest::newRow("top margin only") << false << "" << "" << "" << "8" << " TOPMARGIN=8";
+    // Modern: the two colours are always there; everything is CSS.
+    const QString colours = QStringLiteral("color:#000000;background-color:#FFFFFF");
+    QTest::newRow("modern, colours only") << true << "" << "" << "" << ""
+        << " style=\"" + colours + "\"";
+    QTest::newRow("modern, everything")
+        << true << "Private/bg.gif" << "Fixed" << "10" << "5"
+        << " style=\"" + colours + ";background-image:url('Private/bg.gif');background-attachment:fixed;"
+           "margin-left:10px;margin-top:5px\"";
+    QTest::newRow("modern, quotes in the picture's name")
+        << true << "Private/it's \"a\".gif" << "" << "" << "8"
+        << " style=\"" + colours + ";background-image:url('Private/it%27s &quot;a&quot;.gif');margin-top:8px\"";
 }
 
 void TestPageSettings::composeBodyExtras()
 {
+    QFETCH(bool, modern);
     QFETCH(QString, background);
     QFETCH(QString, properties);
     QFETCH(QString, left);
     QFETCH(QString, top);
     QFETCH(QString, expected);
-    QCOMPARE(::composeBodyExtras({background, properties, left, top}), expected);
+    BodyExtras f {background, properties, left, top};
+    if (modern) {
+        f.style = MarkupStyle::Modern;
+        f.textColour = QStringLiteral("#000000");
+        f.backgroundColour = QStringLiteral("#FFFFFF");
+    }
+    QCOMPARE(::composeBodyExtras(f), expected);
 }
 
 void TestPageSettings::bodyDialog_data()
 {
+    QTest::addColumn<bool>("modern");
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("left");
     QTest::addColumn<QString>("top");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QStringList>("messages");
 
-    QTest::newRow("new page, defaults") << QString() << "" << ""
+    QTest::newRow("new page, defaults") << false << QString() << "" << ""
         << buildPageTemplate(program().welcomeUrl).replace(QStringLiteral("<BODY>"), QStringLiteral("<BODY") + kDefaultColours + QStringLiteral(">"))
         << QStringList {};
     QTest::newRow("lower-case tag with its own attribute, margins")
-        << "<html><body onload=\"go()\">\r\n</body>" << "10" << "5"
+        << false << "<html><body onload=\"go()\">\r\n</body>" << "10" << "5"
         << "<html><BODY" + kDefaultColours + " LEFTMARGIN=10 TOPMARGIN=5 onload=\"go()\">\r\n</body>" << QStringList {};
     QTest::newRow("first body word is in a comment")
-        << "<!-- body -->\r\n<BODY>" << "" << ""
+        << false << "<!-- body -->\r\n<BODY>" << "" << ""
         << "<!-- BODY" + kDefaultColours + " -->\r\n<BODY>" << QStringList {};
     QTest::newRow("existing colour is left out, the others stay")
-        << "<body bgcolor=\"white\">" << "0" << "3"
+        << false << "<body bgcolor=\"white\">" << "0" << "3"
         << "<BODY ALINK=\"#C0C0C0\" LINK=\"#0000FF\" TEXT=\"#000000\" VLINK=\"#800080\" TOPMARGIN=3 bgcolor=\"white\">"
         << QStringList {kMessage.arg(QStringLiteral("BGCOLOR"))};
+    // Modern: one style attribute from the text and background colours and the
+    // margins; the link colours are not written.
+    QTest::newRow("modern, margins")
+        << true << "<!DOCTYPE html>\r\n<html><body class=\"x\">\r\n</body>" << "10" << "5"
+        << "<!DOCTYPE html>\r\n<html><body style=\"color:#000000;background-color:#C0C0C0;margin-left:10px;margin-top:5px\" "
+           "class=\"x\">\r\n</body>" << QStringList {};
+    QTest::newRow("modern, style attribute already there")
+        << true << "<body style=\"color:red\">" << "" << "4"
+        << "<body style=\"color:red\">" << QStringList {kMessage.arg(QStringLiteral("style"))};
 }
 
 void TestPageSettings::bodyDialog()
 {
+    QFETCH(bool, modern);
     QFETCH(QString, page);
     QFETCH(QString, left);
     QFETCH(QString, top);
@@ -179,13 +209,18 @@ void TestPageSettings::bodyDialog()
     QFETCH(QStringList, messages);
     TestEnv env;
     frmMDI *mdi = env.start();
+    program().markupStyle = modern ? MarkupStyle::Modern : MarkupStyle::Classic;
     frmSite *site = program().activeSite;
     if (!page.isEmpty())
         site->Text1->setText(page);
     const QString before = site->Text1->text();
 
     bool zeroRemoved = true;
+    bool linkColoursOff = !modern;
     inDialog<frmBody>([&](frmBody *dlg) {
+        if (modern)
+            linkColoursOff = !dlg->Picture1->isEnabled() && !dlg->Picture3->isEnabled() && !dlg->Picture5->isEnabled()
+                             && !dlg->Picture3->toolTip().isEmpty();
         dlg->Text3->setFocus();
         QTest::keyClicks(dlg->Text3, left);
         dlg->Text4->setFocus();
@@ -197,6 +232,7 @@ void TestPageSettings::bodyDialog()
     mdi->mnuSetPageHTMLProperties->trigger();
 
     QVERIFY(zeroRemoved);
+    QVERIFY(linkColoursOff);
     QCOMPARE(site->Text1->text(), expected);
     QCOMPARE(env.dialogs().messages(), messages);
     site->Undo();

@@ -54,6 +54,7 @@
 #include "site/SiteFile.h"
 #include "site/frmSite.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -1534,15 +1535,24 @@ void frmMDI::checkSite()
     if (!s)
         return;
     WaitCursor wait;
+    const CheckOptions options = readCheckOptions();
     LinkChecker checker(siteLinkLookup(siteWindows()));
     std::vector<std::pair<int, MarkupProblem>> rows;
     QHash<int, QString> texts;
     for (int page = 1; page <= kMaxPages; ++page) {
         if (!s->site.page(page).inUse())
             continue;
-        texts.insert(page, pageTextForCheck(s, page));
+        const QString text = pageTextForCheck(s, page);
+        // Each page as Check Page sees it: its markup, then its links, in
+        // the order of the text.
+        std::vector<MarkupProblem> found = checkMarkup(text, options).problems;
         for (MarkupProblem &p : checkPageLinks(s, page, checker))
+            found.push_back(std::move(p));
+        std::stable_sort(found.begin(), found.end(),
+                         [](const MarkupProblem &a, const MarkupProblem &b) { return a.offset < b.offset; });
+        for (MarkupProblem &p : found)
             rows.emplace_back(page, std::move(p));
+        texts.insert(page, text);
     }
     m_problems->showSiteProblems(s, std::move(rows), std::move(texts));
 }

@@ -89,6 +89,22 @@ private:
 
 namespace {
 
+// Selects the tag at pos of text (the view's text as checked), or puts the
+// caret at pos when no tag is there.
+void selectProblem(RichTextBox *view, const QString &text, int pos)
+{
+    const auto [start, length] = tagExtent(text, pos);
+    if (length > 0) {
+        const int from = view->toCrlfPos(start);
+        view->setSelStart(from);
+        view->setSelLength(view->toCrlfPos(start + length) - from);
+    } else {
+        view->setSelStart(view->toCrlfPos(pos));
+    }
+    view->ensureCursorVisible();
+    view->setFocus();
+}
+
 QString counted(int n, const char *singular, const char *plural)
 {
     return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? singular : plural));
@@ -324,17 +340,26 @@ void frmProblems::showSiteProblems(frmSite *site, std::vector<std::pair<int, Mar
     m_siteRows = true;
     m_siteTexts = std::move(texts);
     QSet<int> pages;
+    int counts[4] = {};
     for (auto &[page, p] : rows) {
+        ++counts[int(p.severity)];
         m_rowPages.push_back(page);
         m_problems.push_back(std::move(p));
         pages.insert(page);
     }
     m_model->reload();
     const QString name = site->site.siteName.isEmpty() ? QStringLiteral("Site") : site->site.siteName;
+    const auto count = [&counts](ProblemSeverity s, const char *singular, const char *plural) {
+        return counted(counts[int(s)], singular, plural);
+    };
     header->setText(m_problems.empty()
-                        ? QStringLiteral("%1: no missing links in %2").arg(name, counted(int(m_siteTexts.size()), "page", "pages"))
-                        : QStringLiteral("%1: %2 in %3").arg(name, counted(rowCount(), "missing link", "missing links"),
-                                                             counted(int(pages.size()), "page", "pages")));
+                        ? QStringLiteral("%1: No problems found in %2").arg(name, counted(int(m_siteTexts.size()), "page", "pages"))
+                        : QStringLiteral("%1: %2, %3, %4, %5 in %6")
+                              .arg(name, count(ProblemSeverity::Error, "error", "errors"),
+                                   count(ProblemSeverity::Warning, "warning", "warnings"),
+                                   count(ProblemSeverity::Access, "access finding", "access findings"),
+                                   count(ProblemSeverity::Link, "missing link", "missing links"),
+                                   counted(int(pages.size()), "page", "pages")));
     show();
     raise();
     emit checkFinished();
@@ -355,9 +380,8 @@ bool frmProblems::jumpToSiteRow(int row)
             area->setActiveSubWindow(sub);
     if (s->currentPage != page)
         s->Tab1->setCurrentIndex(page - 1);
-    s->Text1->setSelStart(s->Text1->toCrlfPos(problem(row).offset));
-    s->Text1->ensureCursorVisible();
-    s->Text1->setFocus();
+    // A markup row selects its tag, as Check Page's rows do.
+    selectProblem(s->Text1, now, problem(row).offset);
     return true;
 }
 
@@ -384,17 +408,6 @@ bool frmProblems::jumpTo(int row)
     }
     if (s->currentPage != m_page)
         s->Tab1->setCurrentIndex(m_page - 1);
-    const int pos = m_tracker.positions()[size_t(row)];
-    const auto [start, length] = tagExtent(m_tracker.text(), pos);
-    RichTextBox *view = s->Text1;
-    if (length > 0) {
-        const int from = view->toCrlfPos(start);
-        view->setSelStart(from);
-        view->setSelLength(view->toCrlfPos(start + length) - from);
-    } else {
-        view->setSelStart(view->toCrlfPos(pos));
-    }
-    view->ensureCursorVisible();
-    view->setFocus();
+    selectProblem(s->Text1, m_tracker.text(), m_tracker.positions()[size_t(row)]);
     return true;
 }

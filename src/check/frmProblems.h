@@ -31,7 +31,8 @@ public:
     // check), shown with tidy's.
     void checkPage(frmSite *site, std::vector<MarkupProblem> extra = {});
     bool checking() const { return m_checking; }
-    // Shows problems of several pages of a site (the site-wide link check):
+    // Shows problems of several pages of a site (Check Site: each page's
+    // markup and links):
     // rows as (page, problem), texts the pages' texts as checked. These rows
     // do not follow edits; a row whose page changed is stale.
     void showSiteProblems(frmSite *site, std::vector<std::pair<int, MarkupProblem>> rows, QHash<int, QString> texts);

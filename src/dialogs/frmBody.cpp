@@ -4,6 +4,7 @@
 #include "dialogs/ColorHex.h"
 #include "dialogs/ColourSwatch.h"
 #include "dialogs/DialogSupport.h"
+#include "dialogs/ModernMarkup.h"
 #include "dialogs/NumberBox.h"
 #include "dialogs/ObjectReference.h"
 #include "dialogs/OneLineDialog.h"
@@ -36,8 +37,35 @@ int selectBodyWord(RichTextBox *view)
 
 } // namespace
 
+namespace {
+
+// url('…') for CSS inside a double-quoted attribute: the quote that would end
+// the url is percent-encoded, as a browser would send it anyway.
+QString cssUrl(const QString &reference)
+{
+    QString r = reference;
+    r.replace(QLatin1Char('\''), QStringLiteral("%27"));
+    return QStringLiteral("url('") + r + QStringLiteral("')");
+}
+
+QString composeModernBodyStyle(const BodyExtras &f)
+{
+    return styleAttribute({
+        cssDeclaration("color", f.textColour),
+        cssDeclaration("background-color", f.backgroundColour),
+        f.backgroundReference.isEmpty() ? QString() : QStringLiteral("background-image:") + cssUrl(f.backgroundReference),
+        cssDeclaration("background-attachment", f.backgroundProperties.trimmed().toLower()),
+        cssDeclaration("margin-left", cssLength(f.leftMargin)),
+        cssDeclaration("margin-top", cssLength(f.topMargin)),
+    });
+}
+
+} // namespace
+
 QString composeBodyExtras(const BodyExtras &f)
 {
+    if (f.style == MarkupStyle::Modern)
+        return composeModernBodyStyle(f);
     QString out;
     if (!f.backgroundReference.isEmpty())
         out += QStringLiteral(" BACKGROUND=\"") + f.backgroundReference + QLatin1Char('"');
@@ -50,21 +78,32 @@ QString composeBodyExtras(const BodyExtras &f)
     return out;
 }
 
-QString addBodyAttribute(RichTextBox *view, const QString &name, const QString &bodyTag, const QString &hex)
+namespace {
+
+// True when the BODY start tag of the page already holds the attribute: the
+// user is told. Either way the word "body" is selected again.
+bool bodyAttributeExists(RichTextBox *view, const QString &name)
 {
-    const QString added = bodyTag + QLatin1Char(' ') + name + QStringLiteral("=\"#") + hex + QLatin1Char('"');
     const int body = selectBodyWord(view);
     if (body < 0)
-        return added;
+        return false;
     const int close = int(view->text().indexOf(QLatin1Char('>'), body));
     const bool exists = view->find(name, body + int(kBody.size()), close, RichTextBox::WholeWord) >= 0;
     selectBodyWord(view);
-    if (!exists)
-        return added;
-    messageBox(QStringLiteral("Attribute ") + name + QStringLiteral(" already exists!\r\n")
-                   + QStringLiteral("Please delete the current one first.\r\n"),
-               MsgButtons::OK, MsgIcon::Information, QStringLiteral("Pagewhirl"));
-    return bodyTag;
+    if (exists)
+        messageBox(QStringLiteral("Attribute ") + name + QStringLiteral(" already exists!\r\n")
+                       + QStringLiteral("Please delete the current one first.\r\n"),
+                   MsgButtons::OK, MsgIcon::Information, QStringLiteral("Pagewhirl"));
+    return exists;
+}
+
+} // namespace
+
+QString addBodyAttribute(RichTextBox *view, const QString &name, const QString &bodyTag, const QString &hex)
+{
+    if (bodyAttributeExists(view, name))
+        return bodyTag;
+    return bodyTag + QLatin1Char(' ') + name + QStringLiteral("=\"#") + hex + QLatin1Char('"');
 }
 
 frmBody::frmBody(QWidget *parent)
@@ -92,6 +131,16 @@ frmBody::frmBody(QWidget *parent)
     addSwatch(Picture4, "Picture4", QStringLiteral("Text"), 0x000000);
     addSwatch(Picture5, "Picture5", QStringLiteral("Visited Link"), 0x800080);
     colourGrid->setColumnStretch(1, 1);
+    if (currentMarkupStyle() == MarkupStyle::Modern) {
+        // HTML5 has no link colour attributes, and this dialog writes only
+        // the BODY tag: link colours belong in the page's style sheet.
+        const QString why = QStringLiteral("Modern markup has no link colour attributes: "
+                                           "set a:link, a:visited and a:active in the page's style sheet.");
+        for (ColourSwatch *swatch : {Picture1, Picture3, Picture5}) {
+            swatch->setEnabled(false);
+            swatch->setToolTip(why);
+        }
+    }
 
     const auto makeBox = [&](const char *name) {
         QLineEdit *box = namedLineEdit(QLatin1String(name), others);
@@ -188,6 +237,41 @@ QString frmBody::backgroundReference() const
     return objectReference(backgroundPath, Text1->text());
 }
 
+BodyExtras frmBody::extrasFromFields() const
+{
+    BodyExtras extras;
+    extras.backgroundReference = backgroundReference();
+    extras.backgroundProperties = Text2->text();
+    // A margin typed and confirmed with Enter never lost the focus: the
+    // number-only rule is applied here as well, so a margin of 0 is never written.
+    extras.leftMargin = numberOnlyText(Text3->text());
+    extras.topMargin = numberOnlyText(Text4->text());
+    return extras;
+}
+
+QString frmBody::composeClassicTag(RichTextBox *view) const
+{
+    QString tag = QStringLiteral("BODY");
+    const std::pair<const char *, ColourSwatch *> colours[] = {
+        {"ALINK", Picture1}, {"BGCOLOR", Picture2}, {"LINK", Picture3}, {"TEXT", Picture4}, {"VLINK", Picture5},
+    };
+    for (const auto &[name, swatch] : colours)
+        tag = addBodyAttribute(view, QLatin1String(name), tag, colorToHex(swatch->colour()));
+    return tag + composeBodyExtras(extrasFromFields());
+}
+
+QString frmBody::composeModernTag(RichTextBox *view) const
+{
+    BodyExtras extras = extrasFromFields();
+    extras.style = MarkupStyle::Modern;
+    extras.textColour = QLatin1Char('#') + colorToHex(Picture4->colour());
+    extras.backgroundColour = QLatin1Char('#') + colorToHex(Picture2->colour());
+    // Everything goes into one style attribute: a page whose BODY has one
+    // already is told so, as a colour attribute is in Classic.
+    const QString tag = QStringLiteral("body");
+    return bodyAttributeExists(view, QStringLiteral("style")) ? tag : tag + composeBodyExtras(extras);
+}
+
 void frmBody::cmdOK_Click()
 {
     frmSite *site = activeSiteWindow();
@@ -197,21 +281,7 @@ void frmBody::cmdOK_Click()
     if (selectBodyWord(view) < 0)
         return;
 
-    bodyTag = QStringLiteral("BODY");
-    const std::pair<const char *, ColourSwatch *> colours[] = {
-        {"ALINK", Picture1}, {"BGCOLOR", Picture2}, {"LINK", Picture3}, {"TEXT", Picture4}, {"VLINK", Picture5},
-    };
-    for (const auto &[name, swatch] : colours)
-        bodyTag = addBodyAttribute(view, QLatin1String(name), bodyTag, colorToHex(swatch->colour()));
-
-    BodyExtras extras;
-    extras.backgroundReference = backgroundReference();
-    extras.backgroundProperties = Text2->text();
-    // A margin typed and confirmed with Enter never lost the focus: the
-    // number-only rule is applied here as well, so a margin of 0 is never written.
-    extras.leftMargin = numberOnlyText(Text3->text());
-    extras.topMargin = numberOnlyText(Text4->text());
-    bodyTag += composeBodyExtras(extras);
+    bodyTag = currentMarkupStyle() == MarkupStyle::Modern ? composeModernTag(view) : composeClassicTag(view);
 
     site->snapShot();
     selectBodyWord(view);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/MarkupStyle.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -9,13 +11,18 @@ class QPushButton;
 class QToolButton;
 class RichTextBox;
 
-// The attributes that follow the five colours in the BODY tag.
+// The attributes that follow the five colours in the BODY tag. In Modern the
+// text and background colours, the picture and the margins all go into one
+// style attribute; the link colours have no HTML5 attribute and are left out.
 struct BodyExtras
 {
     QString backgroundReference;   // empty: no BACKGROUND attribute
     QString backgroundProperties;
     QString leftMargin;
     QString topMargin;
+    MarkupStyle style = MarkupStyle::Classic;
+    QString textColour;            // Modern only: "#RRGGBB"
+    QString backgroundColour;      // Modern only: "#RRGGBB"
 };
 
 QString composeBodyExtras(const BodyExtras &f);
@@ -61,4 +68,7 @@ private:
     void SSCommand1_Click();
     void cmdOK_Click();
     QString backgroundReference() const;
+    BodyExtras extrasFromFields() const;
+    QString composeClassicTag(RichTextBox *view) const;
+    QString composeModernTag(RichTextBox *view) const;
 };

@@ -42,23 +42,23 @@ frmFind::frmFind(SiteSearch *search, QWidget *parent)
     Text1->setObjectName(QStringLiteral("Text1"));
     Text2 = new QLineEdit;
     Text2->setObjectName(QStringLiteral("Text2"));
-    auto *findLabel = new QLabel(QStringLiteral("Find What:"));
+    auto *findLabel = new QLabel(QStringLiteral("Fi&nd What:"));
     findLabel->setBuddy(Text1);
-    auto *replaceLabel = new QLabel(QStringLiteral("Replace With:"));
+    auto *replaceLabel = new QLabel(QStringLiteral("Re&place With:"));
     replaceLabel->setBuddy(Text2);
 
-    const std::array<const char *, 3> checks = {"Find Whole Word Only", "Match Case", "Regular e&xpression"};
+    const std::array<const char *, 3> checks = {"Find &Whole Word Only", "&Match Case", "Regular e&xpression"};
     for (size_t i = 0; i < Check1.size(); ++i) {
         Check1[i] = new QCheckBox(QString::fromLatin1(checks[i]));
         Check1[i]->setObjectName(QStringLiteral("Check1_%1").arg(i));
     }
 
-    Command1 = new QPushButton(QStringLiteral("Find Next"));
+    Command1 = new QPushButton(QStringLiteral("&Find Next"));
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setDefault(true);
-    Command2 = new QPushButton(QStringLiteral("Replace"));
+    Command2 = new QPushButton(QStringLiteral("&Replace"));
     Command2->setObjectName(QStringLiteral("Command2"));
-    Command3 = new QPushButton(QStringLiteral("Replace All"));
+    Command3 = new QPushButton(QStringLiteral("Replace A&ll"));
     Command3->setObjectName(QStringLiteral("Command3"));
     cmdFindAll = new QPushButton(QStringLiteral("Find &All"));
     cmdFindAll->setObjectName(QStringLiteral("cmdFindAll"));
@@ -66,14 +66,14 @@ frmFind::frmFind(SiteSearch *search, QWidget *parent)
     Frame1 = new QGroupBox(QStringLiteral("Search"));
     Frame1->setObjectName(QStringLiteral("Frame1"));
     auto *scope = new QVBoxLayout(Frame1);
-    const std::array<const char *, 3> scopes = {"Current Page", "Current Site", "All Sites"};
+    const std::array<const char *, 3> scopes = {"Current Pa&ge", "Current &Site", "All Si&tes"};
     for (size_t i = 0; i < Option1.size(); ++i) {
         Option1[i] = new QRadioButton(QString::fromLatin1(scopes[i]));
         Option1[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
         scope->addWidget(Option1[i]);
     }
     Option1[0]->setChecked(true);
-    auto *directionLabel = new QLabel(QStringLiteral("Direction:"));
+    auto *directionLabel = new QLabel(QStringLiteral("&Direction:"));
     Combo1 = new QComboBox;
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->addItems({QStringLiteral("All"), QStringLiteral("Down"), QStringLiteral("Up")});
@@ -113,6 +113,12 @@ frmFind::frmFind(SiteSearch *search, QWidget *parent)
     outer->addLayout(fields, 1);
     outer->addSpacing(8);
     outer->addLayout(buttons);
+
+    // Down the fields, then down the buttons.
+    const QList<QWidget *> order = {Text1, Text2, Check1[0], Check1[1], Check1[2], Option1[0], Option1[1],
+                                    Option1[2], Combo1, Command1, Command2, Command3, cmdFindAll};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     for (QLineEdit *box : {Text1, Text2}) {
         box->installEventFilter(this);
