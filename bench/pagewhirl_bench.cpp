@@ -16,6 +16,7 @@
 #include "StartupBench.h"
 
 #include "app/Program.h"
+#include "editor/CodeHighlights.h"
 #include "editor/Colouring.h"
 #include "platform/Files.h"
 #include "platform/RichTextBox.h"
@@ -198,6 +199,34 @@ int main(int argc, char **argv)
                    view->viewport()->repaint();
                }),
                "ms");
+
+        // The caret moved into a start tag at the middle of the page; the
+        // highlights find its partner.
+        {
+            const QString text = view->text();
+            // The first start tag after the middle that has an end tag.
+            int lt = int(text.indexOf(QLatin1Char('<'), text.size() / 2));
+            for (; lt >= 0; lt = int(text.indexOf(QLatin1Char('<'), lt + 1))) {
+                view->setSelStart(lt + 1);
+                site.highlights()->refresh();
+                const auto &m = site.highlights()->match();
+                if (m && !m->tag.end && m->partner)
+                    break;
+            }
+            std::vector<double> times;
+            bool found = true;
+            for (int r = 0; r < 7; ++r) {
+                view->setSelStart(r % 2 ? lt - 1 : lt + 2);
+                settle();
+                times.push_back(timeMs([&] {
+                    view->setSelStart(lt + 1);
+                    site.highlights()->refresh();
+                }));
+                found = found && site.highlights()->match() && site.highlights()->match()->partner;
+            }
+            report(QStringLiteral("match_tag_1mb_ms"), median(times), "ms");
+            check(found, "partner of the tag found");
+        }
     }
 
     check(runJournalBench(page1m), "journal entry written");

@@ -257,9 +257,9 @@ void TestMainWindow::menuLayout()
                             "(hidden)|(hidden)|(hidden)|(hidden)|-|E&xit"));
     QCOMPARE(captionsOf(mdi->mnuEdit),
              QStringLiteral("&Undo|&Redo|-|Cu&t|&Copy|&Paste|-|&Find And Replace ...|Find &Next|Find &Previous|Color HTML Co&de|"
-                            "Comment &Out Region|-|&Select All"));
+                            "Comment &Out Region|-|&Go to Line...|Go to &Matching Tag|-|&Select All"));
     QCOMPARE(captionsOf(mdi->mnuView),
-             QStringLiteral("&HTMLViewer|-|&Formatting Toolbar|H&TML Toolbar|&Status Bar|-|&Refresh Viewer|"
+             QStringLiteral("&HTMLViewer|-|&Formatting Toolbar|H&TML Toolbar|&Status Bar|-|&Line Numbers|&Word Wrap|-|&Refresh Viewer|"
                             "&Launch External Browser(hidden)"));
     const QString insert = captionsOf(mdi->mnuInsert);
     QVERIFY2(insert.startsWith(QStringLiteral("H&ypertext Link ...|-|>Multime&dia object|>&Table|>&Form|>&List|"

@@ -61,6 +61,9 @@ struct Program
     // Colouring and preview that follow every change of the text.
     bool liveColouring = false;
     bool livePreview = false;
+    // The code view's line-number gutter and its wrapping of long lines.
+    bool lineNumbers = true;
+    bool wordWrap = false;
     // Classic or HTML5 markup from the dialogs, format commands and new pages.
     MarkupStyle markupStyle = MarkupStyle::Classic;
     QString welcomeUrl = QStringLiteral("http://www.mossbrook.example/pagewhirl/");

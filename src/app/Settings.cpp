@@ -63,6 +63,17 @@ void readLiveEditing()
     p.livePreview = parseFlag(get("Live Preview"), &ok) && ok;
 }
 
+// The code view's display switches: an unreadable value keeps the default.
+void readCodeView()
+{
+    Program &p = program();
+    bool ok = false;
+    const bool numbers = parseFlag(get("Line Numbers"), &ok);
+    p.lineNumbers = ok ? numbers : true;
+    const bool wrap = parseFlag(get("Word Wrap"), &ok);
+    p.wordWrap = ok ? wrap : false;
+}
+
 // Read on its own as well: anything but "Modern" keeps the classic markup.
 void readMarkupStyle()
 {
@@ -111,6 +122,7 @@ bool readSettings()
 {
     const bool ok = readOlderKeys();
     readLiveEditing();
+    readCodeView();
     readMarkupStyle();
     return ok;
 }
@@ -132,4 +144,6 @@ void saveSettings()
     SettingsStore::saveSetting(kOptions, QStringLiteral("Live Colouring"), flagText(p.liveColouring));
     SettingsStore::saveSetting(kOptions, QStringLiteral("Live Preview"), flagText(p.livePreview));
     SettingsStore::saveSetting(kOptions, QStringLiteral("Markup Style"), markupStyleText(p.markupStyle));
+    SettingsStore::saveSetting(kOptions, QStringLiteral("Line Numbers"), flagText(p.lineNumbers));
+    SettingsStore::saveSetting(kOptions, QStringLiteral("Word Wrap"), flagText(p.wordWrap));
 }

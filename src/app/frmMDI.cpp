@@ -24,6 +24,8 @@
 #include "dialogs/frmScript.h"
 #include "dialogs/frmTable.h"
 #include "dialogs/frmTitle.h"
+#include "editor/CaretPosition.h"
+#include "editor/CodeHighlights.h"
 #include "editor/Colouring.h"
 #include "editor/EditingCommands.h"
 #include "editor/FormattingCommands.h"
@@ -33,6 +35,7 @@
 #include "site/SiteLinks.h"
 #include "editor/SiteSearch.h"
 #include "editor/frmFind.h"
+#include "editor/frmGoToLine.h"
 #include "editor/frmSearchResults.h"
 #include "platform/ChoiceList.h"
 #include "platform/CommonDialog.h"
@@ -105,6 +108,9 @@ frmMDI::frmMDI(QWidget *parent)
             // A site read from its file gets its name after the window is
             // activated, an untitled one when it is saved.
             connect(s, &frmSite::editStateChanged, this, &frmMDI::updatePublishAction, Qt::UniqueConnection);
+            connect(s->Text1, &QPlainTextEdit::cursorPositionChanged, this, &frmMDI::updateCaretPanel, Qt::UniqueConnection);
+            connect(s->Text1, &QPlainTextEdit::selectionChanged, this, &frmMDI::updateCaretPanel, Qt::UniqueConnection);
+            updateCaretPanel();
             QTimer::singleShot(0, this, &frmMDI::updatePublishAction);
         }
     });
@@ -232,6 +238,10 @@ void frmMDI::createActions()
     connect(mnuInsertComment, &QAction::triggered, this, &frmMDI::commentOutRegion);
     mnuEditSelectAll = makeAction(this, tr("&Select All"), "mnuEditSelectAll");
     connect(mnuEditSelectAll, &QAction::triggered, this, &frmMDI::selectAllText);
+    mnuEditGoToLine = makeAction(this, tr("&Go to Line..."), "mnuEditGoToLine", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
+    connect(mnuEditGoToLine, &QAction::triggered, this, &frmMDI::goToLineCommand);
+    mnuEditMatchingTag = makeAction(this, tr("Go to &Matching Tag"), "mnuEditMatchingTag", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+    connect(mnuEditMatchingTag, &QAction::triggered, this, &frmMDI::goToMatchingTagCommand);
 
     // View menu.
     mnuViewHTMLViewer = makeAction(this, tr("&HTMLViewer"), "mnuViewHTMLViewer");
@@ -248,6 +258,14 @@ void frmMDI::createActions()
         connect(a, &QAction::triggered, this, [this, which] { togglePanel(which); });
         ++which;
     }
+    mnuViewLineNumbers = makeAction(this, tr("&Line Numbers"), "mnuViewLineNumbers", QKeySequence(Qt::Key_F11));
+    mnuViewLineNumbers->setCheckable(true);
+    mnuViewLineNumbers->setChecked(program().lineNumbers);
+    connect(mnuViewLineNumbers, &QAction::triggered, this, &frmMDI::toggleLineNumbers);
+    mnuViewWordWrap = makeAction(this, tr("&Word Wrap"), "mnuViewWordWrap", QKeySequence(Qt::Key_F10));
+    mnuViewWordWrap->setCheckable(true);
+    mnuViewWordWrap->setChecked(program().wordWrap);
+    connect(mnuViewWordWrap, &QAction::triggered, this, &frmMDI::toggleWordWrap);
     mnuViewRefresh = makeAction(this, tr("&Refresh Viewer"), "mnuViewRefresh", QKeySequence(Qt::CTRL | Qt::Key_R));
     connect(mnuViewRefresh, &QAction::triggered, this, &frmMDI::refreshViewer);
     mnuViewExternalBrowser = makeAction(this, tr("&Launch External Browser"), "mnuViewExternalBrowser",
@@ -405,6 +423,9 @@ void frmMDI::createMenus()
     mnuEdit->addAction(mnuEditColorCode);
     mnuEdit->addAction(mnuInsertComment);
     mnuEdit->addSeparator();
+    mnuEdit->addAction(mnuEditGoToLine);
+    mnuEdit->addAction(mnuEditMatchingTag);
+    mnuEdit->addSeparator();
     mnuEdit->addAction(mnuEditSelectAll);
 
     mnuView = bar->addMenu(tr("&View"));
@@ -414,6 +435,9 @@ void frmMDI::createMenus()
     mnuView->addAction(mnuViewFormattingToolbar);
     mnuView->addAction(mnuViewHTMLToolbar);
     mnuView->addAction(mnuViewStatusBar);
+    mnuView->addSeparator();
+    mnuView->addAction(mnuViewLineNumbers);
+    mnuView->addAction(mnuViewWordWrap);
     mnuView->addSeparator();
     mnuView->addAction(mnuViewRefresh);
     mnuView->addAction(mnuViewExternalBrowser);
@@ -684,6 +708,13 @@ void frmMDI::createStatusBar()
         else
             StatusBar1->addPermanentWidget(label);
     }
+    caretPanel = new QLabel(StatusBar1);
+    caretPanel->setObjectName(QStringLiteral("CaretPosition"));
+    caretPanel->setFrameShape(QFrame::Panel);
+    caretPanel->setFrameShadow(QFrame::Sunken);
+    caretPanel->setContentsMargins(4, 0, 4, 0);
+    // The first permanent panel, after the message panel.
+    StatusBar1->insertPermanentWidget(1, caretPanel);
     m_clock = new QTimer(this);
     connect(m_clock, &QTimer::timeout, this, &frmMDI::updateStatusKeys);
     connect(&KeyLocks::instance(), &KeyLocks::changed, this, &frmMDI::updateStatusKeys);
@@ -769,6 +800,8 @@ void frmMDI::initApplication(const QString &commandLine)
     p.pageTemplate = buildPageTemplate(p.welcomeUrl, p.markupStyle);
     statusPanels[1]->setEnabled(p.colorCoding);
     mnuWindowAutoCodeColoring->setChecked(p.colorCoding);
+    mnuViewLineNumbers->setChecked(p.lineNumbers);
+    mnuViewWordWrap->setChecked(p.wordWrap);
 
     p.useWebBrowser = webBrowserInstalled(p.systemDir);
     if (p.useWebBrowser) {
@@ -1301,7 +1334,42 @@ void frmMDI::selectAllText()
     ::selectAllText();
 }
 
+void frmMDI::goToLineCommand()
+{
+    if (frmSite *s = site())
+        frmGoToLine::run(s->Text1, this);
+}
+
+void frmMDI::goToMatchingTagCommand()
+{
+    if (frmSite *s = site())
+        s->highlights()->goToMatchingTag();
+}
+
+void frmMDI::updateCaretPanel()
+{
+    frmSite *s = site();
+    caretPanel->setText(s ? caretPositionText(s->Text1->codeText(), s->Text1->selStart(), s->Text1->selLength())
+                          : QString());
+}
+
 // ---- View menu ----
+
+void frmMDI::toggleLineNumbers()
+{
+    program().lineNumbers = mnuViewLineNumbers->isChecked();
+    SettingsStore::saveSetting(QStringLiteral("Options"), QStringLiteral("Line Numbers"), flagText(program().lineNumbers));
+    for (frmSite *s : siteWindows())
+        s->applyCodeViewOptions();
+}
+
+void frmMDI::toggleWordWrap()
+{
+    program().wordWrap = mnuViewWordWrap->isChecked();
+    SettingsStore::saveSetting(QStringLiteral("Options"), QStringLiteral("Word Wrap"), flagText(program().wordWrap));
+    for (frmSite *s : siteWindows())
+        s->applyCodeViewOptions();
+}
 
 void frmMDI::toggleViewer()
 {

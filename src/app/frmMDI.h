@@ -130,6 +130,8 @@ public:
     QAction *mnuEditColorCode = nullptr;
     QAction *mnuInsertComment = nullptr;
     QAction *mnuEditSelectAll = nullptr;
+    QAction *mnuEditGoToLine = nullptr;
+    QAction *mnuEditMatchingTag = nullptr;
 
     // View menu.
     QMenu *mnuView = nullptr;
@@ -138,6 +140,8 @@ public:
     QAction *mnuViewHTMLToolbar = nullptr;
     QAction *mnuViewStatusBar = nullptr;
     QAction *mnuViewRefresh = nullptr;
+    QAction *mnuViewLineNumbers = nullptr;
+    QAction *mnuViewWordWrap = nullptr;
     QAction *mnuViewExternalBrowser = nullptr;
 
     // Insert menu.
@@ -210,6 +214,7 @@ public:
     QComboBox *cmbHeadings = nullptr;
     QStatusBar *StatusBar1 = nullptr;
     std::array<QLabel *, 6> statusPanels {};
+    QLabel *caretPanel = nullptr;
     // "Modified" while the active site's current page holds changes.
     QLabel *modifiedPanel() const;
     std::array<bool, 3> toolbarsHidden {};
@@ -251,9 +256,15 @@ public slots:
     void colorCodeCommand();
     void commentOutRegion();
     void selectAllText();
+    void goToLineCommand();
+    void goToMatchingTagCommand();
 
     // View menu.
     void toggleViewer();
+    void toggleLineNumbers();
+    void toggleWordWrap();
+    // The caret's line and column in the status bar.
+    void updateCaretPanel();
     void togglePanel(int which);
     void refreshViewer();
 

@@ -696,7 +696,9 @@ void RichTextBox::keyPressEvent(QKeyEvent *e)
             pasteFrom(QClipboard::Clipboard);
         } else if (e->matches(QKeySequence::Cut)
                    && isSignalConnected(QMetaMethod::fromSignal(&RichTextBox::cutRequested))) {
-            emit cutRequested();
+            // With nothing selected Cut is disabled, and so is its key.
+            if (textCursor().hasSelection())
+                emit cutRequested();
         } else {
             if (!isReadOnly() && textCursor().hasSelection() && editsText(e, tabChangesFocus()))
                 emit aboutToEdit(e->key());

@@ -7,11 +7,11 @@
 #include <QHash>
 #include <QPlainTextEdit>
 #include <QString>
+#include <QTextBlock>
 #include <QTextCharFormat>
 #include <vector>
 
 class QPrinter;
-class QTextBlock;
 
 // The code view control: a plain text editor with a caret, a selection and a
 // colour per character. Every position and length counts a line break as two
@@ -128,6 +128,14 @@ public:
     // every line as one block. Changing it lays the text out again.
     int displayBlockLength() const { return m_model.displayBlockLength(); }
     void setDisplayBlockLength(int length);
+
+    // For what is drawn beside and over the text (the line-number gutter,
+    // the highlights): the first block shown, a block's rectangle in
+    // viewport coordinates, and a strip at the left kept free for a gutter.
+    QTextBlock firstShownBlock() const { return firstVisibleBlock(); }
+    QRectF shownBlockRect(const QTextBlock &b) const { return blockBoundingGeometry(b).translated(contentOffset()); }
+    void setGutterWidth(int width) { setViewportMargins(width, 0, 0, 0); }
+    int gutterWidth() const { return viewportMargins().left(); }
 
     // A key handler may call this during keyDown or keyPress to keep the key
     // from reaching the text.

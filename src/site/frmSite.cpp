@@ -1,10 +1,12 @@
 #include "site/frmSite.h"
 
 #include "app/Program.h"
+#include "editor/CodeHighlights.h"
 #include "editor/Colouring.h"
 #include "editor/EditingCommands.h"
 #include "editor/LiveColouring.h"
 #include "platform/Files.h"
+#include "platform/LineNumberGutter.h"
 #include "platform/RichTextBox.h"
 #include "platform/Windows.h"
 #include "preview/LivePreview.h"
@@ -71,6 +73,9 @@ frmSite::frmSite(SiteHost *host, QWidget *parent)
     connect(Text1, &RichTextBox::plainTextChanged, this, &frmSite::codeViewEdited);
     m_livePreview = new LivePreview(this);
     m_liveColouring = new LiveColouring(Text1, this);
+    m_lineNumbers = new LineNumberGutter(Text1);
+    m_highlights = new CodeHighlights(Text1);
+    applyCodeViewOptions();
     connect(Text1, &QPlainTextEdit::selectionChanged, this, &frmSite::editStateChanged);
     connect(Text1, &RichTextBox::mouseUp, this, [this](Qt::MouseButton) { Text1_MouseUp(); });
     // The code view's pop-up menu is the Edit menu, so that cut and paste
@@ -83,6 +88,13 @@ frmSite::frmSite(SiteHost *host, QWidget *parent)
 
     // Creating the window object makes it the active site.
     program().activeSite = this;
+}
+
+void frmSite::applyCodeViewOptions()
+{
+    const Program &p = program();
+    m_lineNumbers->setShown(p.lineNumbers);
+    Text1->setLineWrapMode(p.wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
 }
 
 frmSite::~frmSite()

@@ -7,6 +7,8 @@
 
 #include "site/SiteRecord.h"
 
+class CodeHighlights;
+class LineNumberGutter;
 class LiveColouring;
 class LivePreview;
 class QListWidget;
@@ -100,6 +102,11 @@ public:
     // Marks the tabs of changed pages.
     void updateChangeMarkers();
     LivePreview *livePreview() const { return m_livePreview; }
+    // The code view's line numbers and its highlights of the caret's line and tag.
+    LineNumberGutter *lineNumbers() const { return m_lineNumbers; }
+    CodeHighlights *highlights() const { return m_highlights; }
+    // Shows the code view as the line-number and word-wrap options say.
+    void applyCodeViewOptions();
 
     // Puts text into page index, shown or not, with one undo step back to
     // the text it held.
@@ -182,6 +189,8 @@ private:
     std::vector<bool> m_marked;
     LivePreview *m_livePreview = nullptr;
     LiveColouring *m_liveColouring = nullptr;
+    LineNumberGutter *m_lineNumbers = nullptr;
+    CodeHighlights *m_highlights = nullptr;
     int m_saveDepth = 0;
     bool m_batchSaving = false;   // saveModifiedPages: the caller writes the site file
     QList<int> m_pagesWritten;

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+
+class RichTextBox;
+
+// The strip at a code view's left that shows the number of each real line.
+// A line shown as several display blocks, or wrapped, carries one number, on
+// its first row; the caret's line number stands out. Only the lines in view
+// are looked at, so drawing costs the same on a page of any size.
+class LineNumberGutter : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit LineNumberGutter(RichTextBox *view);
+
+    // Shows or hides the gutter, giving its room back to the text.
+    void setShown(bool shown);
+    bool isShown() const { return m_shown; }
+    // Width for the largest line number in the code font.
+    int neededWidth() const;
+
+    // The rows of the gutter between viewport heights top and bottom, top to
+    // bottom: the line number each shows (1-based; 0 on a row that goes on
+    // with the line above) and where the row starts.
+    struct Row
+    {
+        int number = 0;
+        int top = 0;
+    };
+    std::vector<Row> rowsIn(int top, int bottom) const;
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+private:
+    void updateWidth();
+    void place();
+
+    RichTextBox *m_view;
+    bool m_shown = true;
+    int m_digits = 0;
+    int m_caretLine = -1;
+};

@@ -1,0 +1,375 @@
+#include "TestHarness.h"
+
+#include "app/Program.h"
+#include "app/frmMDI.h"
+#include "editor/CaretPosition.h"
+#include "editor/CodeHighlights.h"
+#include "editor/IncrementalColouring.h"
+#include "editor/TagMatching.h"
+#include "editor/frmGoToLine.h"
+#include "platform/CodeText.h"
+#include "platform/LineNumberGutter.h"
+#include "platform/RichTextBox.h"
+#include "platform/SettingsStore.h"
+#include "site/frmSite.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+namespace {
+
+// The text with its '|' taken out, and where the '|' stood.
+std::pair<QString, int> withCaret(const QString &marked)
+{
+    const int at = int(marked.indexOf(QLatin1Char('|')));
+    QString text = marked;
+    text.remove(at, 1);
+    return {text, at};
+}
+
+// A tag as the text it covers, or "-" for none.
+QString spanText(const QString &text, const std::optional<TagSpan> &span)
+{
+    return span ? text.mid(span->from, span->to - span->from) : QStringLiteral("-");
+}
+
+QAction *action(frmMDI *mdi, const char *name)
+{
+    return mdi->findChild<QAction *>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+class TestCodeEditor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void matchingTags_data();
+    void matchingTags();
+    void matchingAcrossTheStoredStretches();
+    void openElement_data();
+    void openElement();
+    void caretPosition_data();
+    void caretPosition();
+    void gutterNumbersRealLines();
+    void lineNumbersOptionAndMenu();
+    void caretPanelFollowsClicksAndKeys();
+    void goToLineBounds_data();
+    void goToLineBounds();
+    void goToMatchingTagMovesTheCaret();
+    void highlightsFollowTheCaret();
+    void cutKeyWithNothingSelectedDoesNothing();
+};
+
+// '|' marks the caret; tag and partner are the text they cover, "-" for
+// none; single marks an element that has no end tag.
+void TestCodeEditor::matchingTags_data()
+{
+    QTest::addColumn<QString>("marked");
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("partner");
+    QTest::addColumn<bool>("single");
+
+    QTest::newRow("at a start tag's <") << "|<B>x</B>" << "<B>" << "</B>" << false;
+    QTest::newRow("inside a start tag") << "<TABLE BOR|DER=1><TR></TR></TABLE>" << "<TABLE BORDER=1>" << "</TABLE>" << false;
+    QTest::newRow("just after a start tag's >") << "<I>|x</I>" << "<I>" << "</I>" << false;
+    QTest::newRow("inside an end tag, back to its start") << "<B>x</|B>" << "</B>" << "<B>" << false;
+    QTest::newRow("between tags: nothing") << "<B>x|y</B>" << "-" << "-" << false;
+    QTest::newRow("nesting of the same name") << "|<DIV><DIV></DIV></div>" << "<DIV>" << "</div>" << false;
+    QTest::newRow("letter case does not matter") << "|<td>x</TD>" << "<td>" << "</TD>" << false;
+    QTest::newRow("a tag in a comment is not counted") << "|<P><!-- </P> -->x</P>" << "<P>" << "</P>" << false;
+    QTest::newRow("caret in a comment: no tag") << "<P><!-- <B|> --></P>" << "-" << "-" << false;
+    QTest::newRow("> inside a quoted value") << "<A HREF=\"a>|b\">x</A>" << "<A HREF=\"a>b\">" << "</A>" << false;
+    QTest::newRow("< inside a quoted value is not a tag") << "|<A TITLE=\"</A>\">x</A>" << "<A TITLE=\"</A>\">" << "</A>" << false;
+    QTest::newRow("void element") << "<P>|<BR></P>" << "<BR>" << "-" << true;
+    QTest::newRow("void element among its kind") << "|<IMG SRC=\"a.gif\"><IMG>" << "<IMG SRC=\"a.gif\">" << "-" << true;
+    QTest::newRow("self-closed") << "|<x/><x></x>" << "<x/>" << "-" << true;
+    QTest::newRow("unclosed start tag") << "<TD>a|<TD>b</TD>" << "<TD>" << "</TD>" << false;
+    QTest::newRow("unclosed: nothing partners it") << "|<TD>a<TD>b</TD>" << "<TD>" << "-" << false;
+    QTest::newRow("stray end tag") << "x</|P>" << "</P>" << "-" << false;
+    QTest::newRow("an unfinished tag stops at the next <") << "|<B <I>" << "<B " << "-" << false;
+    QTest::newRow("doctype is no element") << "<!DOC|TYPE html>" << "-" << "-" << false;
+    QTest::newRow("over line breaks") << "|<UL>\n<LI>a\n</UL>" << "<UL>" << "</UL>" << false;
+}
+
+void TestCodeEditor::matchingTags()
+{
+    QFETCH(QString, marked);
+    QFETCH(QString, tag);
+    QFETCH(QString, partner);
+    QFETCH(bool, single);
+
+    const auto [text, caret] = withCaret(marked);
+    CodeText code;
+    code.setPlain(text);
+    IncrementalColouring scan {ColourScheme {}};
+    scan.reset(code.plainLength(), [&](int from, int to) { return code.plainSpan(from, to); });
+    const std::optional<TagMatch> m = TagMatcher(code, scan).matchAt(caret);
+    const QString got = m ? spanText(text, m->tag) + QLatin1Char(' ') + spanText(text, m->partner)
+                              + (m->single ? QStringLiteral(" single") : QString())
+                          : QStringLiteral("- -");
+    QCOMPARE(got, tag + QLatin1Char(' ') + partner + (single ? QStringLiteral(" single") : QString()));
+}
+
+// The text is stored in two stretches around the place of the last edit;
+// the search runs on across the seam, both ways.
+void TestCodeEditor::matchingAcrossTheStoredStretches()
+{
+    CodeText code;
+    code.setPlain(u"<DIV><B>ax</B></DIV>");
+    IncrementalColouring scan {ColourScheme {}};
+    scan.reset(code.plainLength(), [&](int from, int to) { return code.plainSpan(from, to); });
+    // The same text again, which leaves the gap after "ax".
+    code.replace(9, 1, u"x");
+    QVERIFY(!code.front().empty() && !code.back().empty());
+    const TagMatcher tags(code, scan);
+    QCOMPARE(tags.matchAt(0)->partner->from, 14);
+    QCOMPARE(tags.matchAt(15)->partner->from, 0);
+    QCOMPARE(tags.matchAt(5)->partner->from, 10);
+    QCOMPARE(tags.matchAt(11)->partner->from, 5);
+}
+
+void TestCodeEditor::openElement_data()
+{
+    QTest::addColumn<QString>("marked");
+    QTest::addColumn<QString>("open");
+
+    QTest::newRow("innermost") << "<TABLE><TR>|" << "TR";
+    QTest::newRow("closed ones are passed") << "<TABLE><TR></TR>|" << "TABLE";
+    QTest::newRow("void and comments are passed") << "<B><BR><!-- <I> -->|" << "B";
+    QTest::newRow("nothing open") << "<B></B>|" << "";
+}
+
+void TestCodeEditor::openElement()
+{
+    QFETCH(QString, marked);
+    QFETCH(QString, open);
+    const auto [text, caret] = withCaret(marked);
+    CodeText code;
+    code.setPlain(text);
+    IncrementalColouring scan {ColourScheme {}};
+    scan.reset(code.plainLength(), [&](int from, int to) { return code.plainSpan(from, to); });
+    QCOMPARE(TagMatcher(code, scan).openElementAt(caret), open);
+}
+
+void TestCodeEditor::caretPosition_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("start") << "ab\r\ncd" << 0 << 0 << "Ln 1, Col 1";
+    QTest::newRow("end of the first line") << "ab\r\ncd" << 2 << 0 << "Ln 1, Col 3";
+    QTest::newRow("second line, CR LF counted as one break") << "ab\r\ncd" << 5 << 0 << "Ln 2, Col 2";
+    QTest::newRow("a tab is one column") << "\t\tx" << 2 << 0 << "Ln 1, Col 3";
+    QTest::newRow("selection over a line break") << "ab\r\ncd" << 1 << 4 << "Ln 1, Col 2, Sel 3";
+    QTest::newRow("lone LF and CR are breaks too") << "a\nb\rc" << 6 << 0 << "Ln 3, Col 1";
+}
+
+void TestCodeEditor::caretPosition()
+{
+    QFETCH(QString, text);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(QString, shown);
+    CodeText code;
+    code.setPlain(CodeText::toPlainForm(text));
+    QCOMPARE(caretPositionText(code, selStart, selLength), shown);
+}
+
+// Display blocks and wrapped rows carry no number of their own.
+void TestCodeEditor::gutterNumbersRealLines()
+{
+    TestEnv env;
+    env.start();
+    frmSite *site = activePageWith(QStringLiteral("one\r\n") + QString(50, QLatin1Char('x')) + QStringLiteral("\r\nthree"), 0);
+    RichTextBox *view = site->Text1;
+    view->setDisplayBlockLength(20);
+    LineNumberGutter *gutter = site->lineNumbers();
+    QVERIFY(gutter->isVisible());
+    QVERIFY(view->gutterWidth() > 0);
+    const auto numbers = [gutter] {
+        QStringList out;
+        for (const LineNumberGutter::Row &r : gutter->rowsIn(0, gutter->height()))
+            out << QString::number(r.number);
+        return out.join(QLatin1Char(' '));
+    };
+    // Line 2 is 50 characters: three display blocks of at most 20.
+    // Line 2 is 50 characters: cut into display blocks of 10.
+    QCOMPARE(view->document()->blockCount(), 7);
+    QCOMPARE(numbers(), QStringLiteral("1 2 0 0 0 0 3"));
+
+    // A line far wider than the view, wrapped.
+    view->setDisplayBlockLength(0);
+    view->setText(QStringLiteral("one\r\n") + QStringLiteral("word ").repeated(60) + QStringLiteral("\r\nthree"));
+    view->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    QTRY_COMPARE(numbers(), QStringLiteral("1 2 3"));
+    const auto rows = gutter->rowsIn(0, gutter->height());
+    // The wrapped line takes several rows before line 3.
+    QVERIFY(rows[2].top - rows[1].top >= 3 * (rows[1].top - rows[0].top));
+
+    // The width follows the largest number.
+    const int narrow = view->gutterWidth();
+    view->setText(QString(QStringLiteral("x\r\n")).repeated(1500));
+    QVERIFY(view->gutterWidth() > narrow);
+}
+
+void TestCodeEditor::lineNumbersOptionAndMenu()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    QAction *numbers = action(mdi, "mnuViewLineNumbers");
+    QAction *wrap = action(mdi, "mnuViewWordWrap");
+    QCOMPARE(numbers->shortcut(), QKeySequence(Qt::Key_F11));
+    QCOMPARE(wrap->shortcut(), QKeySequence(Qt::Key_F10));
+    // Absent from the store: numbers on, wrap off.
+    QVERIFY(numbers->isChecked());
+    QVERIFY(!wrap->isChecked());
+    frmSite *site = activePageWith(QStringLiteral("<P>a</P>"), 0);
+    numbers->trigger();
+    QVERIFY(!site->lineNumbers()->isShown());
+    QCOMPARE(site->Text1->gutterWidth(), 0);
+    QCOMPARE(SettingsStore::getSetting(QStringLiteral("Options"), QStringLiteral("Line Numbers")), QStringLiteral("False"));
+    wrap->trigger();
+    QCOMPARE(site->Text1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(SettingsStore::getSetting(QStringLiteral("Options"), QStringLiteral("Word Wrap")), QStringLiteral("True"));
+    numbers->trigger();
+    QVERIFY(site->lineNumbers()->isShown());
+    QVERIFY(site->Text1->gutterWidth() > 0);
+}
+
+void TestCodeEditor::caretPanelFollowsClicksAndKeys()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    QVERIFY(QTest::qWaitForWindowActive(mdi));
+    frmSite *site = activePageWith(QStringLiteral("<HTML>\r\n<BODY>\r\n\tHello\r\n</BODY>"), 0);
+    RichTextBox *view = site->Text1;
+    auto *panel = mdi->findChild<QLabel *>(QStringLiteral("CaretPosition"));
+    QVERIFY(panel);
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_End);
+    QCOMPARE(panel->text(), QStringLiteral("Ln 3, Col 7"));
+    QTest::keyClick(view, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(view, Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(panel->text(), QStringLiteral("Ln 3, Col 5, Sel 2"));
+    // A click at the start of the second line.
+    QTextCursor c(view->document());
+    c.setPosition(view->document()->findBlockByNumber(1).position());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cursorRect(c).center() - QPoint(2, 0));
+    QTRY_COMPARE(panel->text(), QStringLiteral("Ln 2, Col 1"));
+}
+
+void TestCodeEditor::goToLineBounds_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("caret");
+
+    // "a\r\nbb\r\nccc": lines start at 0, 3 and 7.
+    QTest::newRow("first line") << "1" << 0;
+    QTest::newRow("a middle line") << "2" << 3;
+    QTest::newRow("the last line") << "3" << 7;
+    QTest::newRow("beyond the last goes to the last") << "99" << 7;
+}
+
+void TestCodeEditor::goToLineBounds()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, caret);
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    frmSite *site = activePageWith(QStringLiteral("a\r\nbb\r\nccc"), 1);
+    QAction *go = action(mdi, "mnuEditGoToLine");
+    QCOMPARE(go->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto *dlg = qobject_cast<frmGoToLine *>(QApplication::activeModalWidget());
+        QVERIFY(dlg);
+        seen = true;
+        QCOMPARE(dlg->txtLine->text(), QStringLiteral("1"));
+        dlg->txtLine->selectAll();
+        QTest::keyClicks(dlg->txtLine, typed);
+        QTest::keyClick(dlg->txtLine, Qt::Key_Return);
+    });
+    go->trigger();
+    QVERIFY(seen);
+    QCOMPARE(site->Text1->selStart(), caret);
+    QCOMPARE(site->Text1->selLength(), 0);
+}
+
+void TestCodeEditor::goToMatchingTagMovesTheCaret()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    const QString text = QStringLiteral("<TABLE>\r\n<TR><TD>xy</TD></TR>\r\n</TABLE>");
+    frmSite *site = activePageWith(text, 1);
+    QAction *go = action(mdi, "mnuEditMatchingTag");
+    QCOMPARE(go->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+    go->trigger();
+    QCOMPARE(site->Text1->selStart(), int(text.indexOf(QLatin1String("</TABLE>"))));
+    go->trigger();
+    QCOMPARE(site->Text1->selStart(), 0);
+    // Between tags there is nothing to go to: the caret stays.
+    site->Text1->setSelStart(int(text.indexOf(QLatin1Char('y'))));
+    go->trigger();
+    QCOMPARE(site->Text1->selStart(), int(text.indexOf(QLatin1Char('y'))));
+}
+
+void TestCodeEditor::highlightsFollowTheCaret()
+{
+    TestEnv env;
+    env.start();
+    frmSite *site = activePageWith(QStringLiteral("<B>bold</B>\r\n<I>x"), 0);
+    RichTextBox *view = site->Text1;
+    CodeHighlights *h = site->highlights();
+    QTRY_VERIFY(h->match().has_value());
+    QCOMPARE(h->match()->partner->from, 7);
+    // The caret's line, and only it, has the background.
+    QCOMPARE(view->extraSelections().size(), 1);
+    QCOMPARE(view->extraSelections().at(0).cursor.selectionEnd(), 11);
+    // Typing keeps the scan in step: the tag now partners the new end tag.
+    view->setSelStart(view->textLength());
+    QTest::keyClicks(view, QStringLiteral("</I>"));
+    view->setSelStart(13);
+    QTRY_VERIFY(h->match() && h->match()->tag.from == 12);
+    QVERIFY(h->match()->partner.has_value());
+    QCOMPARE(view->extraSelections().at(0).cursor.selectionStart(), 12);
+    // An unmatched tag is boxed in another colour than a matched one, on a
+    // light and on a dark palette.
+    QVERIFY(h->boxColour(true) != h->boxColour(false));
+    QPalette dark = view->palette();
+    dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+    view->setPalette(dark);
+    QVERIFY(h->currentLineColour().lightness() < 100);
+}
+
+void TestCodeEditor::cutKeyWithNothingSelectedDoesNothing()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    QVERIFY(QTest::qWaitForWindowActive(mdi));
+    frmSite *site = activePageWith(QStringLiteral("keep"), 2);
+    QGuiApplication::clipboard()->setText(QStringLiteral("held"));
+    const int undos = site->current().undoCount;
+    site->Text1->setFocus();
+    QTest::keyClick(site->Text1, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("held"));
+    QCOMPARE(site->current().undoCount, undos);
+    QCOMPARE(site->Text1->text(), QStringLiteral("keep"));
+    // With a selection the key cuts.
+    site->Text1->setSelStart(0);
+    site->Text1->setSelLength(2);
+    QTest::keyClick(site->Text1, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("ke"));
+    QCOMPARE(site->Text1->text(), QStringLiteral("ep"));
+}
+
+QTEST_MAIN(TestCodeEditor)
+#include "tst_code_editor.moc"
