@@ -145,6 +145,8 @@ private slots:
     void closePrompt_data();
     void closePrompt();
     void closePromptDuringExit();
+    void closeQuestionReadsRealState_data();
+    void closeQuestionReadsRealState();
 
     void openSiteFromDialog();
     void openSiteTwice();
@@ -803,6 +805,63 @@ void TestSite::closePromptDuringExit()
                                                      QStringLiteral("Do you want to save the site: [Shop]?")}));
     QCOMPARE(program().siteCount, 0);
     QCOMPARE(TestEnv::readFile(env.appDir() + QStringLiteral("/HTML/Shop/index.html")), QByteArray("s<P>\r\n"));
+}
+
+void TestSite::closeQuestionReadsRealState_data()
+{
+    QTest::addColumn<bool>("titled");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("asks");
+    for (const bool titled : {false, true}) {
+        const char *site = titled ? "titled" : "untitled";
+        const auto row = [&](const char *what, bool asks) {
+            QTest::addRow("%s, %s", site, what) << titled << QString::fromLatin1(what) << asks;
+        };
+        row("nothing", false);
+        row("click only", false);
+        row("type", true);
+        row("type and undo back", false);
+        row("new page untouched", false);
+        row("add page", true);
+        if (titled)
+            row("rename caption", true);
+    }
+}
+
+void TestSite::closeQuestionReadsRealState()
+{
+    QFETCH(bool, titled);
+    QFETCH(QString, action);
+    QFETCH(bool, asks);
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    frmSite *s = active();
+    if (titled)
+        s = openViaDialog(env, writeSite(env, QStringLiteral("Shop"), {{"index.html", "<P>home</P>"}}));
+    env.dialogs().shown.clear();
+    const int before = program().siteCount;
+    if (action == QLatin1String("click only")) {
+        QTest::mouseClick(s->Text1->viewport(), Qt::LeftButton, {}, QPoint(20, 8));
+        QCOMPARE(s->site.page(1).modified, qint16(-1));
+    } else if (action == QLatin1String("type")) {
+        type(s, QStringLiteral("x"));
+    } else if (action == QLatin1String("type and undo back")) {
+        type(s, QStringLiteral(" "));
+        QTest::mouseClick(s->Text1->viewport(), Qt::LeftButton, {}, QPoint(20, 8));
+        mdi->mnuEditUndo->trigger();
+    } else if (action == QLatin1String("new page untouched")) {
+        mdi->mnuFileNewPage->trigger();
+    } else if (action == QLatin1String("add page")) {
+        env.dialogs().pushFile(env.writeFile(env.appDir() + QStringLiteral("/elsewhere/extra.html"), "<P>x</P>"));
+        mdi->mnuFileAddPage->trigger();
+        QCOMPARE(s->Tab1->count(), 2);
+    } else if (action == QLatin1String("rename caption")) {
+        s->site.page(1).pageCaption = QStringLiteral("Home");
+    }
+    env.dialogs().pushMessage(MsgResult::Cancel);
+    closeWindow(s);
+    QCOMPARE(env.dialogs().messages().size(), asks ? 1 : 0);
+    QCOMPARE(program().siteCount, asks ? before : before - 1);
 }
 
 // ---- Opening ----
