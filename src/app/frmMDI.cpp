@@ -801,6 +801,15 @@ frmSite *frmMDI::createSiteWindow()
     QMdiSubWindow *sub = m_mdiArea->addSubWindow(s);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(picture(QStringLiteral("pagewhirl")));
+    // NOTE: the child window's own menu closes it on Ctrl+W, which here is
+    // Close Page's key; two owners of a key would leave it doing nothing.
+    if (QMenu *menu = sub->systemMenu()) {
+        for (QAction *a : menu->actions()) {
+            QList<QKeySequence> keys = a->shortcuts();
+            if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W)) > 0)
+                a->setShortcuts(keys);
+        }
+    }
     sub->resize(s->size());
     connect(s, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
     connect(s, &frmSite::note, this, [this](const QString &text) { StatusBar1->showMessage(text, 15000); });

@@ -157,7 +157,9 @@ bool frmSite::takePageFile(int i, const QString &path, bool added)
                    MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Pagewhirl"));
         return false;
     }
-    if (file.text.contains(QChar(0))) {
+    // A file opened from outside or from Open Page's "All Files" must read
+    // as text; Add Page keeps whatever the HTML file holds.
+    if (!added && file.text.contains(QChar(0))) {
         messageBox(QStringLiteral("\"") + path + QStringLiteral("\" is not a site file nor a text file."), MsgButtons::OK,
                    MsgIcon::Exclamation, QStringLiteral("Pagewhirl"));
         return false;
