@@ -316,7 +316,7 @@ int runBigOpen(int argc, char **argv)
 
     frmMDI mdi;
     mdi.resize(1200, 900);
-    mdi.initApplication(QString());
+    mdi.initApplication();
     mdi.show();
     settle();
 

@@ -100,7 +100,7 @@ int runHostileSizesProcess(int argc, char **argv)
 
     frmMDI mdi;
     mdi.resize(1200, 900);
-    mdi.initApplication(QString());
+    mdi.initApplication();
     mdi.show();
     settle();
 

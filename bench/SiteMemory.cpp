@@ -107,7 +107,7 @@ bool runSiteMemory()
 
     frmMDI mdi;
     mdi.resize(1200, 900);
-    mdi.initApplication(site.siteFile);
+    mdi.initApplication({site.siteFile});
     mdi.show();
     settle();
     frmSite *s = program().activeSite;

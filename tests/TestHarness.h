@@ -15,6 +15,8 @@ public:
 
     // Creates the main window and runs its start-up steps.
     frmMDI *start(const QString &commandLine = QString());
+    // Starts with these files named on the command line.
+    frmMDI *start(const QStringList &files);
     frmMDI *mdi() const { return m_mdi; }
 
 private:

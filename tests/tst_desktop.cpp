@@ -297,7 +297,7 @@ void TestDesktop::startupMessagesAreNotCoveredByTheSplash()
     });
     // A site file that cannot be opened is said so while the program starts.
     Startup startup;
-    frmMDI *mdi = startup.run(env.path(QStringLiteral("WebSites/Missing.site")));
+    frmMDI *mdi = startup.run({env.path(QStringLiteral("WebSites/Missing.site"))});
     QCOMPARE(seen, QStringLiteral("QMessageBox splash=0"));
     QVERIFY(mdi->isVisible());
 }

@@ -144,7 +144,8 @@ void TestMainWindow::menuEntries_data()
         {"mnuFileNewPage", "New &Page", "Ctrl+P", true, false},
         {"mnuFileNewFramedPage", "New &Framed Page", "", true, false},
         {"mnuFileAddPage", "Add Pa&ge", "", true, false},
-        {"mnuFileRemovePage", "&Remove Page", "", false, false},
+        {"mnuFileOpenPage", "&Open Page...", "Ctrl+Shift+O", true, false},
+        {"mnuFileClosePage", "&Close Page", "Ctrl+W", true, false},
         {"mnuFilePrintCode", "Print &HTML Code ...", "", true, false},
         {"mnuFilePrintViewer", "Print Viewer Contents ...", "", false, false},
         {"recentFile0", "", "", false, false},
@@ -164,7 +165,7 @@ void TestMainWindow::menuEntries_data()
         {"mnuViewHTMLToolbar", "H&TML Toolbar", "", true, true},
         {"mnuViewStatusBar", "&Status Bar", "", true, true},
         {"mnuViewRefresh", "&Refresh Viewer", "Ctrl+R", true, false},
-        {"mnuViewExternalBrowser", "&Launch External Browser", "Ctrl+B", false, false},
+        {"mnuViewInBrowser", "View in &Browser", "F12", true, false},
         {"mnuInsertHypertextLink", "H&ypertext Link ...", "F5", true, false},
         {"mnuInsertMulitediaObjectsImage", "&Image ...", "Ctrl+I", true, false},
         {"mnuInsertMulitediaObjectsAudio", "&Audio ...", "", true, false},
@@ -253,14 +254,14 @@ void TestMainWindow::menuLayout()
     QCOMPARE(captionsOf(mdi->mnuFile),
              QStringLiteral("&New Site|&Open Site ...|&Close|-|&Save Page|Save Page &As ...|Sa&ve Site|"
                             "Sav&e Site As ...(hidden)|P&ublish Site...|-|New &Page|New &Framed Page|Add Pa&ge|"
-                            "&Remove Page(hidden)|-|Print &HTML Code ...|Print Viewer Contents ...(hidden)|-|"
+                            "&Open Page...|&Close Page|-|Print &HTML Code ...|Print Viewer Contents ...(hidden)|-|"
                             "(hidden)|(hidden)|(hidden)|(hidden)|-|E&xit"));
     QCOMPARE(captionsOf(mdi->mnuEdit),
              QStringLiteral("&Undo|&Redo|-|Cu&t|&Copy|&Paste|-|&Find And Replace ...|Find &Next|Find &Previous|Color HTML Co&de|"
                             "Comment &Out Region|-|&Go to Line...|Go to &Matching Tag|-|&Select All"));
     QCOMPARE(captionsOf(mdi->mnuView),
              QStringLiteral("&HTMLViewer|-|&Formatting Toolbar|H&TML Toolbar|&Status Bar|-|&Line Numbers|&Word Wrap|-|&Refresh Viewer|"
-                            "&Launch External Browser(hidden)"));
+                            "View in &Browser"));
     const QString insert = captionsOf(mdi->mnuInsert);
     QVERIFY2(insert.startsWith(QStringLiteral("H&ypertext Link ...|-|>Multime&dia object|>&Table|>&Form|>&List|"
                                               ">&Header|Mar&quee ...|Horizont&al Line|-|Active&X Control ...|"

@@ -145,6 +145,13 @@ private slots:
     void closePrompt_data();
     void closePrompt();
     void closePromptDuringExit();
+    void closeQuestionReadsRealState_data();
+    void pagesFromTheCommandLineAndFromOutside();
+    void openPageFromTheMenu();
+    void closePageAsksAndUnlists();
+    void closingTheLastPageLeavesANewPage();
+    void viewInBrowserStartsTheChosenBrowser();
+    void closeQuestionReadsRealState();
 
     void openSiteFromDialog();
     void openSiteTwice();
@@ -803,6 +810,215 @@ void TestSite::closePromptDuringExit()
                                                      QStringLiteral("Do you want to save the site: [Shop]?")}));
     QCOMPARE(program().siteCount, 0);
     QCOMPARE(TestEnv::readFile(env.appDir() + QStringLiteral("/HTML/Shop/index.html")), QByteArray("s<P>\r\n"));
+}
+
+void TestSite::closeQuestionReadsRealState_data()
+{
+    QTest::addColumn<bool>("titled");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("asks");
+    for (const bool titled : {false, true}) {
+        const char *site = titled ? "titled" : "untitled";
+        const auto row = [&](const char *what, bool asks) {
+            QTest::addRow("%s, %s", site, what) << titled << QString::fromLatin1(what) << asks;
+        };
+        row("nothing", false);
+        row("click only", false);
+        row("type", true);
+        row("type and undo back", false);
+        row("new page untouched", false);
+        row("add page", true);
+        if (titled)
+            row("rename caption", true);
+    }
+}
+
+void TestSite::closeQuestionReadsRealState()
+{
+    QFETCH(bool, titled);
+    QFETCH(QString, action);
+    QFETCH(bool, asks);
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    frmSite *s = active();
+    if (titled)
+        s = openViaDialog(env, writeSite(env, QStringLiteral("Shop"), {{"index.html", "<P>home</P>"}}));
+    env.dialogs().shown.clear();
+    const int before = program().siteCount;
+    if (action == QLatin1String("click only")) {
+        QTest::mouseClick(s->Text1->viewport(), Qt::LeftButton, {}, QPoint(20, 8));
+        QCOMPARE(s->site.page(1).modified, qint16(-1));
+    } else if (action == QLatin1String("type")) {
+        type(s, QStringLiteral("x"));
+    } else if (action == QLatin1String("type and undo back")) {
+        type(s, QStringLiteral(" "));
+        QTest::mouseClick(s->Text1->viewport(), Qt::LeftButton, {}, QPoint(20, 8));
+        mdi->mnuEditUndo->trigger();
+    } else if (action == QLatin1String("new page untouched")) {
+        mdi->mnuFileNewPage->trigger();
+    } else if (action == QLatin1String("add page")) {
+        env.dialogs().pushFile(env.writeFile(env.appDir() + QStringLiteral("/elsewhere/extra.html"), "<P>x</P>"));
+        mdi->mnuFileAddPage->trigger();
+        QCOMPARE(s->Tab1->count(), 2);
+    } else if (action == QLatin1String("rename caption")) {
+        s->site.page(1).pageCaption = QStringLiteral("Home");
+    }
+    env.dialogs().pushMessage(MsgResult::Cancel);
+    closeWindow(s);
+    QCOMPARE(env.dialogs().messages().size(), asks ? 1 : 0);
+    QCOMPARE(program().siteCount, asks ? before : before - 1);
+}
+
+void TestSite::pagesFromTheCommandLineAndFromOutside()
+{
+    TestEnv env;
+    const QString a = env.writeFile(env.appDir() + QStringLiteral("/work/a.html"), "<P>a</P>");
+    const QString b = env.writeFile(env.appDir() + QStringLiteral("/work/b.htm"), "<P>b</P>");
+    frmMDI *mdi = env.start(QStringList {a, b});
+    frmSite *s = active();
+    QCOMPARE(program().siteCount, 1);
+    QCOMPARE(tabCaptions(s), (QStringList {QStringLiteral("a"), QStringLiteral("b")}));
+    QCOMPARE(s->windowTitle(), QStringLiteral("Untitled Site"));
+    QCOMPARE(s->Text1->text(), QStringLiteral("<P>b</P>"));
+
+    // Saving a page writes its own file, no site file asked for.
+    type(s, QStringLiteral("x"));
+    mdi->mnuFileSavePage->trigger();
+    QVERIFY(env.dialogs().shown.isEmpty());
+    QCOMPARE(TestEnv::readFile(b), QByteArray("x<P>b</P>\r\n"));
+
+    // A second start's page joins the untitled site; a saved site is left
+    // alone and the page gets an untitled site of its own.
+    const QString c = env.writeFile(env.appDir() + QStringLiteral("/work/c.txt"), "plain text");
+    mdi->openFileFromOutside(c);
+    QCOMPARE(tabCaptions(s).last(), QStringLiteral("c"));
+    frmSite *shop = openViaDialog(env, writeSite(env, QStringLiteral("Shop"), {{"index.html", "<P>"}}));
+    mdi->openFileFromOutside(a);
+    QCOMPARE(program().siteCount, 3);
+    QVERIFY(active() != shop);
+    QCOMPARE(tabCaptions(active()), QStringList {QStringLiteral("a")});
+
+    // Nothing typed since the save: Exit asks nothing.
+    env.dialogs().shown.clear();
+    QVERIFY(mdi->close());
+    QVERIFY(env.dialogs().shown.isEmpty());
+}
+
+void TestSite::openPageFromTheMenu()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    frmSite *s = active();
+    const QString a = env.writeFile(env.appDir() + QStringLiteral("/work/a.html"), "<P>a</P>");
+    const QString b = env.writeFile(env.appDir() + QStringLiteral("/work/b.html"), "<P>b</P>");
+    const QString binary = env.writeFile(env.appDir() + QStringLiteral("/work/x.bin"), QByteArray("GIF\0\1", 5));
+    // The untouched first page gives way, later pages come beside it.
+    env.dialogs().pushFile(a);
+    mdi->mnuFileOpenPage->trigger();
+    env.dialogs().pushFile(b);
+    mdi->mnuFileOpenPage->trigger();
+    QCOMPARE(tabCaptions(s), (QStringList {QStringLiteral("a"), QStringLiteral("b")}));
+    QCOMPARE(s->Tab1->currentIndex(), 1);
+    QCOMPARE(s->Text1->text(), QStringLiteral("<P>b</P>"));
+    QVERIFY(!s->hasUnsavedWork());
+    // A file that is not text is refused with a message.
+    env.dialogs().pushFile(binary);
+    mdi->mnuFileOpenPage->trigger();
+    QCOMPARE(s->Tab1->count(), 2);
+    QCOMPARE(env.dialogs().messages().size(), 1);
+    // Cancel opens nothing.
+    env.dialogs().pushCancel();
+    mdi->mnuFileOpenPage->trigger();
+    QCOMPARE(s->Tab1->count(), 2);
+}
+
+void TestSite::closePageAsksAndUnlists()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    const QString siteFile = writeSite(env, QStringLiteral("Shop"),
+                                       {{"index.html", "<P>home</P>"}, {"menu.html", "<P>menu</P>"}, {"end.html", "<P>end</P>"}});
+    frmSite *s = openViaDialog(env, siteFile);
+    const QString menu = env.appDir() + QStringLiteral("/HTML/Shop/menu.html");
+    s->Tab1->setCurrentIndex(1);
+    type(s, QStringLiteral("m"));
+    s->Tab1->setCurrentIndex(2);
+    env.dialogs().shown.clear();
+
+    // A changed page asks; Cancel keeps it, No closes it unsaved.
+    env.dialogs().pushMessage(MsgResult::Cancel);
+    QVERIFY(!s->closePage(2));
+    QCOMPARE(env.dialogs().messages(), QStringList {QStringLiteral("Do you want to save the page: [menu]?")});
+    QCOMPARE(s->Tab1->count(), 3);
+    env.dialogs().pushMessage(MsgResult::No);
+    emit s->Tab1->tabCloseRequested(1);
+    QCOMPARE(tabCaptions(s), (QStringList {QStringLiteral("index"), QStringLiteral("end")}));
+    QCOMPARE(TestEnv::readFile(menu), QByteArray("<P>menu</P>"));
+    QVERIFY(QFileInfo::exists(menu));
+    // The shown page is the one after it, slot and text alike.
+    QCOMPARE(s->currentPage, 2);
+    QCOMPARE(s->Text1->text(), QStringLiteral("<P>end</P>"));
+    QCOMPARE(s->site.page(2).pageCaption, QStringLiteral("end"));
+    QVERIFY(!s->site.page(3).inUse());
+    QCOMPARE(s->firstFreeSlot(), 3);
+
+    // The site file still lists it until the site is saved.
+    QVERIFY(s->hasUnsavedWork());
+    mdi->mnuFileSaveSite->trigger();
+    QVERIFY(!QString::fromUtf8(TestEnv::readFile(siteFile)).contains(QStringLiteral("menu")));
+    QVERIFY(!s->hasUnsavedWork());
+
+    // Ctrl+W's entry closes the current page; an unchanged one asks nothing.
+    env.dialogs().shown.clear();
+    mdi->mnuFileClosePage->trigger();
+    QCOMPARE(tabCaptions(s), QStringList {QStringLiteral("index")});
+    QVERIFY(env.dialogs().shown.isEmpty());
+    QCOMPARE(s->Text1->text(), QStringLiteral("<P>home</P>"));
+}
+
+void TestSite::closingTheLastPageLeavesANewPage()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    const QString a = env.writeFile(env.appDir() + QStringLiteral("/work/a.html"), "<P>a</P>");
+    const QString b = env.writeFile(env.appDir() + QStringLiteral("/work/b.html"), "<P>b</P>");
+    frmSite *s = active();
+    s->openPage(a);
+    s->openPage(b);
+    type(s, QStringLiteral("typed "));
+    // Close Other Pages from the first tab: b asks, Yes saves it.
+    env.dialogs().pushMessage(MsgResult::Yes);
+    s->closeOtherPages(1);
+    QCOMPARE(tabCaptions(s), QStringList {QStringLiteral("a")});
+    QCOMPARE(TestEnv::readFile(b), QByteArray("typed <P>b</P>\r\n"));
+    mdi->mnuFileClosePage->trigger();
+    QCOMPARE(tabCaptions(s), QStringList {QStringLiteral("Page 1")});
+    QCOMPARE(s->Text1->text(), program().pageTemplate);
+    QVERIFY(s->site.page(1).pageFile.isEmpty());
+    QVERIFY(!s->hasUnsavedWork());
+}
+
+void TestSite::viewInBrowserStartsTheChosenBrowser()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    const QString script = env.writeFile(env.appDir() + QStringLiteral("/browser.sh"),
+                                         "#!/bin/sh\nprintf '%s' \"$1\" > \"$0-argument\"\n");
+    const QString record = script + QStringLiteral("-argument");
+    QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+    type(active(), QStringLiteral("<P>shown</P>"));
+    program().webBrowser = script;
+    mdi->mnuViewInBrowser->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(record), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(TestEnv::readFile(record)),
+                              QUrl::fromLocalFile(program().previewFile).toString(), 10000);
+    QVERIFY(QString::fromUtf8(TestEnv::readFile(program().previewFile)).contains(QStringLiteral("<P>shown</P>")));
+    QVERIFY(env.dialogs().shown.isEmpty());
+
+    program().webBrowser = env.appDir() + QStringLiteral("/no-such-browser");
+    mdi->mnuViewInBrowser->trigger();
+    QCOMPARE(env.dialogs().messages().size(), 1);
+    QVERIFY(env.dialogs().messages().constFirst().startsWith(QStringLiteral("No web browser was found")));
 }
 
 // ---- Opening ----

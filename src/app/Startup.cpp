@@ -35,7 +35,7 @@ frmMDI *Startup::mainWindow() const
     return m_mdi.get();
 }
 
-frmMDI *Startup::run(const QString &commandLine)
+frmMDI *Startup::run(const QStringList &files)
 {
     m_splash = new frmAbout;
     setSplashWindow(m_splash);
@@ -45,7 +45,7 @@ frmMDI *Startup::run(const QString &commandLine)
 
     program().deferViewerEngine = true;
     m_mdi = std::make_unique<frmMDI>();
-    m_mdi->initApplication(commandLine);
+    m_mdi->initApplication(files);
     m_mdi->loadRecentSites();
     closeSplashWindow();
     delete m_splash.data();
@@ -154,5 +154,5 @@ void Startup::openPending()
     m_mdi->activateWindow();
     for (const QString &file : files)
         if (!file.isEmpty())
-            m_mdi->openSiteFromOutside(file);
+            m_mdi->openFileFromOutside(file);
 }

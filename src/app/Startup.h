@@ -24,12 +24,12 @@ public:
     Startup();
     ~Startup() override;
 
-    // Runs the start with the site file named on the command line ("" for
-    // none); the main window stays with this object.
-    frmMDI *run(const QString &commandLine);
+    // Runs the start with the files named on the command line (site files
+    // or pages); the main window stays with this object.
+    frmMDI *run(const QStringList &files);
     frmMDI *mainWindow() const;
 
-    // A site file handed over by a later start: opened once the start is
+    // A site file or page handed over by a later start: opened once the start is
     // done and no modal dialog is up; "" only brings the window forward.
     void openHandedOver(const QString &siteFile);
 

@@ -199,9 +199,10 @@ void frmMDI::createActions()
     connect(mnuFileNewFramedPage, &QAction::triggered, this, &frmMDI::showFramesDialog);
     mnuFileAddPage = makeAction(this, tr("Add Pa&ge"), "mnuFileAddPage");
     connect(mnuFileAddPage, &QAction::triggered, this, &frmMDI::addPage);
-    mnuFileRemovePage = makeAction(this, tr("&Remove Page"), "mnuFileRemovePage");
-    mnuFileRemovePage->setVisible(false);
-    connect(mnuFileRemovePage, &QAction::triggered, this, &frmMDI::removePage);
+    mnuFileOpenPage = makeAction(this, tr("&Open Page..."), "mnuFileOpenPage", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    connect(mnuFileOpenPage, &QAction::triggered, this, &frmMDI::openPage);
+    mnuFileClosePage = makeAction(this, tr("&Close Page"), "mnuFileClosePage", QKeySequence(Qt::CTRL | Qt::Key_W));
+    connect(mnuFileClosePage, &QAction::triggered, this, &frmMDI::closePage);
     mnuFilePrintCode = makeAction(this, tr("Print &HTML Code ..."), "mnuFilePrintCode");
     connect(mnuFilePrintCode, &QAction::triggered, this, &frmMDI::printCode);
     mnuFilePrintViewer = makeAction(this, tr("Print Viewer Contents ..."), "mnuFilePrintViewer");
@@ -268,12 +269,8 @@ void frmMDI::createActions()
     connect(mnuViewWordWrap, &QAction::triggered, this, &frmMDI::toggleWordWrap);
     mnuViewRefresh = makeAction(this, tr("&Refresh Viewer"), "mnuViewRefresh", QKeySequence(Qt::CTRL | Qt::Key_R));
     connect(mnuViewRefresh, &QAction::triggered, this, &frmMDI::refreshViewer);
-    mnuViewExternalBrowser = makeAction(this, tr("&Launch External Browser"), "mnuViewExternalBrowser",
-                                        QKeySequence(Qt::CTRL | Qt::Key_B));
-    // Hidden and without effect; its shortcut must not steal Ctrl+B from the
-    // code view, which pops up the Insert menu on it.
-    mnuViewExternalBrowser->setVisible(false);
-    mnuViewExternalBrowser->setShortcutContext(Qt::WidgetShortcut);
+    mnuViewInBrowser = makeAction(this, tr("View in &Browser"), "mnuViewInBrowser", QKeySequence(Qt::Key_F12));
+    connect(mnuViewInBrowser, &QAction::triggered, this, &frmMDI::viewInBrowser);
 
     // Insert menu.
     mnuInsertHypertextLink = makeAction(this, tr("H&ypertext Link ..."), "mnuInsertHypertextLink", QKeySequence(Qt::Key_F5));
@@ -398,7 +395,8 @@ void frmMDI::createMenus()
     mnuFile->addAction(mnuFileNewPage);
     mnuFile->addAction(mnuFileNewFramedPage);
     mnuFile->addAction(mnuFileAddPage);
-    mnuFile->addAction(mnuFileRemovePage);
+    mnuFile->addAction(mnuFileOpenPage);
+    mnuFile->addAction(mnuFileClosePage);
     mnuFile->addSeparator();
     mnuFile->addAction(mnuFilePrintCode);
     mnuFile->addAction(mnuFilePrintViewer);
@@ -440,7 +438,7 @@ void frmMDI::createMenus()
     mnuView->addAction(mnuViewWordWrap);
     mnuView->addSeparator();
     mnuView->addAction(mnuViewRefresh);
-    mnuView->addAction(mnuViewExternalBrowser);
+    mnuView->addAction(mnuViewInBrowser);
 
     mnuInsert = bar->addMenu(tr("&Insert"));
     mnuInsert->setObjectName(QStringLiteral("mnuInsert"));
@@ -752,7 +750,7 @@ void frmMDI::fillFormatLists()
         box->setCurrentIndex(-1);
 }
 
-void frmMDI::initApplication(const QString &commandLine)
+void frmMDI::initApplication(const QStringList &files)
 {
     Program &p = program();
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -819,8 +817,8 @@ void frmMDI::initApplication(const QString &commandLine)
     m_viewerSub->setAttribute(Qt::WA_DeleteOnClose, false);
     m_viewerSub->show();
 
-    if (!commandLine.isEmpty()) {
-        openCommandLineSite(commandLine);
+    if (!files.isEmpty()) {
+        openCommandLineFiles(files);
         return;
     }
     frmSite *s = createSiteWindow();
@@ -837,6 +835,15 @@ frmSite *frmMDI::createSiteWindow()
     QMdiSubWindow *sub = m_mdiArea->addSubWindow(s);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(picture(QStringLiteral("pagewhirl")));
+    // NOTE: the child window's own menu closes it on Ctrl+W, which here is
+    // Close Page's key; two owners of a key would leave it doing nothing.
+    if (QMenu *menu = sub->systemMenu()) {
+        for (QAction *a : menu->actions()) {
+            QList<QKeySequence> keys = a->shortcuts();
+            if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W)) > 0)
+                a->setShortcuts(keys);
+        }
+    }
     sub->resize(s->size());
     connect(s, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
     connect(s, &frmSite::note, this, [this](const QString &text) { StatusBar1->showMessage(text, 15000); });
@@ -902,7 +909,7 @@ void frmMDI::enableSiteCommands()
     showViewer();
     for (QAction *a : {mnuFileClose, mnuFileSavePage, mnuFileSavePageAs, mnuFileSaveSite, mnuFileSaveSiteAs,
                        mnuFileAddPage, mnuFileNewFramedPage, mnuFileNewPage, mnuFilePrintCode,
-                       mnuFilePrintViewer, mnuViewRefresh, mnuViewHTMLViewer})
+                       mnuFilePrintViewer, mnuViewRefresh, mnuViewHTMLViewer, mnuFileClosePage, mnuViewInBrowser})
         a->setEnabled(true);
     for (QMenu *m : {mnuEdit, mnuInsert, mnuSet, mnuWindow})
         m->menuAction()->setVisible(true);
@@ -922,7 +929,7 @@ void frmMDI::closeLastSite()
     hideViewer();
     for (QAction *a : {mnuFileClose, mnuFileSavePage, mnuFileSavePageAs, mnuFileSaveSite, mnuFileSaveSiteAs,
                        mnuFileAddPage, mnuFileNewFramedPage, mnuFileNewPage, mnuFilePrintCode,
-                       mnuFilePrintViewer, mnuViewRefresh, mnuViewHTMLViewer})
+                       mnuFilePrintViewer, mnuViewRefresh, mnuViewHTMLViewer, mnuFileClosePage, mnuViewInBrowser})
         a->setEnabled(false);
     for (QMenu *m : {mnuEdit, mnuInsert, mnuSet, mnuWindow})
         m->menuAction()->setVisible(false);
@@ -1145,17 +1152,35 @@ void frmMDI::openSite()
     openSiteFile(this, d.fileName);
 }
 
-void frmMDI::openCommandLineSite(const QString &path)
+void frmMDI::openCommandLineFiles(const QStringList &files)
 {
+    frmSite *pages = nullptr;
+    for (const QString &path : files) {
+        if (isSiteFile(path)) {
+            openSiteFile(this, path);
+            continue;
+        }
+        // Pages named together are the pages of one untitled site.
+        if (!pages)
+            pages = createSiteWindow();
+        pages->openPage(path);
+    }
     // A site that cannot be opened still leaves the program with a site to
     // work on, as a start without a command line does.
-    if (!openSiteFile(this, path))
+    if (program().siteCount == 0)
         newSite();
 }
 
-void frmMDI::openSiteFromOutside(const QString &path)
+void frmMDI::openFileFromOutside(const QString &path)
 {
-    openSiteFile(this, path);
+    if (isSiteFile(path)) {
+        openSiteFile(this, path);
+        return;
+    }
+    // Into the active site while it is untitled, else into a new one: a
+    // page from outside does not join a saved site's list unasked.
+    frmSite *s = site();
+    openPageFile(path, s && s->site.siteName.isEmpty() ? s : nullptr);
 }
 
 void frmMDI::closeActiveChild()
@@ -1206,10 +1231,31 @@ void frmMDI::addPage()
         s->addPage();
 }
 
-void frmMDI::removePage()
+void frmMDI::openPage()
+{
+    if (!showOpenFile(QStringLiteral("Open an HTML Page ..."),
+                      QStringLiteral("HTML Files (*.html; *.htm)|*.html;*.htm|All Files (*.*)|*.*")))
+        return;
+    openPageFile(commonDialog().fileName, site());
+}
+
+void frmMDI::openPageFile(const QString &path, frmSite *into)
+{
+    if (!into)
+        into = createSiteWindow();
+    into->openPage(path);
+}
+
+void frmMDI::closePage()
 {
     if (frmSite *s = site())
-        s->removePage();
+        s->closePage(s->currentPage);
+}
+
+void frmMDI::viewInBrowser()
+{
+    if (frmSite *s = site())
+        s->viewInBrowser();
 }
 
 void frmMDI::printCode()

@@ -40,7 +40,7 @@ public:
 
     // Start-up steps, run once before the window is shown. commandLine is
     // the whole argument text.
-    void initApplication(const QString &commandLine);
+    void initApplication(const QStringList &files = {});
 
     // What site windows ask of the window that holds them.
     RichTextBox *scratchBuffer() const override { return m_scratchBuffer; }
@@ -79,10 +79,12 @@ public:
     // The tag reference lists and the special characters grid follow the
     // site windows.
     void setReferenceListsEnabled(bool enabled);
-    void openCommandLineSite(const QString &path);
-    // Opens a site file named from outside the running program (a second
-    // start); a failure is reported and opens nothing.
-    void openSiteFromOutside(const QString &path);
+    // Opens the site files and pages named on the command line; pages
+    // become the pages of one untitled site.
+    void openCommandLineFiles(const QStringList &files);
+    // Opens a site file or a page named from outside the running program (a
+    // second start); a failure is reported and opens nothing.
+    void openFileFromOutside(const QString &path);
     // Shows the stored recent sites in the File menu.
     void loadRecentSites();
 
@@ -111,7 +113,8 @@ public:
     QAction *mnuFileNewPage = nullptr;
     QAction *mnuFileNewFramedPage = nullptr;
     QAction *mnuFileAddPage = nullptr;
-    QAction *mnuFileRemovePage = nullptr;
+    QAction *mnuFileOpenPage = nullptr;
+    QAction *mnuFileClosePage = nullptr;
     QAction *mnuFilePrintCode = nullptr;
     QAction *mnuFilePrintViewer = nullptr;
     std::array<QAction *, 4> recentFile {};
@@ -142,7 +145,7 @@ public:
     QAction *mnuViewRefresh = nullptr;
     QAction *mnuViewLineNumbers = nullptr;
     QAction *mnuViewWordWrap = nullptr;
-    QAction *mnuViewExternalBrowser = nullptr;
+    QAction *mnuViewInBrowser = nullptr;
 
     // Insert menu.
     QMenu *mnuInsert = nullptr;
@@ -238,7 +241,11 @@ public slots:
     void newPage();
     void showFramesDialog();
     void addPage();
-    void removePage();
+    void openPage();
+    // Opens the page file into site, or into a new site window for none.
+    void openPageFile(const QString &path, frmSite *into);
+    void closePage();
+    void viewInBrowser();
     void printCode();
     void openRecentSite(int index);
 

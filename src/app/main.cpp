@@ -73,11 +73,14 @@ int main(int argc, char *argv[])
     const bool newInstance = args.size() > 1 && args.at(1) == QLatin1String("--new-instance");
     if (newInstance)
         args.removeAt(1);
-    const QString commandLine = commandLineSiteFile(args, QDir::currentPath());
+    const QStringList files = commandLineFiles(args, QDir::currentPath());
 
     SingleInstance instance(applicationDirectory());
     if (!newInstance) {
-        const SingleInstance::HandOver handed = instance.handOver(commandLine);
+        // Each file is handed over by itself; the first answer tells for all.
+        SingleInstance::HandOver handed = instance.handOver(files.value(0));
+        for (qsizetype i = 1; i < files.size() && handed == SingleInstance::HandOver::Done; ++i)
+            instance.handOver(files.at(i));
         if (handed == SingleInstance::HandOver::Done)
             return 0;
         // A program that runs but is too busy to answer keeps its name.
@@ -89,6 +92,6 @@ int main(int argc, char *argv[])
 
     Startup startup;
     QObject::connect(&instance, &SingleInstance::siteFileHandedOver, &startup, &Startup::openHandedOver);
-    startup.run(commandLine);
+    startup.run(files);
     return app.exec();
 }

@@ -6,10 +6,19 @@
 #include "platform/Files.h"
 #include "platform/RichTextBox.h"
 #include "platform/Windows.h"
+#include "platform/ExternalBrowser.h"
+#include "site/SiteHost.h"
 #include "site/PageWatcher.h"
 #include "site/SiteFile.h"
 
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QSignalBlocker>
 #include <QTabBar>
+#include <QUrl>
 
 namespace {
 
@@ -116,11 +125,26 @@ void frmSite::addPage()
         return;
     if (!showOpenFile(QStringLiteral("Add an HTML Page ..."), QStringLiteral("HTML Files (*.html; *.htm)|*.html;*.htm")))
         return;
-    const CommonDialog &d = commonDialog();
-    const QString path = d.fileName;
-    const QString title = d.fileTitle;
+    takePageFile(i, commonDialog().fileName, true);
+}
+
+bool frmSite::openPage(const QString &path)
+{
+    storeCurrentPage();
+    // An untitled site's first page, never touched, gives way to the file.
+    const PageRecord &first = site.page(1);
+    const bool replaceFirst = Tab1->count() == 1 && site.siteName.isEmpty() && first.pageFile.isEmpty()
+                              && !first.added && pageMatchesFile(first.pageText, first.fileText);
+    const int i = replaceFirst ? 1 : firstFreeSlot();
+    if (i > kMaxPages)
+        return false;
+    return takePageFile(i, QFileInfo(path).absoluteFilePath(), false);
+}
+
+bool frmSite::takePageFile(int i, const QString &path, bool added)
+{
     if (!acceptablePagePath(path, site.siteFile))
-        return;
+        return false;
     TextFileContent file;
     {
         WaitCursor wait;
@@ -131,29 +155,175 @@ void frmSite::addPage()
     if (!file.ok) {
         messageBox(QStringLiteral("The page \"") + path + QStringLiteral("\" could not be read.") + kCrLf + file.error,
                    MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Pagewhirl"));
-        return;
+        return false;
+    }
+    // A file opened from outside or from Open Page's "All Files" must read
+    // as text; Add Page keeps whatever the HTML file holds.
+    if (!added && file.text.contains(QChar(0))) {
+        messageBox(QStringLiteral("\"") + path + QStringLiteral("\" is not a site file nor a text file."), MsgButtons::OK,
+                   MsgIcon::Exclamation, QStringLiteral("Pagewhirl"));
+        return false;
     }
     WaitCursor wait;
     PageRecord &page = site.page(i);
     page.clear();
     page.pageFile = path;
-    page.pageCaption = fileStem(readableName(title));
+    page.pageCaption = fileStem(readableName(QFileInfo(path).fileName()));
     page.pageText = file.text;
     page.fileText = file.text;
     page.encoding = file.encoding;
-    page.modified = -1;
+    page.modified = added ? -1 : 0;
+    page.added = added;
     page.caretPos = 0;
     page.freeSlot = 0;
+    m_edited[size_t(i)] = false;
+    emit pageFileSynced(i, path);
+    if (i <= Tab1->count()) {
+        // The slot's tab is there already: the first page, replaced.
+        Tab1->setTabText(i - 1, shownCaption(page.pageCaption));
+        Tab1->setTabData(i - 1, page.pageFile);
+        m_stored = {};
+        currentPage = i;
+        showCurrentPage();
+        return true;
+    }
     const int tab = Tab1->addTab(shownCaption(page.pageCaption));
     Tab1->setTabData(tab, page.pageFile);
-    emit pageFileSynced(i, path);
     Tab1->setCurrentIndex(tab);
+    return true;
+}
+
+bool frmSite::pageUnsaved(int index)
+{
+    if (index == currentPage)
+        storeCurrentPage();
+    const PageRecord &page = site.page(index);
+    return page.fileMissing || !pageMatchesFile(page.pageText, page.fileText);
+}
+
+bool frmSite::closePage(int index)
+{
+    if (index < 1 || index > Tab1->count() || !site.page(index).inUse())
+        return false;
+    if (pageUnsaved(index)) {
+        if (index != currentPage)
+            Tab1->setCurrentIndex(index - 1);
+        const QString title = m_host ? m_host->caption() : QStringLiteral("Pagewhirl");
+        const QString text = QStringLiteral("Do you want to save the page: [") + shownText(site.page(index).pageCaption)
+                             + QStringLiteral("]?");
+        switch (messageBox(text, MsgButtons::YesNoCancel, MsgIcon::Exclamation, title)) {
+        case MsgResult::Yes:
+            savePage();
+            // A save that was cancelled or failed keeps the page open.
+            if (pageUnsaved(index))
+                return false;
+            break;
+        case MsgResult::No:
+            break;
+        default:
+            return false;
+        }
+    }
+    if (Tab1->count() == 1) {
+        // A site always has a page: the last one gives way to a new one.
+        const Program &p = program();
+        PageRecord &page = site.page(1);
+        page.clear();
+        page.pageCaption = QStringLiteral("Page 1");
+        page.pageText = p.pageTemplate;
+        page.fileText = p.pageTemplate;
+        page.freeSlot = 0;
+        page.caretPos = newPageCaret(p.pageTemplate);
+        m_edited[1] = false;
+        Tab1->setTabText(0, shownCaption(page.pageCaption));
+        Tab1->setTabData(0, page.pageCaption);
+        m_stored = {};
+        emit pageClosed(1);
+        showCurrentPage();
+        return true;
+    }
+    const bool wasShown = index == currentPage;
+    if (!wasShown) {
+        storeCurrentPage();
+        current().caretPos = Text1->selStart();
+    }
+    // Tabs show the pages in use, in order: the pages after the closed one
+    // move down a place and the last slot is freed.
+    site.pages.erase(site.pages.begin() + index);
+    site.pages.emplace_back();
+    m_edited.erase(m_edited.begin() + index);
+    m_edited.push_back(false);
+    if (size_t(index - 1) < m_marked.size())
+        m_marked.erase(m_marked.begin() + (index - 1));
+    if (currentPage > index || (wasShown && currentPage == Tab1->count()))
+        --currentPage;
+    m_stored = {};
+    {
+        const QSignalBlocker quiet(Tab1);
+        Tab1->removeTab(index - 1);
+        Tab1->setCurrentIndex(currentPage - 1);
+    }
+    emit pageClosed(index);
+    if (wasShown)
+        showCurrentPage();
+    else
+        updateChangeMarkers();
+    return true;
+}
+
+void frmSite::closeOtherPages(int index)
+{
+    // From the last page down, so the kept page's place moves only once.
+    for (int i = Tab1->count(); i >= 1; --i) {
+        if (i == index)
+            continue;
+        if (!closePage(i))
+            return;
+        if (i < index)
+            --index;
+    }
+}
+
+void frmSite::popupTabMenu(int tab, const QPoint &globalPos)
+{
+    const int index = tab + 1;
+    const QString file = site.page(index).pageFile;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("tabMenu"));
+    menu.addAction(QStringLiteral("&Close Page"), this, [this, index] { closePage(index); });
+    QAction *others = menu.addAction(QStringLiteral("Close &Other Pages"), this, [this, index] { closeOtherPages(index); });
+    others->setEnabled(Tab1->count() > 1);
+    menu.addSeparator();
+    QAction *copy = menu.addAction(QStringLiteral("Copy File &Path"), this,
+                                   [file] { QGuiApplication::clipboard()->setText(file); });
+    QAction *folder = menu.addAction(QStringLiteral("Open Containing &Folder"), this, [file] {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absolutePath()));
+    });
+    copy->setEnabled(!file.isEmpty());
+    folder->setEnabled(!file.isEmpty());
+    menu.exec(globalPos);
+}
+
+void frmSite::viewInBrowser()
+{
+    writePreviewFile();
+    const Program &p = program();
+    QString error;
+    if (!openInWebBrowser(p.previewFile, p.webBrowser, &error))
+        messageBox(error, MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Pagewhirl"));
 }
 
 void frmSite::savePage()
 {
     const SaveScope scope(*this);
     Program &p = program();
+    // A page opened from its file is written there at once, whether or not
+    // its site has a file yet.
+    if (site.siteName.isEmpty() && !current().pageFile.isEmpty()) {
+        if (writePage(currentPage, current().pageFile))
+            current().modified = 0;
+        return;
+    }
     if (!siteSavedFirst(QStringLiteral("The site hasn't been saved.")))
         return;
     if (current().pageFile.isEmpty()) {
@@ -202,10 +372,6 @@ void frmSite::saveAsPage()
     if (!m_batchSaving)
         writeSiteFile();
     p.workingSite = site;
-}
-
-void frmSite::removePage()
-{
 }
 
 void frmSite::replacePageText(int index, const QString &text)

@@ -60,6 +60,17 @@ void takeNamesAsWritten(SiteFileContent &content, TextEncoding encoding)
 
 } // namespace
 
+bool isSiteFile(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("site") || suffix == QLatin1String("sit"))
+        return true;
+    if (suffix == QLatin1String("html") || suffix == QLatin1String("htm"))
+        return false;
+    const TextFileContent file = readTextFile(path);
+    return file.ok && parseSiteFile(file.text).ok;
+}
+
 QString composeSiteFile(const SiteRecord &site)
 {
     const QChar comma = QLatin1Char(',');
@@ -344,8 +355,10 @@ bool frmSite::writeSiteFile()
         // UTF-8 names the same file when the site is opened again.
         written = writeFileBytes(site.siteFile, nativePath(composeSiteFile(site)), FileOwner::User, &error);
     }
-    if (written)
+    if (written) {
+        m_listed = composeSiteFile(site);
         return true;
+    }
     // The pages just written are not listed anywhere yet: they stay modified
     // so that the next save and the close prompt still see them.
     for (const int i : std::as_const(m_pagesWritten))
@@ -358,7 +371,7 @@ bool frmSite::writeSiteFile()
 void frmSite::saveSite()
 {
     const SaveScope scope(*this);
-    if (!isSiteModified())
+    if (!isSiteModified() && !hasUnsavedWork())
         return;
     if (site.siteName.isEmpty()) {
         saveAsSite();
@@ -410,10 +423,25 @@ void frmSite::saveAsSite()
         m_host->recentSitesChanged();
 }
 
-bool frmSite::queryUnload()
+bool frmSite::hasUnsavedWork()
 {
     storeCurrentPage();
-    if (!isSiteModified())
+    for (int i = 1; i <= kMaxPages; ++i) {
+        const PageRecord &page = site.page(i);
+        if (page.inUse() && (page.fileMissing || !pageMatchesFile(page.pageText, page.fileText)))
+            return true;
+    }
+    if (!site.siteName.isEmpty())
+        return composeSiteFile(site) != m_listed;
+    for (int i = 1; i <= kMaxPages; ++i)
+        if (site.page(i).inUse() && site.page(i).added)
+            return true;
+    return false;
+}
+
+bool frmSite::queryUnload()
+{
+    if (!hasUnsavedWork())
         return true;
     const Program &p = program();
     const QString text = site.siteName.isEmpty()
@@ -425,7 +453,7 @@ bool frmSite::queryUnload()
         saveSite();
         // NOTE: a save that was cancelled in its file dialog or that failed
         // keeps the window open rather than closing it with the work unsaved.
-        return !isSiteModified();
+        return !hasUnsavedWork();
     case MsgResult::No:
         return true;
     default:

@@ -37,6 +37,11 @@ QString composeSiteFile(const SiteRecord &site);
 // lines without a file are skipped.
 SiteFileContent parseSiteFile(const QString &text);
 
+// Whether the file at path is opened as a site rather than as a page: a
+// .site or .sit file, or any other that is not .html or .htm and reads as a
+// site file.
+bool isSiteFile(const QString &path);
+
 // Reads the site file at path into a new site window that host creates,
 // which becomes the active site. A file that cannot be read or is not a site file opens no
 // window: the user is told why and nullptr is returned.

@@ -28,6 +28,8 @@ struct PageRecord
     QString fileText;
     // The page file was deleted by another program: the text is nowhere on disk.
     bool fileMissing = false;
+    // Brought in by Add Page: saving the site writes it back and lists it.
+    bool added = false;
 
     bool inUse() const { return freeSlot == 0; }
     void clear();

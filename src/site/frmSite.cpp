@@ -11,6 +11,7 @@
 #include "platform/Windows.h"
 #include "preview/LivePreview.h"
 #include "preview/PreviewFile.h"
+#include "site/SiteFile.h"
 #include "site/SiteHost.h"
 
 #include <QShortcut>
@@ -46,6 +47,14 @@ frmSite::frmSite(SiteHost *host, QWidget *parent)
     List1->hide();
 
     connect(Tab1, &QTabBar::currentChanged, this, &frmSite::tabChange);
+    Tab1->setTabsClosable(true);
+    connect(Tab1, &QTabBar::tabCloseRequested, this, [this](int tab) { closePage(tab + 1); });
+    Tab1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Tab1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        const int tab = Tab1->tabAt(pos);
+        if (tab >= 0)
+            popupTabMenu(tab, Tab1->mapToGlobal(pos));
+    });
     // Ctrl+PgDown and Ctrl+PgUp go to the next and the previous page, round
     // the ends, as in other tabbed editors.
     const auto stepPage = [this](int by) {
@@ -176,6 +185,7 @@ void frmSite::initOpenedSite()
     Text1->setText(QString());
     showPageText(site.page(1).pageText);
     site.page(1).modified = 0;
+    m_listed = composeSiteFile(site);
     for (int i = 1; i <= kMaxPages; ++i)
         if (site.page(i).inUse() && !site.page(i).pageFile.isEmpty())
             emit pageFileSynced(i, site.page(i).pageFile);
@@ -196,15 +206,21 @@ void frmSite::tabChange(int index)
     const int next = index + 1;
     if (next >= 1 && next <= kMaxPages && site.page(next).inUse())
         currentPage = next;
+    showCurrentPage();
+}
+
+void frmSite::showCurrentPage()
+{
     tabSwitching = true;
     Text1->setText(QString());
     showPageText(current().pageText);
-    if (p.colorCoding)
+    if (program().colorCoding)
         colorCode(0, Text1->textLength());
     Text1->setSelStart(current().caretPos);
     Text1->setFocus();
     tabSwitching = false;
     updateChangeMarkers();
+    emit pageShown();
 }
 
 void frmSite::showPageText(const QString &text)

@@ -73,7 +73,17 @@ public:
     void addPage();
     void savePage();
     void saveAsPage();
-    void removePage();
+    // Opens the HTML file at path as a page of this site, in place of an
+    // untitled site's untouched first page; false when it could not be read.
+    bool openPage(const QString &path);
+    // Closes page index after asking to save it when it has unsaved work;
+    // its file stays. The last page is replaced by a new empty page. False
+    // when the user cancelled.
+    bool closePage(int index);
+    // Closes every page but index; stops at the first Cancel.
+    void closeOtherPages(int index);
+    // Writes the preview file and shows it in the web browser of the options.
+    void viewInBrowser();
     // The tab strip's click: stores the old page, shows the selected one.
     void tabChange(int index);
     // Stores the code view's text in the current page and marks the page
@@ -116,6 +126,11 @@ public:
 
     // The close prompt; true when the window may close.
     bool queryUnload();
+    // Whether a save would write anything differently: a page whose text
+    // differs from its file (a new page: from the template), a page added
+    // to an untitled site, or a page list or captions other than the site
+    // file's. The modified flags are not read: a click marks a page.
+    bool hasUnsavedWork();
     // Set by the main window once it has asked every site window itself.
     bool closeAlreadyAsked = false;
 
@@ -131,6 +146,10 @@ signals:
     void pageStateChanged(int index);
     // A message for the status bar.
     void note(const QString &text);
+    // Page index was closed; the pages after it moved down one place.
+    void pageClosed(int index);
+    // Another page is shown in the code view.
+    void pageShown();
 
 protected:
     void closeEvent(QCloseEvent *e) override;
@@ -154,6 +173,14 @@ private:
 
     void unload();
     void codeViewEdited();
+    // Shows page currentPage in the code view: text, colours, caret, focus.
+    void showCurrentPage();
+    // Reads the file at path into slot i and gives it tab tab.
+    bool takePageFile(int i, const QString &path, bool added);
+    // The tab strip's pop-up menu for tab index.
+    void popupTabMenu(int tab, const QPoint &globalPos);
+    // Whether page index has text that differs from its file.
+    bool pageUnsaved(int index);
     // Shows a page's text in the code view without counting it as an edit.
     void showPageText(const QString &text);
     static void pushSnapshot(PageRecord &page, int caret, const QString &rtf);
@@ -179,6 +206,8 @@ private:
         bool asShown = false;   // text is the view's text(), CR LF and all
     };
     StoredText m_stored;
+    // The site file as last read or written, in the form it is written.
+    QString m_listed;
 
     SiteHost *m_host = nullptr;
     bool m_unloaded = false;
