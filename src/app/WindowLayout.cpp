@@ -12,6 +12,44 @@ QRect siteWindowPlace(const QRect &area, bool viewerShown)
     return QRect(left, 0, area.width() - left, area.height());
 }
 
+void tileSubWindows(QMdiArea *area, Qt::Orientation direction)
+{
+    QList<QMdiSubWindow *> windows;
+    for (QMdiSubWindow *sub : area->subWindowList())
+        if (sub->isVisible() && !sub->isMinimized())
+            windows << sub;
+    if (windows.isEmpty())
+        return;
+    const QRect rect = area->viewport()->rect();
+    const bool across = direction == Qt::Horizontal;
+    const int total = across ? rect.width() : rect.height();
+    const int share = total / int(windows.size());
+    int at = 0;
+    for (int i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow *sub = windows.at(i);
+        sub->showNormal();
+        const int size = i == windows.size() - 1 ? total - at : share;
+        if (across)
+            sub->setGeometry(at, 0, size, rect.height());
+        else
+            sub->setGeometry(0, at, rect.width(), size);
+        at += size;
+    }
+}
+
+void lineUpMinimised(QMdiArea *area)
+{
+    const QRect rect = area->viewport()->rect();
+    int x = 0;
+    for (QMdiSubWindow *sub : area->subWindowList()) {
+        if (!sub->isMinimized() || !sub->isVisible())
+            continue;
+        const QSize s = sub->size();
+        sub->move(x, rect.height() - s.height());
+        x += s.width();
+    }
+}
+
 TilingKeeper::TilingKeeper(QMdiArea *area, std::function<void()> tile, QObject *parent)
     : QObject(parent), m_area(area), m_tile(std::move(tile))
 {

@@ -14,6 +14,13 @@ class QMdiSubWindow;
 // the area); the whole area when the viewer is not shown.
 QRect siteWindowPlace(const QRect &area, bool viewerShown);
 
+// Tile Vertically (Qt::Horizontal: side by side, each visible child window
+// a full-height column) and Tile Horizontally (Qt::Vertical: one above the
+// other, each a full-width row).
+void tileSubWindows(QMdiArea *area, Qt::Orientation direction);
+// Arrange Icons: the minimised child windows lined up along the bottom edge.
+void lineUpMinimised(QMdiArea *area);
+
 // Keeps the start's side-by-side tiling fitted to the main window while it
 // still gets its final size (a window manager maximises it only after it is
 // shown), until the user moves or resizes a child window.

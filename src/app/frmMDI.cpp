@@ -1,29 +1,15 @@
 #include "app/frmMDI.h"
 
-#include "app/EditCommandStates.h"
+#include "app/CommandStates.h"
+#include "app/CommandTable.h"
 #include "app/HelpWindow.h"
 #include "app/Program.h"
 #include "app/RecentSites.h"
 #include "app/Settings.h"
 #include "app/WindowLayout.h"
 #include "app/frmAbout.h"
-#include "app/frmOptions.h"
 #include "check/frmProblems.h"
-#include "dialogs/MultimediaCommands.h"
 #include "dialogs/PageCommands.h"
-#include "dialogs/frmActiveX.h"
-#include "dialogs/frmBody.h"
-#include "dialogs/frmForm.h"
-#include "dialogs/frmFormObjects.h"
-#include "dialogs/frmFrames.h"
-#include "dialogs/frmImage.h"
-#include "dialogs/frmJava.h"
-#include "dialogs/frmLink.h"
-#include "dialogs/frmLists.h"
-#include "dialogs/frmMarquee.h"
-#include "dialogs/frmScript.h"
-#include "dialogs/frmTable.h"
-#include "dialogs/frmTitle.h"
 #include "editor/CaretPosition.h"
 #include "editor/CodeHighlights.h"
 #include "editor/Colouring.h"
@@ -104,7 +90,7 @@ frmMDI::frmMDI(QWidget *parent)
             return;
         if (auto *s = qobject_cast<frmSite *>(sub->widget())) {
             s->activate();
-            m_editStates->update();
+            m_states->update();
             // A site read from its file gets its name after the window is
             // activated, an untitled one when it is saved.
             connect(s, &frmSite::editStateChanged, this, &frmMDI::updatePublishAction, Qt::UniqueConnection);
@@ -115,11 +101,14 @@ frmMDI::frmMDI(QWidget *parent)
         }
     });
 
-    createActions();
-    createMenus();
-    createToolBars();
+    std::vector<BoundCommand> commands = createMenuEntries(*this);
+    buildMenus(*this);
+    connect(mnuFile, &QMenu::aboutToShow, this, &frmMDI::updatePublishAction);
+    connect(mnuWindow, &QMenu::aboutToShow, this, &frmMDI::updateWindowMenu);
+    updateWindowMenu();
+    createToolBars(commands);
     createStatusBar();
-    m_editStates = new EditCommandStates(this);
+    m_states = new CommandStates(this, std::move(commands));
     m_journal = new RecoveryJournal(RecoveryJournal::defaultDirectory(), this);
     m_pageWatcher = new PageWatcher(this);
     program().pageWatcher = m_pageWatcher;
@@ -158,360 +147,6 @@ frmMDI::~frmMDI()
         s->forgetHost();
 }
 
-namespace {
-
-QAction *makeAction(QObject *owner, const QString &caption, const char *name,
-                    const QKeySequence &key = QKeySequence())
-{
-    auto *a = new QAction(caption, owner);
-    a->setObjectName(QString::fromLatin1(name));
-    if (!key.isEmpty())
-        a->setShortcut(key);
-    return a;
-}
-
-} // namespace
-
-void frmMDI::createActions()
-{
-    // File menu.
-    mnuFileNewSite = makeAction(this, tr("&New Site"), "mnuFileNewSite", QKeySequence(Qt::CTRL | Qt::Key_N));
-    connect(mnuFileNewSite, &QAction::triggered, this, &frmMDI::newSite);
-    mnuFileOpenSite = makeAction(this, tr("&Open Site ..."), "mnuFileOpenSite", QKeySequence(Qt::CTRL | Qt::Key_O));
-    connect(mnuFileOpenSite, &QAction::triggered, this, &frmMDI::openSite);
-    mnuFileClose = makeAction(this, tr("&Close"), "mnuFileClose");
-    connect(mnuFileClose, &QAction::triggered, this, &frmMDI::closeActiveChild);
-    mnuFileSavePage = makeAction(this, tr("&Save Page"), "mnuFileSavePage", QKeySequence(Qt::CTRL | Qt::Key_S));
-    connect(mnuFileSavePage, &QAction::triggered, this, &frmMDI::savePage);
-    mnuFileSavePageAs = makeAction(this, tr("Save Page &As ..."), "mnuFileSavePageAs");
-    connect(mnuFileSavePageAs, &QAction::triggered, this, &frmMDI::saveAsPage);
-    mnuFileSaveSite = makeAction(this, tr("Sa&ve Site"), "mnuFileSaveSite");
-    connect(mnuFileSaveSite, &QAction::triggered, this, &frmMDI::saveSite);
-    mnuFileSaveSiteAs = makeAction(this, tr("Sav&e Site As ..."), "mnuFileSaveSiteAs");
-    mnuFileSaveSiteAs->setVisible(false);
-    connect(mnuFileSaveSiteAs, &QAction::triggered, this, &frmMDI::saveAsSite);
-    mnuFilePublish = makeAction(this, tr("P&ublish Site..."), "mnuFilePublish", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U));
-    mnuFilePublish->setEnabled(false);
-    connect(mnuFilePublish, &QAction::triggered, this, &frmMDI::publishSite);
-    mnuFileNewPage = makeAction(this, tr("New &Page"), "mnuFileNewPage", QKeySequence(Qt::CTRL | Qt::Key_P));
-    connect(mnuFileNewPage, &QAction::triggered, this, &frmMDI::newPage);
-    mnuFileNewFramedPage = makeAction(this, tr("New &Framed Page"), "mnuFileNewFramedPage");
-    connect(mnuFileNewFramedPage, &QAction::triggered, this, &frmMDI::showFramesDialog);
-    mnuFileAddPage = makeAction(this, tr("Add Pa&ge"), "mnuFileAddPage");
-    connect(mnuFileAddPage, &QAction::triggered, this, &frmMDI::addPage);
-    mnuFileOpenPage = makeAction(this, tr("&Open Page..."), "mnuFileOpenPage", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
-    connect(mnuFileOpenPage, &QAction::triggered, this, &frmMDI::openPage);
-    mnuFileClosePage = makeAction(this, tr("&Close Page"), "mnuFileClosePage", QKeySequence(Qt::CTRL | Qt::Key_W));
-    connect(mnuFileClosePage, &QAction::triggered, this, &frmMDI::closePage);
-    mnuFilePrintCode = makeAction(this, tr("Print &HTML Code ..."), "mnuFilePrintCode");
-    connect(mnuFilePrintCode, &QAction::triggered, this, &frmMDI::printCode);
-    mnuFilePrintViewer = makeAction(this, tr("Print Viewer Contents ..."), "mnuFilePrintViewer");
-    mnuFilePrintViewer->setVisible(false);
-    for (int i = 0; i < 4; ++i) {
-        recentFile[size_t(i)] = makeAction(this, QString(), "recentFile");
-        recentFile[size_t(i)]->setObjectName(QStringLiteral("recentFile%1").arg(i));
-        recentFile[size_t(i)]->setVisible(false);
-        connect(recentFile[size_t(i)], &QAction::triggered, this, [this, i] { openRecentSite(i); });
-    }
-    mnuFileExit = makeAction(this, tr("E&xit"), "mnuFileExit");
-    connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
-
-    // Edit menu.
-    mnuEditUndo = makeAction(this, tr("&Undo"), "mnuEditUndo", QKeySequence(Qt::CTRL | Qt::Key_Z));
-    connect(mnuEditUndo, &QAction::triggered, this, &frmMDI::undo);
-    mnuEditRedo = makeAction(this, tr("&Redo"), "mnuEditRedo", QKeySequence(Qt::CTRL | Qt::Key_Y));
-    connect(mnuEditRedo, &QAction::triggered, this, &frmMDI::redo);
-    mnuEditCut = makeAction(this, tr("Cu&t"), "mnuEditCut", QKeySequence(Qt::CTRL | Qt::Key_X));
-    connect(mnuEditCut, &QAction::triggered, this, &frmMDI::cutText);
-    mnuEditCopy = makeAction(this, tr("&Copy"), "mnuEditCopy", QKeySequence(Qt::CTRL | Qt::Key_C));
-    connect(mnuEditCopy, &QAction::triggered, this, &frmMDI::copyText);
-    mnuEditPaste = makeAction(this, tr("&Paste"), "mnuEditPaste", QKeySequence(Qt::CTRL | Qt::Key_V));
-    connect(mnuEditPaste, &QAction::triggered, this, &frmMDI::pasteMenu);
-    mnuEditFind = makeAction(this, tr("&Find And Replace ..."), "mnuEditFind", QKeySequence(Qt::CTRL | Qt::Key_F));
-    connect(mnuEditFind, &QAction::triggered, this, &frmMDI::showFindDialog);
-    mnuEditFindNext = makeAction(this, tr("Find &Next"), "mnuEditFindNext", QKeySequence(Qt::Key_F3));
-    connect(mnuEditFindNext, &QAction::triggered, this, &frmMDI::findNextCommand);
-    mnuEditFindPrevious = makeAction(this, tr("Find &Previous"), "mnuEditFindPrevious", QKeySequence(Qt::SHIFT | Qt::Key_F3));
-    connect(mnuEditFindPrevious, &QAction::triggered, this, &frmMDI::findPreviousCommand);
-    mnuEditColorCode = makeAction(this, tr("Color HTML Co&de"), "mnuEditColorCode", QKeySequence(Qt::CTRL | Qt::Key_D));
-    connect(mnuEditColorCode, &QAction::triggered, this, &frmMDI::colorCodeCommand);
-    mnuInsertComment = makeAction(this, tr("Comment &Out Region"), "mnuInsertComment");
-    connect(mnuInsertComment, &QAction::triggered, this, &frmMDI::commentOutRegion);
-    mnuEditSelectAll = makeAction(this, tr("&Select All"), "mnuEditSelectAll");
-    connect(mnuEditSelectAll, &QAction::triggered, this, &frmMDI::selectAllText);
-    mnuEditGoToLine = makeAction(this, tr("&Go to Line..."), "mnuEditGoToLine", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
-    connect(mnuEditGoToLine, &QAction::triggered, this, &frmMDI::goToLineCommand);
-    mnuEditMatchingTag = makeAction(this, tr("Go to &Matching Tag"), "mnuEditMatchingTag", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
-    connect(mnuEditMatchingTag, &QAction::triggered, this, &frmMDI::goToMatchingTagCommand);
-
-    // View menu.
-    mnuViewHTMLViewer = makeAction(this, tr("&HTMLViewer"), "mnuViewHTMLViewer");
-    mnuViewHTMLViewer->setCheckable(true);
-    mnuViewHTMLViewer->setChecked(true);
-    connect(mnuViewHTMLViewer, &QAction::triggered, this, &frmMDI::toggleViewer);
-    mnuViewFormattingToolbar = makeAction(this, tr("&Formatting Toolbar"), "mnuViewFormattingToolbar");
-    mnuViewHTMLToolbar = makeAction(this, tr("H&TML Toolbar"), "mnuViewHTMLToolbar");
-    mnuViewStatusBar = makeAction(this, tr("&Status Bar"), "mnuViewStatusBar");
-    int which = 0;
-    for (QAction *a : {mnuViewFormattingToolbar, mnuViewHTMLToolbar, mnuViewStatusBar}) {
-        a->setCheckable(true);
-        a->setChecked(true);
-        connect(a, &QAction::triggered, this, [this, which] { togglePanel(which); });
-        ++which;
-    }
-    mnuViewLineNumbers = makeAction(this, tr("&Line Numbers"), "mnuViewLineNumbers", QKeySequence(Qt::Key_F11));
-    mnuViewLineNumbers->setCheckable(true);
-    mnuViewLineNumbers->setChecked(program().lineNumbers);
-    connect(mnuViewLineNumbers, &QAction::triggered, this, &frmMDI::toggleLineNumbers);
-    mnuViewWordWrap = makeAction(this, tr("&Word Wrap"), "mnuViewWordWrap", QKeySequence(Qt::Key_F10));
-    mnuViewWordWrap->setCheckable(true);
-    mnuViewWordWrap->setChecked(program().wordWrap);
-    connect(mnuViewWordWrap, &QAction::triggered, this, &frmMDI::toggleWordWrap);
-    mnuViewRefresh = makeAction(this, tr("&Refresh Viewer"), "mnuViewRefresh", QKeySequence(Qt::CTRL | Qt::Key_R));
-    connect(mnuViewRefresh, &QAction::triggered, this, &frmMDI::refreshViewer);
-    mnuViewInBrowser = makeAction(this, tr("View in &Browser"), "mnuViewInBrowser", QKeySequence(Qt::Key_F12));
-    connect(mnuViewInBrowser, &QAction::triggered, this, &frmMDI::viewInBrowser);
-
-    // Insert menu.
-    mnuInsertHypertextLink = makeAction(this, tr("H&ypertext Link ..."), "mnuInsertHypertextLink", QKeySequence(Qt::Key_F5));
-    connect(mnuInsertHypertextLink, &QAction::triggered, this, &frmMDI::showLinkDialog);
-    mnuInsertMulitediaObjectsImage = makeAction(this, tr("&Image ..."), "mnuInsertMulitediaObjectsImage", QKeySequence(Qt::CTRL | Qt::Key_I));
-    connect(mnuInsertMulitediaObjectsImage, &QAction::triggered, this, &frmMDI::showImageDialog);
-    mnuInsertMulitediaObjectsAudio = makeAction(this, tr("&Audio ..."), "mnuInsertMulitediaObjectsAudio");
-    connect(mnuInsertMulitediaObjectsAudio, &QAction::triggered, this, &frmMDI::insertAudio);
-    mnuInsertMulitediaObjectsVideo = makeAction(this, tr("&Video ..."), "mnuInsertMulitediaObjectsVideo");
-    connect(mnuInsertMulitediaObjectsVideo, &QAction::triggered, this, &frmMDI::insertVideo);
-    mnuInsertMulitediaObjectsShockwave = makeAction(this, tr("&Shockwave ..."), "mnuInsertMulitediaObjectsShockwave", QKeySequence(Qt::CTRL | Qt::Key_K));
-    connect(mnuInsertMulitediaObjectsShockwave, &QAction::triggered, this, &frmMDI::insertShockwave);
-    mnuInsertTableTableWizard = makeAction(this, tr("&Table Wizard ..."), "mnuInsertTableTableWizard", QKeySequence(Qt::CTRL | Qt::Key_T));
-    connect(mnuInsertTableTableWizard, &QAction::triggered, this, &frmMDI::showTableDialog);
-    mnuInsertTableRow = makeAction(this, tr("&Row"), "mnuInsertTableRow");
-    connect(mnuInsertTableRow, &QAction::triggered, this, &frmMDI::insertTableRow);
-    mnuInsertTableColoumn = makeAction(this, tr("&Column"), "mnuInsertTableColoumn");
-    connect(mnuInsertTableColoumn, &QAction::triggered, this, &frmMDI::insertTableColumn);
-    mnuInsertFormDefinition = makeAction(this, tr("&Definition"), "mnuInsertFormDefinition");
-    connect(mnuInsertFormDefinition, &QAction::triggered, this, &frmMDI::showFormDialog);
-    mnuInsertFormObject = makeAction(this, tr("&Object"), "mnuInsertFormObject", QKeySequence(Qt::CTRL | Qt::Key_E));
-    connect(mnuInsertFormObject, &QAction::triggered, this, &frmMDI::showFormObjectsDialog);
-    mnuInsertListListItem = makeAction(this, tr("List &Item"), "mnuInsertListListItem");
-    connect(mnuInsertListListItem, &QAction::triggered, this, &frmMDI::insertListItem);
-    mnuInsertListOrderedList = makeAction(this, tr("&Ordered List ..."), "mnuInsertListOrderedList", QKeySequence(Qt::CTRL | Qt::Key_L));
-    connect(mnuInsertListOrderedList, &QAction::triggered, this, [this] { showListsDialog(QStringLiteral("ordered")); });
-    mnuInsertListUnorderedList = makeAction(this, tr("&Unordered List ..."), "mnuInsertListUnorderedList");
-    connect(mnuInsertListUnorderedList, &QAction::triggered, this, [this] { showListsDialog(QStringLiteral("unordered")); });
-    mnuInsertListDefinitionList = makeAction(this, tr("&Image List ..."), "mnuInsertListDefinitionList");
-    connect(mnuInsertListDefinitionList, &QAction::triggered, this, [this] { showListsDialog(QStringLiteral("image")); });
-    for (int level = 1; level <= 6; ++level) {
-        QAction *a = makeAction(this, QStringLiteral("H&%1").arg(level), "mnuInsertHeading");
-        a->setObjectName(QStringLiteral("mnuInsertHeadingH%1").arg(level));
-        connect(a, &QAction::triggered, this, [this, level] { insertHeading(level); });
-        mnuInsertHeading[size_t(level)] = a;
-    }
-    mnuInsertMarquee = makeAction(this, tr("Mar&quee ..."), "mnuInsertMarquee");
-    connect(mnuInsertMarquee, &QAction::triggered, this, &frmMDI::showMarqueeDialog);
-    mnuHorizontalLine = makeAction(this, tr("Horizont&al Line"), "mnuHorizontalLine", QKeySequence(Qt::CTRL | Qt::Key_H));
-    connect(mnuHorizontalLine, &QAction::triggered, this, &frmMDI::insertHorizontalLine);
-    mnuInsertActiveXControl = makeAction(this, tr("Active&X Control ..."), "mnuInsertActiveXControl");
-    connect(mnuInsertActiveXControl, &QAction::triggered, this, &frmMDI::showActiveXDialog);
-    mnuInsertJavaApplet = makeAction(this, tr("&Java Applet ..."), "mnuInsertJavaApplet", QKeySequence(Qt::CTRL | Qt::Key_J));
-    connect(mnuInsertJavaApplet, &QAction::triggered, this, &frmMDI::showJavaDialog);
-    mnuInsertScript = makeAction(this, tr("Scri&pt ..."), "mnuInsertScript");
-    connect(mnuInsertScript, &QAction::triggered, this, &frmMDI::showScriptDialog);
-    mnuInsertLayoutControl = makeAction(this, tr("Layout &Control ..."), "mnuInsertLayoutControl");
-    connect(mnuInsertLayoutControl, &QAction::triggered, this, &frmMDI::insertLayoutControl);
-    mnuInsertHTMLTags = makeAction(this, tr("HTML Ta&gs ..."), "mnuInsertHTMLTags", QKeySequence(Qt::CTRL | Qt::Key_G));
-    connect(mnuInsertHTMLTags, &QAction::triggered, this, &frmMDI::showTagsDialog);
-    mnuInsertSpecialCharacters = makeAction(this, tr("&Special Characters ..."), "mnuInsertSpecialCharacters");
-    connect(mnuInsertSpecialCharacters, &QAction::triggered, this, &frmMDI::showCharactersDialog);
-    mnuEmbeddedObject = makeAction(this, tr("Em&bed Object ..."), "mnuEmbeddedObject", QKeySequence(Qt::CTRL | Qt::Key_M));
-    connect(mnuEmbeddedObject, &QAction::triggered, this, &frmMDI::insertEmbedObject);
-    mnuInsertImportTextFile = makeAction(this, tr("I&mport Text File ..."), "mnuInsertImportTextFile");
-    connect(mnuInsertImportTextFile, &QAction::triggered, this, &frmMDI::importTextFile);
-
-    // Set menu.
-    mnuSetDocumentTitle = makeAction(this, tr("&Document Title ..."), "mnuSetDocumentTitle");
-    connect(mnuSetDocumentTitle, &QAction::triggered, this, &frmMDI::showTitleDialog);
-    mnuSetPageHTMLProperties = makeAction(this, tr("&Page Properties ..."), "mnuSetPageHTMLProperties");
-    connect(mnuSetPageHTMLProperties, &QAction::triggered, this, &frmMDI::showBodyDialog);
-    mnuSetFontColor = makeAction(this, tr("&Text Color ..."), "mnuSetFontColor");
-    connect(mnuSetFontColor, &QAction::triggered, this, &frmMDI::setTextColor);
-    mnuSetBackgrodSound = makeAction(this, tr("&Background Sound ..."), "mnuSetBackgrodSound");
-    connect(mnuSetBackgrodSound, &QAction::triggered, this, &frmMDI::setBackgroundSound);
-    mnuWindowAutoRefresh = makeAction(this, tr("Auto &Refresh"), "mnuWindowAutoRefresh");
-    mnuWindowAutoRefresh->setCheckable(true);
-    mnuWindowAutoRefresh->setChecked(true);
-    connect(mnuWindowAutoRefresh, &QAction::triggered, this, &frmMDI::toggleAutoRefresh);
-    mnuWindowAutoLineBreak = makeAction(this, tr("Auto &Line-break"), "mnuWindowAutoLineBreak");
-    mnuWindowAutoLineBreak->setCheckable(true);
-    connect(mnuWindowAutoLineBreak, &QAction::triggered, this, &frmMDI::toggleAutoLineBreak);
-    mnuWindowAutoCodeColoring = makeAction(this, tr("&Color Syntax Highlighting"), "mnuWindowAutoCodeColoring");
-    mnuWindowAutoCodeColoring->setCheckable(true);
-    connect(mnuWindowAutoCodeColoring, &QAction::triggered, this, &frmMDI::toggleColorCoding);
-    mnuSetOptions = makeAction(this, tr("&Options ..."), "mnuSetOptions");
-    connect(mnuSetOptions, &QAction::triggered, this, &frmMDI::showOptionsDialog);
-    mnuSetCheckPage = makeAction(this, tr("Chec&k Page"), "mnuSetCheckPage", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
-    connect(mnuSetCheckPage, &QAction::triggered, this, &frmMDI::checkPage);
-    mnuSetCheckSite = makeAction(this, tr("Check &Site"), "mnuSetCheckSite");
-    connect(mnuSetCheckSite, &QAction::triggered, this, &frmMDI::checkSite);
-
-    // Window menu.
-    mnuWindowCascade = makeAction(this, tr("&Cascade"), "mnuWindowCascade");
-    connect(mnuWindowCascade, &QAction::triggered, m_mdiArea, &QMdiArea::cascadeSubWindows);
-    mnuWindowTileV = makeAction(this, tr("Tile &Vertically"), "mnuWindowTileV");
-    connect(mnuWindowTileV, &QAction::triggered, this, [this] { tileVertically(); });
-    mnuWindowTileH = makeAction(this, tr("Tile &Horizontally"), "mnuWindowTileH");
-    connect(mnuWindowTileH, &QAction::triggered, this, [this] { tileHorizontally(); });
-    mnuWindowArrangeIcons = makeAction(this, tr("Arrange &Icons"), "mnuWindowArrangeIcons");
-    connect(mnuWindowArrangeIcons, &QAction::triggered, this, [this] { arrangeIcons(); });
-    mnuWindowCloseAll = makeAction(this, tr("Close &All"), "mnuWindowCloseAll");
-    mnuWindowCloseAll->setVisible(false);
-
-    // Help menu.
-    mnuHelpContents = makeAction(this, tr("&Contents ..."), "mnuHelpContents", QKeySequence(Qt::Key_F1));
-    connect(mnuHelpContents, &QAction::triggered, this, &frmMDI::helpContents);
-    mnuHelpFeedback = makeAction(this, tr("&Feedback ..."), "mnuHelpFeedback");
-    mnuHelpFeedback->setVisible(false);
-    mnuHelpAbout = makeAction(this, tr("About &Pagewhirl ..."), "mnuHelpAbout");
-    connect(mnuHelpAbout, &QAction::triggered, this, &frmMDI::showAbout);
-}
-
-void frmMDI::createMenus()
-{
-    QMenuBar *bar = menuBar();
-
-    mnuFile = bar->addMenu(tr("&File"));
-    mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuFile->addAction(mnuFileNewSite);
-    mnuFile->addAction(mnuFileOpenSite);
-    mnuFile->addAction(mnuFileClose);
-    mnuFile->addSeparator();
-    mnuFile->addAction(mnuFileSavePage);
-    mnuFile->addAction(mnuFileSavePageAs);
-    mnuFile->addAction(mnuFileSaveSite);
-    mnuFile->addAction(mnuFileSaveSiteAs);
-    mnuFile->addAction(mnuFilePublish);
-    connect(mnuFile, &QMenu::aboutToShow, this, &frmMDI::updatePublishAction);
-    mnuFile->addSeparator();
-    mnuFile->addAction(mnuFileNewPage);
-    mnuFile->addAction(mnuFileNewFramedPage);
-    mnuFile->addAction(mnuFileAddPage);
-    mnuFile->addAction(mnuFileOpenPage);
-    mnuFile->addAction(mnuFileClosePage);
-    mnuFile->addSeparator();
-    mnuFile->addAction(mnuFilePrintCode);
-    mnuFile->addAction(mnuFilePrintViewer);
-    mnuFile->addSeparator();
-    for (QAction *a : recentFile)
-        mnuFile->addAction(a);
-    mnuFile->addSeparator();
-    mnuFile->addAction(mnuFileExit);
-
-    mnuEdit = bar->addMenu(tr("&Edit"));
-    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
-    mnuEdit->addAction(mnuEditUndo);
-    mnuEdit->addAction(mnuEditRedo);
-    mnuEdit->addSeparator();
-    mnuEdit->addAction(mnuEditCut);
-    mnuEdit->addAction(mnuEditCopy);
-    mnuEdit->addAction(mnuEditPaste);
-    mnuEdit->addSeparator();
-    mnuEdit->addAction(mnuEditFind);
-    mnuEdit->addAction(mnuEditFindNext);
-    mnuEdit->addAction(mnuEditFindPrevious);
-    mnuEdit->addAction(mnuEditColorCode);
-    mnuEdit->addAction(mnuInsertComment);
-    mnuEdit->addSeparator();
-    mnuEdit->addAction(mnuEditGoToLine);
-    mnuEdit->addAction(mnuEditMatchingTag);
-    mnuEdit->addSeparator();
-    mnuEdit->addAction(mnuEditSelectAll);
-
-    mnuView = bar->addMenu(tr("&View"));
-    mnuView->setObjectName(QStringLiteral("mnuView"));
-    mnuView->addAction(mnuViewHTMLViewer);
-    mnuView->addSeparator();
-    mnuView->addAction(mnuViewFormattingToolbar);
-    mnuView->addAction(mnuViewHTMLToolbar);
-    mnuView->addAction(mnuViewStatusBar);
-    mnuView->addSeparator();
-    mnuView->addAction(mnuViewLineNumbers);
-    mnuView->addAction(mnuViewWordWrap);
-    mnuView->addSeparator();
-    mnuView->addAction(mnuViewRefresh);
-    mnuView->addAction(mnuViewInBrowser);
-
-    mnuInsert = bar->addMenu(tr("&Insert"));
-    mnuInsert->setObjectName(QStringLiteral("mnuInsert"));
-    mnuInsert->addAction(mnuInsertHypertextLink);
-    mnuInsert->addSeparator();
-    mnuInsertMultimediaObjects = mnuInsert->addMenu(tr("Multime&dia object"));
-    mnuInsertMultimediaObjects->setObjectName(QStringLiteral("mnuInsertMultimediaObjects"));
-    mnuInsertMultimediaObjects->addAction(mnuInsertMulitediaObjectsImage);
-    mnuInsertMultimediaObjects->addAction(mnuInsertMulitediaObjectsAudio);
-    mnuInsertMultimediaObjects->addAction(mnuInsertMulitediaObjectsVideo);
-    mnuInsertMultimediaObjects->addAction(mnuInsertMulitediaObjectsShockwave);
-    mnuInsertTable = mnuInsert->addMenu(tr("&Table"));
-    mnuInsertTable->setObjectName(QStringLiteral("mnuInsertTable"));
-    mnuInsertTable->addAction(mnuInsertTableTableWizard);
-    mnuInsertTable->addAction(mnuInsertTableRow);
-    mnuInsertTable->addAction(mnuInsertTableColoumn);
-    mnuInsertForm = mnuInsert->addMenu(tr("&Form"));
-    mnuInsertForm->setObjectName(QStringLiteral("mnuInsertForm"));
-    mnuInsertForm->addAction(mnuInsertFormDefinition);
-    mnuInsertForm->addAction(mnuInsertFormObject);
-    mnuInsertList = mnuInsert->addMenu(tr("&List"));
-    mnuInsertList->setObjectName(QStringLiteral("mnuInsertList"));
-    mnuInsertList->addAction(mnuInsertListListItem);
-    mnuInsertList->addAction(mnuInsertListOrderedList);
-    mnuInsertList->addAction(mnuInsertListUnorderedList);
-    mnuInsertList->addAction(mnuInsertListDefinitionList);
-    mnuInsertHeader = mnuInsert->addMenu(tr("&Header"));
-    mnuInsertHeader->setObjectName(QStringLiteral("mnuInsertHeader"));
-    for (int level = 1; level <= 6; ++level)
-        mnuInsertHeader->addAction(mnuInsertHeading[size_t(level)]);
-    mnuInsert->addAction(mnuInsertMarquee);
-    mnuInsert->addAction(mnuHorizontalLine);
-    mnuInsertSep2 = mnuInsert->addSeparator();
-    mnuInsertSep2->setObjectName(QStringLiteral("mnuInsertSep2"));
-    mnuInsert->addAction(mnuInsertActiveXControl);
-    mnuInsert->addAction(mnuInsertJavaApplet);
-    mnuInsert->addAction(mnuInsertScript);
-    mnuInsert->addAction(mnuInsertLayoutControl);
-    mnuInsert->addSeparator();
-    mnuInsert->addAction(mnuInsertHTMLTags);
-    mnuInsert->addAction(mnuInsertSpecialCharacters);
-    mnuInsert->addAction(mnuEmbeddedObject);
-    mnuInsert->addAction(mnuInsertImportTextFile);
-
-    mnuSet = bar->addMenu(tr("&Set"));
-    mnuSet->setObjectName(QStringLiteral("mnuSet"));
-    mnuSet->addAction(mnuSetDocumentTitle);
-    mnuSet->addAction(mnuSetPageHTMLProperties);
-    mnuSet->addAction(mnuSetFontColor);
-    mnuSet->addAction(mnuSetBackgrodSound);
-    mnuSet->addSeparator();
-    mnuSet->addAction(mnuWindowAutoRefresh);
-    mnuSet->addAction(mnuWindowAutoLineBreak);
-    mnuSet->addAction(mnuWindowAutoCodeColoring);
-    mnuSet->addSeparator();
-    mnuSet->addAction(mnuSetOptions);
-    mnuSet->addSeparator();
-    mnuSet->addAction(mnuSetCheckPage);
-    mnuSet->addAction(mnuSetCheckSite);
-
-    mnuWindow = bar->addMenu(tr("&Window"));
-    mnuWindow->setObjectName(QStringLiteral("mnuWindow"));
-    connect(mnuWindow, &QMenu::aboutToShow, this, &frmMDI::updateWindowMenu);
-    updateWindowMenu();
-
-    mnuHelp = bar->addMenu(tr("&Help"));
-    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    mnuHelp->addAction(mnuHelpContents);
-    mnuHelp->addAction(mnuHelpFeedback);
-    mnuHelp->addSeparator();
-    mnuHelp->addAction(mnuHelpAbout);
-}
-
 void frmMDI::updateWindowMenu()
 {
     // The list entries go first: clear() deletes the actions the menu owns,
@@ -546,32 +181,7 @@ void frmMDI::updateWindowMenu()
     }
 }
 
-QAction *frmMDI::addButton(QToolBar *bar, QList<QAction *> &list, const QString &tip,
-                           const QString &iconName, void (frmMDI::*handler)())
-{
-    QAction *a = bar->addAction(tip);
-    a->setToolTip(tip);
-    a->setObjectName(QStringLiteral("%1_%2").arg(bar == SSPanel2 ? QStringLiteral("Toolbar1")
-                                                                  : QStringLiteral("Toolbar2"))
-                         .arg(list.size() + 1));
-    // Our own pictures throughout, so the set is consistent on any desktop.
-    a->setIcon(picture(iconName));
-    if (handler) {
-        connect(a, &QAction::triggered, this, [this, handler] {
-            (this->*handler)();
-            focusCodeView();
-        });
-    }
-    list << a;
-    return a;
-}
-
-void frmMDI::addSeparator(QToolBar *bar, QList<QAction *> &list)
-{
-    list << bar->addSeparator();
-}
-
-void frmMDI::createToolBars()
+void frmMDI::createToolBars(std::vector<BoundCommand> &commands)
 {
     // The panels are shown and hidden through the View menu alone, whose
     // check marks and flags must not be bypassed by the toolbar area's own
@@ -582,40 +192,7 @@ void frmMDI::createToolBars()
     SSPanel2->setMovable(false);
     SSPanel2->setIconSize(QSize(24, 24));
     SSPanel2->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    QList<QAction *> &t1 = m_toolbar1;
-    addButton(SSPanel2, t1, QStringLiteral("New Page"), QStringLiteral("new-page"), &frmMDI::newPage);
-    addButton(SSPanel2, t1, QStringLiteral("Add Page"), QStringLiteral("add-page"), &frmMDI::addPage);
-    addButton(SSPanel2, t1, QStringLiteral("Save Page"), QStringLiteral("save-page"), &frmMDI::savePage);
-    addSeparator(SSPanel2, t1);
-    addButton(SSPanel2, t1, QStringLiteral("Bold"), QStringLiteral("bold"), nullptr);
-    addButton(SSPanel2, t1, QStringLiteral("Italic"), QStringLiteral("italic"), nullptr);
-    addButton(SSPanel2, t1, QStringLiteral("Underline"), QStringLiteral("underline"), nullptr);
-    addSeparator(SSPanel2, t1);
-    addButton(SSPanel2, t1, QStringLiteral("Cut"), QStringLiteral("cut"), &frmMDI::cutText);
-    addButton(SSPanel2, t1, QStringLiteral("Copy"), QStringLiteral("copy"), &frmMDI::copyText);
-    addButton(SSPanel2, t1, QStringLiteral("Paste"), QStringLiteral("paste"), &frmMDI::pasteText);
-    addSeparator(SSPanel2, t1);
-    addButton(SSPanel2, t1, QStringLiteral("Align Left"), QStringLiteral("align-left"), nullptr);
-    addButton(SSPanel2, t1, QStringLiteral("Align Center"), QStringLiteral("align-center"), nullptr);
-    addButton(SSPanel2, t1, QStringLiteral("Align Right"), QStringLiteral("align-right"), nullptr);
-    addSeparator(SSPanel2, t1);
-    addButton(SSPanel2, t1, QStringLiteral("Align Top"), QStringLiteral("align-top"), nullptr);
-    addButton(SSPanel2, t1, QStringLiteral("Align Middle"), QStringLiteral("align-middle"), nullptr);
-    addButton(SSPanel2, t1, QStringLiteral("Align Bottom"), QStringLiteral("align-bottom"), nullptr);
-    addSeparator(SSPanel2, t1);
-    addButton(SSPanel2, t1, QStringLiteral("Undo"), QStringLiteral("undo"), &frmMDI::undo);
-    addButton(SSPanel2, t1, QStringLiteral("Redo"), QStringLiteral("redo"), &frmMDI::redo);
-    addSeparator(SSPanel2, t1);
-    addButton(SSPanel2, t1, QStringLiteral("Refresh Viewer"), QStringLiteral("refresh"), &frmMDI::refreshViewer);
-    addButton(SSPanel2, t1, QStringLiteral("Insert Line Break"), QStringLiteral("line-break"), nullptr);
-    // The formatting buttons share one handler that knows them by index.
-    for (int index : {5, 6, 7, 13, 14, 15, 17, 18, 19, 25}) {
-        QAction *a = toolbar1Button(index);
-        connect(a, &QAction::triggered, this, [this, index] {
-            formatCommand(index);
-            focusCodeView();
-        });
-    }
+    addToolbarButtons(*this, 1, SSPanel2, m_toolbar1, commands);
 
     // The hidden scratch buffer the colouring works in.
     m_scratchBuffer = new RichTextBox(this);
@@ -628,33 +205,7 @@ void frmMDI::createToolBars()
     SSPanel3->setMovable(false);
     SSPanel3->setIconSize(QSize(24, 24));
     SSPanel3->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    QList<QAction *> &t2 = m_toolbar2;
-    addButton(SSPanel3, t2, QStringLiteral("New Framed Page"), QStringLiteral("framed-page"), &frmMDI::showFramesDialog);
-    addSeparator(SSPanel3, t2);
-    addButton(SSPanel3, t2, QStringLiteral("Hypertext Link (Anchor)"), QStringLiteral("link"), &frmMDI::showLinkDialog);
-    addSeparator(SSPanel3, t2);
-    addButton(SSPanel3, t2, QStringLiteral("Image"), QStringLiteral("image"), &frmMDI::showImageDialog);
-    addButton(SSPanel3, t2, QStringLiteral("Audio"), QStringLiteral("audio"), &frmMDI::insertAudio);
-    addSeparator(SSPanel3, t2);
-    addButton(SSPanel3, t2, QStringLiteral("Table"), QStringLiteral("table"), &frmMDI::showTableDialog);
-    addButton(SSPanel3, t2, QStringLiteral("Row"), QStringLiteral("table-row"), &frmMDI::insertTableRow);
-    addButton(SSPanel3, t2, QStringLiteral("Column"), QStringLiteral("table-column"), &frmMDI::insertTableColumn);
-    addSeparator(SSPanel3, t2);
-    addButton(SSPanel3, t2, QStringLiteral("Form Definition"), QStringLiteral("form"), &frmMDI::showFormDialog);
-    addButton(SSPanel3, t2, QStringLiteral("Form Object"), QStringLiteral("form-object"), &frmMDI::showFormObjectsDialog);
-    addSeparator(SSPanel3, t2);
-    addButton(SSPanel3, t2, QStringLiteral("Ordered List"), QStringLiteral("list-ordered"), nullptr);
-    addButton(SSPanel3, t2, QStringLiteral("Unordered List"), QStringLiteral("list-unordered"), nullptr);
-    addSeparator(SSPanel3, t2);
-    addButton(SSPanel3, t2, QStringLiteral("Horizontal Line"), QStringLiteral("horizontal-line"), &frmMDI::insertHorizontalLine);
-    for (int index : {15, 16}) {
-        QAction *a = toolbar2Button(index);
-        const QString type = index == 15 ? QStringLiteral("ordered") : QStringLiteral("unordered");
-        connect(a, &QAction::triggered, this, [this, type] {
-            showListsDialog(type);
-            focusCodeView();
-        });
-    }
+    addToolbarButtons(*this, 2, SSPanel3, m_toolbar2, commands);
 
     auto *spacer = new QWidget(SSPanel3);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -828,7 +379,7 @@ void frmMDI::initApplication(const QStringList &files)
 frmSite *frmMDI::createSiteWindow()
 {
     auto *s = new frmSite(this);
-    m_editStates->watch(s);
+    m_states->watch(s);
     s->load();
     m_journal->watch(s);
     m_pageWatcher->watch(s);
@@ -907,41 +458,15 @@ void frmMDI::hideViewer()
 void frmMDI::enableSiteCommands()
 {
     showViewer();
-    for (QAction *a : {mnuFileClose, mnuFileSavePage, mnuFileSavePageAs, mnuFileSaveSite, mnuFileSaveSiteAs,
-                       mnuFileAddPage, mnuFileNewFramedPage, mnuFileNewPage, mnuFilePrintCode,
-                       mnuFilePrintViewer, mnuViewRefresh, mnuViewHTMLViewer, mnuFileClosePage, mnuViewInBrowser})
-        a->setEnabled(true);
-    for (QMenu *m : {mnuEdit, mnuInsert, mnuSet, mnuWindow})
-        m->menuAction()->setVisible(true);
-    for (QAction *a : m_toolbar1)
-        a->setEnabled(true);
-    for (QAction *a : m_toolbar2)
-        a->setEnabled(true);
-    applyExperienceLevel();
-    for (QComboBox *box : {cmbTextFormat, cmbFontSize, cmbHeadings})
-        box->setEnabled(true);
     setReferenceListsEnabled(true);
-    m_editStates->update();
+    updateCommandStates();
 }
 
 void frmMDI::closeLastSite()
 {
     hideViewer();
-    for (QAction *a : {mnuFileClose, mnuFileSavePage, mnuFileSavePageAs, mnuFileSaveSite, mnuFileSaveSiteAs,
-                       mnuFileAddPage, mnuFileNewFramedPage, mnuFileNewPage, mnuFilePrintCode,
-                       mnuFilePrintViewer, mnuViewRefresh, mnuViewHTMLViewer, mnuFileClosePage, mnuViewInBrowser})
-        a->setEnabled(false);
-    for (QMenu *m : {mnuEdit, mnuInsert, mnuSet, mnuWindow})
-        m->menuAction()->setVisible(false);
-    for (QAction *a : m_toolbar1)
-        a->setEnabled(false);
-    for (QAction *a : m_toolbar2)
-        a->setEnabled(false);
-    for (QComboBox *box : {cmbTextFormat, cmbFontSize, cmbHeadings})
-        box->setEnabled(false);
     setReferenceListsEnabled(false);
-    m_editStates->update();
-    updatePublishAction();
+    updateCommandStates();
 }
 
 void frmMDI::publishSite()
@@ -953,18 +478,17 @@ void frmMDI::publishSite()
 
 void frmMDI::updatePublishAction()
 {
-    frmSite *s = site();
-    mnuFilePublish->setEnabled(s && !s->site.siteName.isEmpty());
+    updateCommandStates();
 }
 
-void frmMDI::applyExperienceLevel()
+void frmMDI::updateCommandStates()
 {
-    frmOptions::applyExperienceLevel(this);
+    m_states->update();
 }
 
 QLabel *frmMDI::modifiedPanel() const
 {
-    return m_editStates->modifiedPanel();
+    return m_states->modifiedPanel();
 }
 
 void frmMDI::setColorCodingShown(bool on)
@@ -1039,58 +563,17 @@ void frmMDI::focusCodeView()
 
 void frmMDI::tileVertically()
 {
-    // Side by side: each visible child window gets a full-height column.
-    QList<QMdiSubWindow *> windows;
-    for (QMdiSubWindow *sub : m_mdiArea->subWindowList())
-        if (sub->isVisible() && !sub->isMinimized())
-            windows << sub;
-    if (windows.isEmpty())
-        return;
-    const QRect area = m_mdiArea->viewport()->rect();
-    const int w = area.width() / int(windows.size());
-    int x = 0;
-    for (int i = 0; i < windows.size(); ++i) {
-        QMdiSubWindow *sub = windows.at(i);
-        sub->showNormal();
-        const int width = i == windows.size() - 1 ? area.width() - x : w;
-        sub->setGeometry(x, 0, width, area.height());
-        x += width;
-    }
+    tileSubWindows(m_mdiArea, Qt::Horizontal);
 }
 
 void frmMDI::tileHorizontally()
 {
-    // One above the other: each visible child window gets a full-width row.
-    QList<QMdiSubWindow *> windows;
-    for (QMdiSubWindow *sub : m_mdiArea->subWindowList())
-        if (sub->isVisible() && !sub->isMinimized())
-            windows << sub;
-    if (windows.isEmpty())
-        return;
-    const QRect area = m_mdiArea->viewport()->rect();
-    const int h = area.height() / int(windows.size());
-    int y = 0;
-    for (int i = 0; i < windows.size(); ++i) {
-        QMdiSubWindow *sub = windows.at(i);
-        sub->showNormal();
-        const int height = i == windows.size() - 1 ? area.height() - y : h;
-        sub->setGeometry(0, y, area.width(), height);
-        y += height;
-    }
+    tileSubWindows(m_mdiArea, Qt::Vertical);
 }
 
 void frmMDI::arrangeIcons()
 {
-    // Minimised child windows lined up along the bottom edge.
-    const QRect area = m_mdiArea->viewport()->rect();
-    int x = 0;
-    for (QMdiSubWindow *sub : m_mdiArea->subWindowList()) {
-        if (!sub->isMinimized() || !sub->isVisible())
-            continue;
-        const QSize s = sub->size();
-        sub->move(x, area.height() - s.height());
-        x += s.width();
-    }
+    lineUpMinimised(m_mdiArea);
 }
 
 void frmMDI::closeEvent(QCloseEvent *e)
@@ -1189,48 +672,6 @@ void frmMDI::closeActiveChild()
         sub->close();
 }
 
-void frmMDI::savePage()
-{
-    if (frmSite *s = site())
-        s->savePage();
-}
-
-void frmMDI::saveAsPage()
-{
-    if (frmSite *s = site())
-        s->saveAsPage();
-}
-
-void frmMDI::saveSite()
-{
-    if (frmSite *s = site())
-        s->saveSite();
-}
-
-void frmMDI::saveAsSite()
-{
-    if (frmSite *s = site())
-        s->saveAsSite();
-}
-
-void frmMDI::newPage()
-{
-    if (frmSite *s = site())
-        s->newPage();
-}
-
-void frmMDI::showFramesDialog()
-{
-    frmFrames dialog(this);
-    showDialog(&dialog, true);
-}
-
-void frmMDI::addPage()
-{
-    if (frmSite *s = site())
-        s->addPage();
-}
-
 void frmMDI::openPage()
 {
     if (!showOpenFile(QStringLiteral("Open an HTML Page ..."),
@@ -1252,10 +693,23 @@ void frmMDI::closePage()
         s->closePage(s->currentPage);
 }
 
-void frmMDI::viewInBrowser()
+void frmMDI::goToLineCommand()
 {
     if (frmSite *s = site())
-        s->viewInBrowser();
+        frmGoToLine::run(s->Text1, this);
+}
+
+void frmMDI::goToMatchingTagCommand()
+{
+    if (frmSite *s = site())
+        s->highlights()->goToMatchingTag();
+}
+
+void frmMDI::updateCaretPanel()
+{
+    frmSite *s = site();
+    caretPanel->setText(s ? caretPositionText(s->Text1->codeText(), s->Text1->selStart(), s->Text1->selLength())
+                          : QString());
 }
 
 void frmMDI::printCode()
@@ -1294,18 +748,6 @@ void frmMDI::openRecentSite(int index)
 
 // ---- Edit menu ----
 
-void frmMDI::undo()
-{
-    if (frmSite *s = site())
-        s->Undo();
-}
-
-void frmMDI::redo()
-{
-    if (frmSite *s = site())
-        s->Redo();
-}
-
 void frmMDI::cutText()
 {
     ::cutText();
@@ -1321,28 +763,11 @@ void frmMDI::pasteText()
     ::pasteText();
 }
 
-void frmMDI::pasteMenu()
-{
-    // The menu entry pastes as the toolbar button does, one undo step, so
-    // that Ctrl+V works in the code view.
-    ::pasteText();
-}
-
 void frmMDI::showFindDialog()
 {
     frmFind dialog(m_search.get(), this);
     connect(&dialog, &frmFind::foundAll, m_searchResults, &frmSearchResults::showHits);
     showDialog(&dialog, true);
-}
-
-void frmMDI::findNextCommand()
-{
-    repeatSearch(false);
-}
-
-void frmMDI::findPreviousCommand()
-{
-    repeatSearch(true);
 }
 
 void frmMDI::repeatSearch(bool backwards)
@@ -1368,35 +793,6 @@ void frmMDI::colorCodeCommand()
         return;
     if (frmSite *s = site())
         s->colorCode(0, s->Text1->textLength());
-}
-
-void frmMDI::commentOutRegion()
-{
-    ::commentOutRegion();
-}
-
-void frmMDI::selectAllText()
-{
-    ::selectAllText();
-}
-
-void frmMDI::goToLineCommand()
-{
-    if (frmSite *s = site())
-        frmGoToLine::run(s->Text1, this);
-}
-
-void frmMDI::goToMatchingTagCommand()
-{
-    if (frmSite *s = site())
-        s->highlights()->goToMatchingTag();
-}
-
-void frmMDI::updateCaretPanel()
-{
-    frmSite *s = site();
-    caretPanel->setText(s ? caretPositionText(s->Text1->codeText(), s->Text1->selStart(), s->Text1->selLength())
-                          : QString());
 }
 
 // ---- View menu ----
@@ -1450,110 +846,11 @@ void frmMDI::togglePanel(int which)
     }
 }
 
-void frmMDI::refreshViewer()
-{
-    updatePreview();
-}
-
 // ---- Insert menu ----
-
-void frmMDI::showLinkDialog()
-{
-    frmLink::run();
-}
-
-void frmMDI::showImageDialog()
-{
-    frmImage::run();
-}
-
-void frmMDI::insertAudio()
-{
-    ::insertAudio();
-}
-
-void frmMDI::insertVideo()
-{
-    ::insertVideo();
-}
-
-void frmMDI::insertShockwave()
-{
-    ::insertShockwave();
-}
-
-void frmMDI::showTableDialog()
-{
-    frmTable::run();
-}
-
-void frmMDI::insertTableRow()
-{
-    ::insertTableRow(program().markupStyle);
-}
-
-void frmMDI::insertTableColumn()
-{
-    ::insertTableColumn(program().markupStyle);
-}
-
-void frmMDI::showFormDialog()
-{
-    frmForm::run();
-}
-
-void frmMDI::showFormObjectsDialog()
-{
-    frmFormObjects::run();
-}
-
-void frmMDI::insertListItem()
-{
-    ::insertListItem(program().markupStyle);
-}
-
-void frmMDI::showListsDialog(const QString &listType)
-{
-    frmLists::run(listType);
-}
 
 void frmMDI::insertHeading(int level)
 {
     wrapAfterSnapshot(headingTags(level, program().markupStyle));
-}
-
-void frmMDI::showMarqueeDialog()
-{
-    frmMarquee dlg(this);
-    showDialog(&dlg, true);
-}
-
-void frmMDI::insertHorizontalLine()
-{
-    ::insertHorizontalLine();
-}
-
-void frmMDI::showActiveXDialog()
-{
-    frmActiveX dialog(this);
-    showDialog(&dialog, true);
-}
-
-void frmMDI::showJavaDialog()
-{
-    frmJava dialog(this);
-    showDialog(&dialog, true);
-}
-
-void frmMDI::showScriptDialog()
-{
-    frmScript dlg(this);
-    showDialog(&dlg, true);
-}
-
-void frmMDI::insertLayoutControl()
-{
-    ::insertLayoutControl();
 }
 
 void frmMDI::showTagsDialog()
@@ -1569,39 +866,7 @@ void frmMDI::showCharactersDialog()
     showDialog(referenceDialog<frmCharacters>(this), true);
 }
 
-void frmMDI::insertEmbedObject()
-{
-    ::insertEmbedObject();
-}
-
-void frmMDI::importTextFile()
-{
-    ::importTextFile();
-}
-
 // ---- Set menu ----
-
-void frmMDI::showTitleDialog()
-{
-    frmTitle dlg(this);
-    showDialog(&dlg, true);
-}
-
-void frmMDI::showBodyDialog()
-{
-    frmBody dlg(this);
-    showDialog(&dlg, true);
-}
-
-void frmMDI::setTextColor()
-{
-    ::setTextColor();
-}
-
-void frmMDI::setBackgroundSound()
-{
-    ::setBackgroundSound();
-}
 
 void frmMDI::toggleAutoRefresh()
 {
@@ -1622,12 +887,6 @@ void frmMDI::toggleColorCoding()
     Program &p = program();
     p.colorCoding = !p.colorCoding;
     setColorCodingShown(p.colorCoding);
-}
-
-void frmMDI::showOptionsDialog()
-{
-    frmOptions dlg(this);
-    showDialog(&dlg, true);
 }
 
 void frmMDI::checkPage()

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "site/SiteHost.h"
 
@@ -15,7 +16,8 @@ class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 class QTimer;
-class EditCommandStates;
+class CommandStates;
+struct BoundCommand;
 class RichTextBox;
 class frmSite;
 class PageWatcher;
@@ -74,8 +76,9 @@ public:
 
     void enableSiteCommands();
     void closeLastSite();
-    // Applies experienceLevel to the Insert menu and the HTML toolbar.
-    void applyExperienceLevel();
+    // Every command's enabled and visible state again, from the active
+    // site, the experience level, the markup style and the clipboard.
+    void updateCommandStates();
     // The tag reference lists and the special characters grid follow the
     // site windows.
     void setReferenceListsEnabled(bool enabled);
@@ -231,38 +234,24 @@ public slots:
     void newSite();
     void openSite();
     void closeActiveChild();
-    void savePage();
-    void saveAsPage();
-    void saveSite();
-    void saveAsSite();
     // "P&ublish Site...": enabled while the active site is saved.
     void publishSite();
     void updatePublishAction();
-    void newPage();
-    void showFramesDialog();
-    void addPage();
     void openPage();
     // Opens the page file into site, or into a new site window for none.
     void openPageFile(const QString &path, frmSite *into);
     void closePage();
-    void viewInBrowser();
     void printCode();
     void openRecentSite(int index);
 
-    // Edit menu.
-    void undo();
-    void redo();
+    // Edit menu; the clipboard commands as the menu and the buttons run them.
     void cutText();
     void copyText();
     void pasteText();
-    void pasteMenu();
     void showFindDialog();
     // F3 and Shift+F3: the last search again from the caret, wrapping.
-    void findNextCommand();
-    void findPreviousCommand();
+    void repeatSearch(bool backwards);
     void colorCodeCommand();
-    void commentOutRegion();
-    void selectAllText();
     void goToLineCommand();
     void goToMatchingTagCommand();
 
@@ -273,42 +262,16 @@ public slots:
     // The caret's line and column in the status bar.
     void updateCaretPanel();
     void togglePanel(int which);
-    void refreshViewer();
 
     // Insert menu.
-    void showLinkDialog();
-    void showImageDialog();
-    void insertAudio();
-    void insertVideo();
-    void insertShockwave();
-    void showTableDialog();
-    void insertTableRow();
-    void insertTableColumn();
-    void showFormDialog();
-    void showFormObjectsDialog();
-    void insertListItem();
-    void showListsDialog(const QString &listType);
     void insertHeading(int level);
-    void showMarqueeDialog();
-    void insertHorizontalLine();
-    void showActiveXDialog();
-    void showJavaDialog();
-    void showScriptDialog();
-    void insertLayoutControl();
     void showTagsDialog();
     void showCharactersDialog();
-    void insertEmbedObject();
-    void importTextFile();
 
     // Set menu.
-    void showTitleDialog();
-    void showBodyDialog();
-    void setTextColor();
-    void setBackgroundSound();
     void toggleAutoRefresh();
     void toggleAutoLineBreak();
     void toggleColorCoding();
-    void showOptionsDialog();
     void checkPage();
     void checkSite();
 
@@ -326,17 +289,11 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
-    void createActions();
-    void createMenus();
-    void createToolBars();
+    void createToolBars(std::vector<BoundCommand> &commands);
     void createStatusBar();
-    void repeatSearch(bool backwards);
     void fillFormatLists();
     void updateWindowMenu();
     void updateStatusKeys();
-    QAction *addButton(QToolBar *bar, QList<QAction *> &list, const QString &tip,
-                       const QString &iconName, void (frmMDI::*handler)());
-    void addSeparator(QToolBar *bar, QList<QAction *> &list);
 
     QMdiArea *m_mdiArea = nullptr;
     RichTextBox *m_scratchBuffer = nullptr;
@@ -352,7 +309,7 @@ private:
     QList<QAction *> m_toolbar2;
     QList<QAction *> m_windowListActions;
     QTimer *m_clock = nullptr;
-    EditCommandStates *m_editStates = nullptr;
+    CommandStates *m_states = nullptr;
     RecoveryJournal *m_journal = nullptr;
     PageWatcher *m_pageWatcher = nullptr;
     bool m_closing = false;

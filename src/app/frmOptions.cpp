@@ -3,7 +3,6 @@
 #include "app/Program.h"
 #include "app/Settings.h"
 #include "app/frmMDI.h"
-#include "app/StyleCommandStates.h"
 #include "check/CheckSettings.h"
 #include "platform/CommonDialog.h"
 #include "platform/KeyActions.h"
@@ -42,27 +41,6 @@ QRadioButton *radio(const QString &caption, const QString &name, QWidget *parent
     auto *r = new QRadioButton(caption, parent);
     r->setObjectName(name);
     return r;
-}
-
-void setLevel(frmMDI *mdi, bool intermediateOn, bool expertOn)
-{
-    for (QAction *a : {mdi->mnuFileNewFramedPage, mdi->mnuInsertMulitediaObjectsAudio,
-                       mdi->mnuInsertMulitediaObjectsVideo, mdi->mnuInsertTable->menuAction(),
-                       mdi->mnuInsertForm->menuAction(), mdi->mnuInsertMarquee, mdi->mnuEmbeddedObject})
-        a->setEnabled(intermediateOn);
-    for (QAction *a : {mdi->mnuInsertMulitediaObjectsShockwave, mdi->mnuInsertActiveXControl,
-                       mdi->mnuInsertJavaApplet, mdi->mnuInsertScript, mdi->mnuInsertLayoutControl,
-                       mdi->mnuInsertHTMLTags})
-        a->setEnabled(expertOn);
-    // The entries of a disabled submenu must not answer their shortcuts either.
-    for (QMenu *m : {mdi->mnuInsertTable, mdi->mnuInsertForm})
-        for (QAction *a : m->actions())
-            a->setEnabled(intermediateOn);
-    if (mdi->mnuInsertSep2)
-        mdi->mnuInsertSep2->setVisible(expertOn);
-    for (int i : {1, 2, 6, 7, 8, 9, 10, 11, 12, 13})
-        if (QAction *b = mdi->toolbar2Button(i))
-            b->setEnabled(intermediateOn);
 }
 
 } // namespace
@@ -416,38 +394,11 @@ void frmOptions::cmdOK_Click()
     // Pages made from now on take the skeleton of the chosen style.
     p.pageTemplate = buildPageTemplate(p.welcomeUrl, p.markupStyle);
     if (p.mainWindow) {
-        applyExperienceLevel(p.mainWindow);
+        p.mainWindow->updateCommandStates();
         p.mainWindow->setColorCodingShown(p.colorCoding);
     }
     if (p.colorCoding && p.siteCount > 0 && p.activeSite)
         p.activeSite->colorCode(0, p.activeSite->Text1->textLength());
     m_before.reset();
     accept();
-}
-
-void frmOptions::Beginner(frmMDI *mdi)
-{
-    setLevel(mdi, false, false);
-}
-
-void frmOptions::Intermediate(frmMDI *mdi)
-{
-    setLevel(mdi, true, false);
-}
-
-void frmOptions::Expert(frmMDI *mdi)
-{
-    setLevel(mdi, true, true);
-}
-
-void frmOptions::applyExperienceLevel(frmMDI *mdi)
-{
-    const QString level = program().experienceLevel;
-    if (level == QLatin1String("Beginner"))
-        Beginner(mdi);
-    else if (level == QLatin1String("Intermediate"))
-        Intermediate(mdi);
-    else if (level == QLatin1String("Expert"))
-        Expert(mdi);
-    applyMarkupStyleToCommands(mdi);
 }

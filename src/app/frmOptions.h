@@ -63,14 +63,6 @@ public:
     quint32 boxColour(QToolButton *box) const;
     void setBoxColour(QToolButton *box, quint32 colour);
 
-    // Apply one experience level to the main window's Insert and File
-    // entries and HTML toolbar buttons.
-    static void Beginner(frmMDI *mdi);
-    static void Intermediate(frmMDI *mdi);
-    static void Expert(frmMDI *mdi);
-    // Calls the method named by experienceLevel, if it names one.
-    static void applyExperienceLevel(frmMDI *mdi);
-
     void cmdOK_Click();
     // Cancel, Escape and the close box: every setting and switch goes back
     // to what it was before the dialog opened.

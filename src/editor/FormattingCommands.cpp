@@ -1,4 +1,5 @@
 #include "editor/FormattingCommands.h"
+#include "app/ToolbarButtons.h"
 
 #include "editor/InsertMarkup.h"
 #include "platform/RichTextBox.h"
@@ -47,7 +48,7 @@ std::optional<TagPair> textFormatTags(int position, MarkupStyle style)
         switch (position) {
         case 0: return styledSpan(QStringLiteral("font-size:larger"));
         case 2: return element("s");
-        case 14: return styledSpan(QStringLiteral("text-decoration:blink"));
+        case Toolbar1::AlignCenter: return styledSpan(QStringLiteral("text-decoration:blink"));
         default: return element(QByteArray(names[size_t(position)]).toLower().constData());
         }
     }
@@ -91,16 +92,16 @@ std::optional<QString> composeFormatButton(int button, const QString &selected, 
         return QStringLiteral(" VALIGN=\"%1\"").arg(QLatin1String(align)) + selected;
     };
     switch (button) {
-    case 5: return wrapInTags(element(modern ? "b" : "B"), selected);
-    case 6: return wrapInTags(element(modern ? "i" : "I"), selected);
-    case 7: return wrapInTags(element(modern ? "u" : "U"), selected);
-    case 13: return paragraph("LEFT");
+    case Toolbar1::Bold: return wrapInTags(element(modern ? "b" : "B"), selected);
+    case Toolbar1::Italic: return wrapInTags(element(modern ? "i" : "I"), selected);
+    case Toolbar1::Underline: return wrapInTags(element(modern ? "u" : "U"), selected);
+    case Toolbar1::AlignLeft: return paragraph("LEFT");
     case 14: return paragraph("CENTER");
-    case 15: return paragraph("RIGHT");
-    case 17: return valign("TOP");
-    case 18: return valign("MIDDLE");
-    case 19: return valign("BOTTOM");
-    case 25: return modern ? QStringLiteral("<br>\r\n") : QStringLiteral("<BR>\r\n");
+    case Toolbar1::AlignRight: return paragraph("RIGHT");
+    case Toolbar1::AlignTop: return valign("TOP");
+    case Toolbar1::AlignMiddle: return valign("MIDDLE");
+    case Toolbar1::AlignBottom: return valign("BOTTOM");
+    case Toolbar1::LineBreak: return modern ? QStringLiteral("<br>\r\n") : QStringLiteral("<BR>\r\n");
     default: return std::nullopt;
     }
 }

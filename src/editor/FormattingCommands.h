@@ -25,8 +25,8 @@ std::optional<TagPair> textFormatTags(int position, MarkupStyle style = MarkupSt
 std::optional<TagPair> fontSizeTags(int position, MarkupStyle style = MarkupStyle::Classic);
 std::optional<TagPair> headingTags(int level, MarkupStyle style = MarkupStyle::Classic);
 
-// The new selected text for first-toolbar button `button` (its 1-based
-// index); nothing when that button is no format button. Modern: the
+// The new selected text for first-toolbar button `button` (its position,
+// Toolbar1::Bold and so on); nothing for any other button. Modern: the
 // alignments as CSS.
 std::optional<QString> composeFormatButton(int button, const QString &selected,
                                            MarkupStyle style = MarkupStyle::Classic);

@@ -309,11 +309,23 @@ void frmSite::pushSnapshot(PageRecord &page, int caret, const QString &rtf)
     }
 }
 
+bool frmSite::canUndo() const
+{
+    return site.page(currentPage).undoCount >= 2;
+}
+
+bool frmSite::canRedo() const
+{
+    // Snapshots 1 to 16; a later one exists when its text is kept.
+    const PageRecord &page = site.page(currentPage);
+    return page.undoCount <= 15 && !page.undoText[size_t(page.undoCount + 1)].isEmpty();
+}
+
 void frmSite::Undo()
 {
-    PageRecord &page = current();
-    if (page.undoCount < 2)
+    if (!canUndo())
         return;
+    PageRecord &page = current();
     --page.undoCount;
     Text1->setTextRTF(page.undoText[page.undoCount]);
     Text1->setSelStart(page.undoCaret[page.undoCount]);
@@ -323,11 +335,9 @@ void frmSite::Undo()
 
 void frmSite::Redo()
 {
+    if (!canRedo())
+        return;
     PageRecord &page = current();
-    if (page.undoCount > 15)
-        return;
-    if (page.undoText[page.undoCount + 1].isEmpty())
-        return;
     ++page.undoCount;
     Text1->setTextRTF(page.undoText[page.undoCount]);
     Text1->setSelStart(page.undoCaret[page.undoCount]);

@@ -59,6 +59,9 @@ public:
     void snapShot();
     void Undo();
     void Redo();
+    // Whether Undo and Redo would act on the current page now.
+    bool canUndo() const;
+    bool canRedo() const;
 
     // Colours the code view from B to E.
     void colorCode(int B, int E);

@@ -34,9 +34,10 @@ declare -A sideways=(
   [preview:site]=1
   [publish:site]=1
 )
-# Headers every floor may include: the program-wide values, which hold no
-# way up (the main window itself is named only inside app/, checked below).
-declare -A everywhere=([app/Program.h]=1)
+# Headers every floor may include: the program-wide values and the toolbar
+# positions, which hold no way up (the main window itself is named only
+# inside app/, checked below).
+declare -A everywhere=([app/Program.h]=1 [app/ToolbarButtons.h]=1)
 
 if [[ ! -d $src ]]; then
   echo "layering: no source folder $src"
