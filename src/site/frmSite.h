@@ -66,7 +66,7 @@ public:
     void addPendingCopy(const QString &fileName);
     void clearPendingCopies();
 
-    // Page operations (PageOperations.cpp).
+    // Page operations (frmSitePages.cpp).
     void newPage();
     void addPage();
     void savePage();
@@ -78,7 +78,7 @@ public:
     // modified when the text changed, as a save or the close prompt needs it.
     void storeCurrentPage();
 
-    // Site file operations (SiteFile.cpp).
+    // Site file operations (frmSiteSave.cpp).
     bool isSiteModified() const { return site.isModified(); }
     void saveModifiedPages();
     // False (after telling the user) when the site file could not be written.
