@@ -7,11 +7,11 @@
 #include "dialogs/NumberBox.h"
 #include "dialogs/ObjectReference.h"
 #include "dialogs/OneLineDialog.h"
+#include "editor/EditTarget.h"
 #include "editor/InsertMarkup.h"
 #include "platform/CommonDialog.h"
 #include "platform/RichTextBox.h"
 #include "platform/Windows.h"
-#include "site/frmSite.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -190,10 +190,10 @@ QString frmBody::backgroundReference() const
 
 void frmBody::cmdOK_Click()
 {
-    frmSite *site = activeSiteWindow();
+    EditTarget *site = program().editTarget();
     if (!site)
         return;
-    RichTextBox *view = site->Text1;
+    RichTextBox *view = site->codeView();
     if (selectBodyWord(view) < 0)
         return;
 

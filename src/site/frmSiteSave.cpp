@@ -1,7 +1,6 @@
 #include "site/frmSite.h"
 
 #include "app/Program.h"
-#include "app/RecentSites.h"
 #include "platform/CommonDialog.h"
 #include "platform/FileNames.h"
 #include "platform/Files.h"
@@ -18,15 +17,13 @@ const QString kCrLf = QStringLiteral("\r\n");
 void frmSite::saveModifiedPages()
 {
     const int remembered = currentPage;
-    const bool wasBatch = m_batchSaving;
-    m_batchSaving = true;
+    const SaveSession::Batch batch(m_save);
     for (int i = 1; i <= kMaxPages; ++i) {
         if (site.page(i).inUse() && site.page(i).modified) {
             currentPage = i;
             savePage();
         }
     }
-    m_batchSaving = wasBatch;
     currentPage = remembered;
 }
 
@@ -44,16 +41,16 @@ bool frmSite::writeSiteFile()
         return true;
     // The pages just written are not listed anywhere yet: they stay modified
     // so that the next save and the close prompt still see them.
-    for (const int i : std::as_const(m_pagesWritten))
+    for (const int i : m_save.pagesWritten())
         site.page(i).modified = -1;
-    reportSaveFailure(QStringLiteral("The site could not be saved to \"") + site.siteFile + QStringLiteral("\".")
+    m_save.reportFailure(QStringLiteral("The site could not be saved to \"") + site.siteFile + QStringLiteral("\".")
                       + kCrLf + error);
     return false;
 }
 
 void frmSite::saveSite()
 {
-    const SaveScope scope(*this);
+    const SaveSession::Scope scope(m_save);
     if (!isSiteModified())
         return;
     if (site.siteName.isEmpty()) {
@@ -67,7 +64,7 @@ void frmSite::saveSite()
 
 void frmSite::saveAsSite()
 {
-    const SaveScope scope(*this);
+    const SaveSession::Scope scope(m_save);
     Program &p = program();
     CommonDialog &d = commonDialog();
     d.cancelError = true;
@@ -101,9 +98,8 @@ void frmSite::saveAsSite()
     setWindowTitle(shownText(site.siteName));
     saveModifiedPages();
     writeSiteFile();
-    addRecentSite(site.siteFile);
     if (m_host)
-        m_host->recentSitesChanged();
+        m_host->addRecentSite(site.siteFile);
 }
 
 bool frmSite::queryUnload()
@@ -111,7 +107,6 @@ bool frmSite::queryUnload()
     storeCurrentPage();
     if (!isSiteModified())
         return true;
-    const Program &p = program();
     const QString text = site.siteName.isEmpty()
                              ? QStringLiteral("Untitled site!") + kCrLf + QStringLiteral("Do you want to save it?")
                              : QStringLiteral("Do you want to save the site: [") + shownText(site.siteName) + QStringLiteral("]?");
