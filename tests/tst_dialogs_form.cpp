@@ -1,4 +1,5 @@
 #include "DialogTests.h"
+
 #include "app/Program.h"
 #include "app/frmMDI.h"
 #include "dialogs/DialogSupport.h"
@@ -387,7 +388,7 @@ void TestDialogsForm::formObjectsStayOpenForTheNextField()
                                           "</SELECT>\r\n");
     QCOMPARE(view->text(), pageWith(fields));
     // Each field was its own insertion.
-    activeSiteWindow()->Undo();
+    program().activeSite->Undo();
     QCOMPARE(view->text(), pageWith(QStringLiteral("<INPUT TYPE=\"TEXT\" NAME=\"city\" SIZE=\"30\">\r\n")));
 }
 
@@ -433,7 +434,7 @@ void TestDialogsForm::imagePickerGivesTheObjectReference()
     QCOMPARE(shown.flags, 4100);
     QVERIFY(commonDialog().cancelError);
 
-    const QStringList pending = activeSiteWindow()->pendingCopies();
+    const QStringList pending = program().activeSite->pendingCopies();
     if (!copy) {
         QCOMPARE(dlg.Text5->text(), QStringLiteral("file://") + picked);
         QVERIFY(pending.isEmpty());

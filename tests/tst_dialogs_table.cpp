@@ -1,4 +1,5 @@
 #include "DialogTests.h"
+
 #include "app/Program.h"
 #include "app/frmMDI.h"
 #include "dialogs/frmFormObjects.h"
@@ -156,7 +157,7 @@ void TestDialogsTable::rowAndColumnWrapTheSelection()
     QVERIFY(action);
     action->trigger();
     QCOMPARE(view->text(), expected);
-    activeSiteWindow()->Undo();
+    program().activeSite->Undo();
     QCOMPARE(view->text(), QStringLiteral("abcd"));
 }
 
@@ -347,7 +348,7 @@ void TestDialogsTable::wizardInsertsTheTableItsWidgetsDescribe()
         QStringLiteral("</TABLE>")});
     QCOMPARE(view->text(), pageWith(table));
     QCOMPARE(view->selStart(), 6 + table.size());
-    activeSiteWindow()->Undo();
+    program().activeSite->Undo();
     QCOMPARE(view->text(), pageWith(QString()));
 }
 
@@ -412,7 +413,7 @@ void TestDialogsTable::formObjectGoesIntoTheCurrentCell()
                                     QStringLiteral("</TD>"), QStringLiteral("</TR>"),
                                     QStringLiteral("</TABLE>")})));
     // The page took one snapshot only, at the wizard's OK.
-    activeSiteWindow()->Undo();
+    program().activeSite->Undo();
     QCOMPARE(view->text(), pageWith(QString()));
 }
 
@@ -467,7 +468,7 @@ void TestDialogsTable::linkAndImageGoIntoTheCurrentCell()
                                     QStringLiteral("<TR>"), QStringLiteral("  <TD><A HREF=\"c.html\"> <IMG SRC=\"Private/c.gif\"></A></TD>"),
                                     QStringLiteral("</TR>"),
                                     QStringLiteral("</TABLE>")})));
-    activeSiteWindow()->Undo();
+    program().activeSite->Undo();
     QCOMPARE(view->text(), pageWith(QString()));
 }
 

@@ -4,6 +4,7 @@
 #include "app/frmMDI.h"
 #include "platform/Files.h"
 #include "platform/RichTextBox.h"
+#include "site/SaveSession.h"
 #include "site/SiteFile.h"
 #include "site/frmSite.h"
 
@@ -141,6 +142,7 @@ private slots:
     void textWindows1252CannotHoldIsSavedAsUtf8();
     void failedPageWriteKeepsOldFileAndReports();
     void failedSiteWriteKeepsOldFileAndReports();
+    void saveSessionTellsFailuresOnceAtTheEnd();
 
     void closePrompt_data();
     void closePrompt();
@@ -698,6 +700,48 @@ void TestSite::failedPageWriteKeepsOldFileAndReports()
     mdi->mnuFileSavePage->trigger();
     QVERIFY(env.dialogs().shown.isEmpty());
     QVERIFY(QString::fromUtf8(TestEnv::readFile(page)).contains(QStringLiteral("a much longer new text")));
+}
+
+// Nested save commands make one session: one start, one end, and every
+// failure told in one message after the end, each text once.
+void TestSite::saveSessionTellsFailuresOnceAtTheEnd()
+{
+    TestEnv env;
+    QStringList events;
+    SaveSession session([&] { events << "started"; }, [&] { events << "finished"; });
+    {
+        const SaveSession::Scope outer(session);
+        session.pageWritten(3);
+        {
+            const SaveSession::Scope inner(session);
+            const SaveSession::Batch batch(session);
+            QVERIFY(session.batchSaving());
+            session.pageWritten(5);
+            session.reportFailure(QStringLiteral("The page could not be saved to \"a.html\"."));
+            session.reportFailure(QStringLiteral("The page could not be saved to \"a.html\"."));
+        }
+        QVERIFY(!session.batchSaving());
+        QCOMPARE(events, QStringList {"started"});
+        QVERIFY(env.dialogs().shown.isEmpty());
+        QCOMPARE(session.pagesWritten(), (QList<int> {3, 5}));
+        session.reportFailure(QStringLiteral("The site could not be saved to \"s.sit\"."));
+    }
+    QCOMPARE(events, (QStringList {"started", "finished"}));
+    QCOMPARE(env.dialogs().shown.size(), 1);
+    const QString told = env.dialogs().shown.constFirst().text;
+    QVERIFY(told.startsWith(QStringLiteral("Parts of the site could not be saved:")));
+    QCOMPARE(told.count(QStringLiteral("a.html")), 1);
+    QVERIFY(told.contains(QStringLiteral("s.sit")));
+
+    // The next command starts afresh, and a single failure is told as it is.
+    {
+        const SaveSession::Scope again(session);
+        QVERIFY(session.pagesWritten().isEmpty());
+        QVERIFY(session.failures().isEmpty());
+        session.reportFailure(QStringLiteral("The site could not be saved to \"s.sit\"."));
+    }
+    QCOMPARE(env.dialogs().shown.size(), 2);
+    QCOMPARE(env.dialogs().shown.last().text, QStringLiteral("The site could not be saved to \"s.sit\"."));
 }
 
 void TestSite::failedSiteWriteKeepsOldFileAndReports()

@@ -1,7 +1,7 @@
 #include "app/MdiSearchHost.h"
 
+#include "app/Program.h"
 #include "app/frmMDI.h"
-#include "editor/InsertMarkup.h"
 #include "site/frmSite.h"
 
 #include <QMdiArea>
@@ -33,7 +33,8 @@ QList<QObject *> MdiSearchHost::siteWindows() const
 
 QObject *MdiSearchHost::activeSite() const
 {
-    return activeSiteWindow();
+    const Program &p = program();
+    return p.siteCount > 0 ? p.activeSite.data() : nullptr;
 }
 
 QList<int> MdiSearchHost::pages(QObject *site) const

@@ -1,5 +1,7 @@
 #include "app/Program.h"
 
+#include "site/frmSite.h"
+
 #include <QLocale>
 
 namespace {
@@ -11,6 +13,16 @@ Program &program()
     if (!g_program)
         g_program = std::make_unique<Program>();
     return *g_program;
+}
+
+SiteTarget *Program::siteTarget() const
+{
+    return siteCount > 0 ? activeSite.data() : nullptr;
+}
+
+EditTarget *Program::editTarget() const
+{
+    return siteTarget();
 }
 
 void resetProgram()

@@ -9,9 +9,11 @@
 #include "platform/MarkupStyle.h"
 #include "site/SiteRecord.h"
 
+class EditTarget;
 class frmMDI;
 class frmSite;
 class PageWatcher;
+class SiteTarget;
 class QWidget;
 
 // Program-wide values: paths, settings variables, the working site, the
@@ -71,6 +73,10 @@ struct Program
     // Sites.
     SiteRecord workingSite;
     QPointer<frmSite> activeSite;
+    // activeSite as the editing commands and the dialogs see it; nullptr
+    // while no site window is open.
+    EditTarget *editTarget() const;
+    SiteTarget *siteTarget() const;
     // Used by the main window's own code only.
     QPointer<frmMDI> mainWindow;
     // The window that dialogs stand over.

@@ -545,8 +545,9 @@ void frmMDI::refreshPreview()
     updatePreview();
 }
 
-void frmMDI::recentSitesChanged()
+void frmMDI::addRecentSite(const QString &siteFile)
 {
+    ::addRecentSite(siteFile);
     loadRecentSites();
 }
 

@@ -52,7 +52,7 @@ public:
     void refreshPreview() override;
     void popupEditMenu(const QPoint &globalPos) override;
     void popupInsertMenu(const QPoint &globalPos) override;
-    void recentSitesChanged() override;
+    void addRecentSite(const QString &siteFile) override;
     QString caption() const override;
     // The "Markup Problems" panel at the bottom.
     frmProblems *problemsPanel() const { return m_problems; }

@@ -1,16 +1,13 @@
 #include "check/frmProblems.h"
 
 #include "check/CheckSettings.h"
+#include "check/CheckedSite.h"
 #include "platform/RichTextBox.h"
-#include "site/frmSite.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QStyle>
-#include <QTabBar>
 #include <QThread>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -180,7 +177,7 @@ int frmProblems::pageOf(int row) const
 
 QString frmProblems::pageCaption(int row) const
 {
-    return m_site && pageOf(row) > 0 ? m_site->site.page(pageOf(row)).pageCaption : QString();
+    return m_site && pageOf(row) > 0 ? m_site->pageCaption(pageOf(row)) : QString();
 }
 
 int frmProblems::positionOf(int row) const
@@ -207,26 +204,26 @@ int frmProblems::columnOf(int row) const
 
 QString frmProblems::caption() const
 {
-    return m_site ? m_site->site.page(m_page).pageCaption : QString();
+    return m_site ? m_site->pageCaption(m_page) : QString();
 }
 
 bool frmProblems::tracking() const
 {
-    return !m_siteRows && m_site && m_site->currentPage == m_page && !m_site->tabSwitching;
+    return !m_siteRows && m_site && m_site->shownPage() == m_page && !m_site->switchingPages();
 }
 
-void frmProblems::checkPage(frmSite *site, std::vector<MarkupProblem> extra)
+void frmProblems::checkPage(CheckedSite *site, std::vector<MarkupProblem> extra)
 {
     if (!site)
         return;
     forget();
     m_extra = std::move(extra);
     m_site = site;
-    m_page = site->currentPage;
-    const QString text = site->Text1->plainText().toString();
+    m_page = site->shownPage();
+    const QString text = site->codeView()->plainText().toString();
     m_tracker.reset(text);
-    m_textConnection = connect(site->Text1, &RichTextBox::plainTextChanged, this, &frmProblems::textChanged);
-    m_siteConnection = connect(site, &QObject::destroyed, this, [this] { forget(); });
+    m_textConnection = connect(site->codeView(), &RichTextBox::plainTextChanged, this, &frmProblems::textChanged);
+    m_siteConnection = connect(site->siteObject(), &QObject::destroyed, this, [this] { forget(); });
     const unsigned generation = ++m_generation;
     m_checking = true;
     header->setText(QStringLiteral("Checking %1 ...").arg(caption()));
@@ -295,7 +292,7 @@ void frmProblems::textChanged(int position, int removed, int added)
 {
     if (!tracking())
         return;
-    RichTextBox *view = m_site->Text1;
+    RichTextBox *view = m_site->codeView();
     const int held = int(m_tracker.text().size());
     if (held - removed + added != view->plainLength()
         || !m_tracker.follow(position, removed, view->plainSpan(position, position + added)))
@@ -329,14 +326,14 @@ void frmProblems::showStale()
     header->setText(QStringLiteral("%1: page changed since the check").arg(page));
 }
 
-void frmProblems::showSiteProblems(frmSite *site, std::vector<std::pair<int, MarkupProblem>> rows,
+void frmProblems::showSiteProblems(CheckedSite *site, std::vector<std::pair<int, MarkupProblem>> rows,
                                    QHash<int, QString> texts)
 {
     if (!site)
         return;
     forget();
     m_site = site;
-    m_siteConnection = connect(site, &QObject::destroyed, this, [this] { forget(); });
+    m_siteConnection = connect(site->siteObject(), &QObject::destroyed, this, [this] { forget(); });
     m_siteRows = true;
     m_siteTexts = std::move(texts);
     QSet<int> pages;
@@ -348,7 +345,7 @@ void frmProblems::showSiteProblems(frmSite *site, std::vector<std::pair<int, Mar
         pages.insert(page);
     }
     m_model->reload();
-    const QString name = site->site.siteName.isEmpty() ? QStringLiteral("Site") : site->site.siteName;
+    const QString name = site->siteName().isEmpty() ? QStringLiteral("Site") : site->siteName();
     const auto count = [&counts](ProblemSeverity s, const char *singular, const char *plural) {
         return counted(counts[int(s)], singular, plural);
     };
@@ -367,47 +364,35 @@ void frmProblems::showSiteProblems(frmSite *site, std::vector<std::pair<int, Mar
 
 bool frmProblems::jumpToSiteRow(int row)
 {
-    frmSite *s = m_site;
+    CheckedSite *s = m_site;
     const int page = m_rowPages[size_t(row)];
-    const PageRecord &record = s->site.page(page);
-    const QString now = s->currentPage == page ? s->Text1->plainText().toString() : docForm(record.pageText);
-    if (!record.inUse() || now != m_siteTexts.value(page)) {
-        header->setText(QStringLiteral("%1: page changed since the check").arg(record.pageCaption));
+    const QString now = s->shownPage() == page ? s->codeView()->plainText().toString()
+                                                : docForm(s->storedPageText(page));
+    if (!s->pageInUse(page) || now != m_siteTexts.value(page)) {
+        header->setText(QStringLiteral("%1: page changed since the check").arg(s->pageCaption(page)));
         return false;
     }
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(s->parentWidget()))
-        if (QMdiArea *area = sub->mdiArea())
-            area->setActiveSubWindow(sub);
-    if (s->currentPage != page)
-        s->Tab1->setCurrentIndex(page - 1);
+    s->showPage(page);
     // A markup row selects its tag, as Check Page's rows do.
-    selectProblem(s->Text1, now, problem(row).offset);
+    selectProblem(s->codeView(), now, problem(row).offset);
     return true;
 }
 
 bool frmProblems::jumpTo(int row)
 {
-    frmSite *s = m_site;
+    CheckedSite *s = m_site;
     if (!s || row < 0 || row >= rowCount())
         return false;
     if (m_siteRows)
         return jumpToSiteRow(row);
     // Rows that could not follow a change of the page are not trusted.
-    const PageRecord &page = s->site.page(m_page);
-    const bool same = s->currentPage == m_page ? s->Text1->plainText() == m_tracker.text()
-                                               : docForm(page.pageText) == m_tracker.text();
-    if (!page.inUse() || !same) {
+    const bool same = s->shownPage() == m_page ? s->codeView()->plainText() == m_tracker.text()
+                                               : docForm(s->storedPageText(m_page)) == m_tracker.text();
+    if (!s->pageInUse(m_page) || !same) {
         showStale();
         return false;
     }
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(s->parentWidget())) {
-        if (sub->isMinimized())
-            sub->showNormal();
-        if (QMdiArea *area = sub->mdiArea())
-            area->setActiveSubWindow(sub);
-    }
-    if (s->currentPage != m_page)
-        s->Tab1->setCurrentIndex(m_page - 1);
-    selectProblem(s->Text1, m_tracker.text(), m_tracker.positions()[size_t(row)]);
+    s->showPage(m_page);
+    selectProblem(s->codeView(), m_tracker.text(), m_tracker.positions()[size_t(row)]);
     return true;
 }

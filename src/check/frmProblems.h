@@ -12,7 +12,7 @@
 class QLabel;
 class QTreeView;
 class ProblemModel;
-class frmSite;
+class CheckedSite;
 
 // The "Markup Problems" panel: the result of the last check of a page, one
 // row per problem, sorted by position. Activating a row shows the problem in
@@ -29,13 +29,13 @@ public:
     // stored options; the rows appear when the check is done.
     // extra: problems found on the same text by the caller (the link
     // check), shown with tidy's.
-    void checkPage(frmSite *site, std::vector<MarkupProblem> extra = {});
+    void checkPage(CheckedSite *site, std::vector<MarkupProblem> extra = {});
     bool checking() const { return m_checking; }
     // Shows problems of several pages of a site (Check Site: each page's
     // markup and links):
     // rows as (page, problem), texts the pages' texts as checked. These rows
     // do not follow edits; a row whose page changed is stale.
-    void showSiteProblems(frmSite *site, std::vector<std::pair<int, MarkupProblem>> rows, QHash<int, QString> texts);
+    void showSiteProblems(CheckedSite *site, std::vector<std::pair<int, MarkupProblem>> rows, QHash<int, QString> texts);
     // The page of a row.
     int pageOf(int row) const;
     QString pageCaption(int row) const;
@@ -74,7 +74,8 @@ private:
     ProblemModel *m_model = nullptr;
     ProblemTracker m_tracker;
     std::vector<MarkupProblem> m_problems;
-    QPointer<frmSite> m_site;
+    // Cleared when the site window is destroyed.
+    CheckedSite *m_site = nullptr;
     QMetaObject::Connection m_textConnection;
     QMetaObject::Connection m_siteConnection;
     int m_page = 0;

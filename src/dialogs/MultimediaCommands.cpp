@@ -80,7 +80,7 @@ QString composeLayoutControl(const QString &fileText)
 
 void insertMediaObject(MediaCommand command)
 {
-    if (!activeSiteWindow())
+    if (!program().editTarget())
         return;
     const MediaFileDialog d = mediaFileDialog(command);
     if (!showOpenFile(d.title, d.filter))
@@ -100,7 +100,7 @@ void setBackgroundSound() { insertMediaObject(MediaCommand::BackgroundSound); }
 
 void insertLayoutControl()
 {
-    if (!activeSiteWindow())
+    if (!program().editTarget())
         return;
     if (!showOpenFile(QStringLiteral("Insert an Layout Control ..."), QStringLiteral("HTML Layout (*.alx)|*.alx")))
         return;

@@ -1,13 +1,12 @@
 #include "dialogs/ObjectReference.h"
 
 #include "app/Program.h"
+#include "dialogs/SiteTarget.h"
 #include "editor/InsertMarkup.h"
 #include "platform/CommonDialog.h"
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
 #include "platform/Windows.h"
-#include "site/SiteRecord.h"
-#include "site/frmSite.h"
 
 #include <QFileInfo>
 
@@ -40,22 +39,20 @@ bool copyPicked(const QString &path, const QString &target)
 void copyForUntitledSite(const QString &path, const QString &title)
 {
     if (copyPicked(path, program().privateDir + title))
-        if (frmSite *s = activeSiteWindow())
+        if (SiteTarget *s = program().siteTarget())
             s->addPendingCopy(title);
 }
 
 // True when target is the file of a page of the active site.
 bool isSitePage(const QString &target)
 {
-    const frmSite *s = activeSiteWindow();
+    const SiteTarget *s = program().siteTarget();
     if (!s)
         return false;
     const QString canonical = QFileInfo(target).canonicalFilePath();
-    for (int i = 1; i <= kMaxPages; ++i) {
-        const PageRecord &page = s->site.page(i);
-        if (page.inUse() && !page.pageFile.isEmpty()
-            && (page.pageFile == target
-                || (!canonical.isEmpty() && QFileInfo(page.pageFile).canonicalFilePath() == canonical)))
+    const QStringList files = s->pageFiles();
+    for (const QString &file : files) {
+        if (file == target || (!canonical.isEmpty() && QFileInfo(file).canonicalFilePath() == canonical))
             return true;
     }
     return false;
@@ -107,7 +104,7 @@ QString objectCopy(const QString &path, const QString &title)
     } else if (!titled) {
         // The same bytes are there already, perhaps for another site: this
         // site still takes them along when it is saved.
-        if (frmSite *s = activeSiteWindow())
+        if (SiteTarget *s = program().siteTarget())
             s->addPendingCopy(free);
     }
     return free;

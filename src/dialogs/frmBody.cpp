@@ -8,11 +8,11 @@
 #include "dialogs/NumberBox.h"
 #include "dialogs/ObjectReference.h"
 #include "dialogs/OneLineDialog.h"
+#include "editor/EditTarget.h"
 #include "editor/InsertMarkup.h"
 #include "platform/CommonDialog.h"
 #include "platform/RichTextBox.h"
 #include "platform/Windows.h"
-#include "site/frmSite.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -274,10 +274,10 @@ QString frmBody::composeModernTag(RichTextBox *view) const
 
 void frmBody::cmdOK_Click()
 {
-    frmSite *site = activeSiteWindow();
+    EditTarget *site = program().editTarget();
     if (!site)
         return;
-    RichTextBox *view = site->Text1;
+    RichTextBox *view = site->codeView();
     if (selectBodyWord(view) < 0)
         return;
 

@@ -1,12 +1,12 @@
 #include "dialogs/frmFrames.h"
 
+#include "app/Program.h"
 #include "dialogs/DialogSupport.h"
+#include "dialogs/SiteTarget.h"
 #include "editor/InsertMarkup.h"
 #include "platform/CommonDialog.h"
 #include "platform/RichTextBox.h"
 #include "platform/Windows.h"
-#include "site/SiteRecord.h"
-#include "site/frmSite.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -170,21 +170,21 @@ bool hasFrameSource(const FramesFields &fields)
 
 bool insertFramedPage(const QString &markup)
 {
-    frmSite *s = activeSiteWindow();
+    SiteTarget *s = program().siteTarget();
     if (!s)
         return false;
     const int slot = s->firstFreeSlot();
-    if (slot > kMaxPages) {
+    if (!s->hasRoomForPage()) {
         messageBox(QStringLiteral("This site already holds 128 pages, the most a site can hold, so no framed page was created."),
                    MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Frame Wizard"));
         return false;
     }
     s->newPage();
-    if (s->currentPage != slot)
+    if (s->shownPage() != slot)
         return false;
     // The caret stands on the line after the new page's "<BODY>": step back
     // over the line break and the tag.
-    RichTextBox *view = s->Text1;
+    RichTextBox *view = s->codeView();
     view->setSelStart(view->selStart() - 8);
     view->setSelLength(6);
     return insertMarkup(markup);
@@ -364,8 +364,8 @@ void frmFrames::pickPage(int row)
 {
     CommonDialog &cd = commonDialog();
     cd.cancelError = true;
-    const frmSite *s = activeSiteWindow();
-    cd.initDir = s ? s->site.siteDir : QString();
+    const SiteTarget *s = program().siteTarget();
+    cd.initDir = s ? s->siteFolder() : QString();
     cd.fileName.clear();
     cd.filter = QStringLiteral("HTML Files (*.html; *.htm)|*.html;*.htm");
     cd.flags = kOpenFlags;

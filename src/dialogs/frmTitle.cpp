@@ -1,8 +1,9 @@
 #include "dialogs/frmTitle.h"
 
+#include "app/Program.h"
+#include "editor/EditTarget.h"
 #include "editor/InsertMarkup.h"
 #include "platform/RichTextBox.h"
-#include "site/frmSite.h"
 
 #include <QLineEdit>
 
@@ -42,8 +43,8 @@ void frmTitle::cmdOK_Click()
     const QString title = Text1->text();
     if (title.isEmpty())
         return;
-    if (frmSite *site = activeSiteWindow()) {
-        RichTextBox *view = site->Text1;
+    if (EditTarget *site = program().editTarget()) {
+        RichTextBox *view = site->codeView();
         const int caret = view->selStart();
         const TitleSpan span = findTitleSpan(view->text());
         if (span.start >= 0) {

@@ -1,8 +1,9 @@
 #include "editor/EditingCommands.h"
 
+#include "app/Program.h"
+#include "editor/EditTarget.h"
 #include "editor/InsertMarkup.h"
 #include "platform/RichTextBox.h"
-#include "site/frmSite.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -24,13 +25,13 @@ QString composeComment(const QString &selected)
 
 void cutText()
 {
-    frmSite *s = activeSiteWindow();
+    EditTarget *s = program().editTarget();
     if (!s)
         return;
     if (QClipboard *c = clipboard())
-        c->setText(s->Text1->selText());
+        c->setText(s->codeView()->selText());
     s->snapShot();
-    s->Text1->setSelText(QString());
+    s->codeView()->setSelText(QString());
 }
 
 void copyText()
@@ -47,7 +48,7 @@ void copyText()
 
 void pasteText(QClipboard::Mode mode)
 {
-    frmSite *s = activeSiteWindow();
+    EditTarget *s = program().editTarget();
     if (!s)
         return;
     const QClipboard *c = clipboard();
@@ -56,7 +57,7 @@ void pasteText(QClipboard::Mode mode)
     if (text.isEmpty())
         return;
     s->snapShot();
-    s->Text1->setSelText(text);
+    s->codeView()->setSelText(text);
 }
 
 void commentOutRegion()

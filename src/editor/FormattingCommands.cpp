@@ -1,9 +1,10 @@
 #include "editor/FormattingCommands.h"
 #include "app/ToolbarButtons.h"
 
+#include "app/Program.h"
+#include "editor/EditTarget.h"
 #include "editor/InsertMarkup.h"
 #include "platform/RichTextBox.h"
-#include "site/frmSite.h"
 
 #include <algorithm>
 #include <array>
@@ -108,12 +109,12 @@ std::optional<QString> composeFormatButton(int button, const QString &selected, 
 
 void wrapAfterSnapshot(const std::optional<TagPair> &tags)
 {
-    frmSite *s = activeSiteWindow();
+    EditTarget *s = program().editTarget();
     if (!s)
         return;
     s->snapShot();
     if (tags)
-        s->Text1->setSelText(wrapInTags(*tags, s->Text1->selText()));
+        s->codeView()->setSelText(wrapInTags(*tags, s->codeView()->selText()));
 }
 
 void applyFormatButton(int button, MarkupStyle style)

@@ -1,38 +1,32 @@
 #include "editor/InsertMarkup.h"
 
 #include "app/Program.h"
+#include "editor/EditTarget.h"
 #include "platform/RichTextBox.h"
-#include "site/frmSite.h"
-
-frmSite *activeSiteWindow()
-{
-    Program &p = program();
-    return p.siteCount > 0 ? p.activeSite.data() : nullptr;
-}
 
 RichTextBox *activeCodeView()
 {
-    frmSite *s = activeSiteWindow();
-    return s ? s->Text1 : nullptr;
+    const EditTarget *s = program().editTarget();
+    return s ? s->codeView() : nullptr;
 }
 
 bool insertMarkup(const QString &markup)
 {
-    frmSite *s = activeSiteWindow();
+    EditTarget *s = program().editTarget();
     if (!s)
         return false;
     s->snapShot();
-    s->Text1->setSelText(markup);
+    s->codeView()->setSelText(markup);
     return true;
 }
 
 bool insertWrapped(const QString &startTag, const QString &endTag)
 {
-    frmSite *s = activeSiteWindow();
+    EditTarget *s = program().editTarget();
     if (!s)
         return false;
     s->snapShot();
-    s->Text1->setSelText(startTag + s->Text1->selText() + endTag);
+    s->codeView()->setSelText(startTag + s->codeView()->selText() + endTag);
     return true;
 }
 

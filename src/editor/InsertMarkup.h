@@ -4,10 +4,8 @@
 #include <functional>
 
 class RichTextBox;
-class frmSite;
 
 // The code view of activeSite, or nullptr while no site window is open.
-frmSite *activeSiteWindow();
 RichTextBox *activeCodeView();
 
 // The insertion every command follows: a snapshot of activeSite first (so

@@ -546,6 +546,17 @@ QString applicationDirectory()
     return dir;
 }
 
+QString recoveryDirectory()
+{
+    const QString home = qEnvironmentVariable("PAGEWHIRL_HOME");
+    if (!home.isEmpty())
+        return QDir::cleanPath(QDir(home).absolutePath()) + QStringLiteral("/recovery");
+    QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (data.isEmpty())
+        data = QDir::homePath() + QStringLiteral("/.local/share/Pagewhirl");
+    return QDir::cleanPath(data) + QStringLiteral("/recovery");
+}
+
 QString getSystemDir()
 {
     const QString dir = qEnvironmentVariable("PAGEWHIRL_SYSTEM_DIR");

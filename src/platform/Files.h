@@ -83,6 +83,10 @@ QByteArray encodeWindows1252(const QString &text);
 // The application directory: PAGEWHIRL_HOME when set, else the per-user
 // data directory (~/.local/share/Pagewhirl). Without a trailing slash.
 QString applicationDirectory();
+// Where the recovery journals of all running programs live:
+// PAGEWHIRL_HOME + "/recovery" when that is set, else the per-user data
+// directory + "/recovery".
+QString recoveryDirectory();
 // Where an installed program keeps its shared files (the manual), or empty
 // when the program runs from its build directory.
 QString installedDataDirectory();

@@ -2,22 +2,24 @@
 
 #include "app/Program.h"
 #include "platform/RichTextBox.h"
-#include "site/SiteHost.h"
-#include "site/frmSite.h"
 
-LivePreview::LivePreview(frmSite *site)
-    : QObject(site)
-    , m_site(site)
+#include <utility>
+
+LivePreview::LivePreview(RichTextBox *view, std::function<bool()> isActive, std::function<void()> write)
+    : QObject(view)
+    , m_view(view)
+    , m_isActive(std::move(isActive))
+    , m_write(std::move(write))
 {
     m_timer.setSingleShot(true);
     m_timer.setInterval(kDelayMs);
     connect(&m_timer, &QTimer::timeout, this, &LivePreview::follow);
-    connect(site->Text1, &RichTextBox::plainTextChanged, this, &LivePreview::textChanged);
+    connect(view, &RichTextBox::plainTextChanged, this, &LivePreview::textChanged);
 }
 
 void LivePreview::written()
 {
-    m_writtenChange = m_site->Text1->changeCount();
+    m_writtenChange = m_view->changeCount();
     m_writtenPath = program().previewFile;
 }
 
@@ -32,11 +34,9 @@ void LivePreview::follow()
 {
     Program &p = program();
     // Another window's activation wrote its own preview since.
-    if (!p.livePreview || !p.autoRefresh || p.activeSite != m_site)
+    if (!p.livePreview || !p.autoRefresh || !m_isActive())
         return;
-    if (m_writtenChange == m_site->Text1->changeCount() && m_writtenPath == p.previewFile)
+    if (m_writtenChange == m_view->changeCount() && m_writtenPath == p.previewFile)
         return;
-    m_site->writePreviewFile();
-    if (SiteHost *host = m_site->host())
-        host->refreshPreview();
+    m_write();
 }

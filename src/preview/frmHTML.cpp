@@ -1,14 +1,14 @@
 #include "preview/frmHTML.h"
 
 #include "app/Program.h"
-#include "platform/RichTextBox.h"
 #include "dialogs/ObjectReference.h"
+#include "editor/InsertMarkup.h"
+#include "platform/Files.h"
+#include "platform/RichTextBox.h"
 #include "platform/SettingsStore.h"
 #include "preview/PreviewFile.h"
 #include "preview/PreviewGuard.h"
 #include "preview/PreviewScheme.h"
-#include "site/RecoveryJournal.h"
-#include "site/frmSite.h"
 
 #include <QFileInfo>
 #include <QResizeEvent>
@@ -98,7 +98,7 @@ void frmHTML::updateHTMLControl(const QString &tmpFile)
     folders.appDir = p.appDir;
     folders.htmlDir = p.htmlDir;
     folders.privateDir = p.privateDir;
-    folders.neverServed = {RecoveryJournal::defaultDirectory(), QFileInfo(SettingsStore::fileName()).absolutePath()};
+    folders.neverServed = {recoveryDirectory(), QFileInfo(SettingsStore::fileName()).absolutePath()};
     const QStringList picked = pickedFiles();
     m_guard->setPickedFiles(QSet<QString>(picked.begin(), picked.end()));
     // The page as written, or as it would have been where it could not be.
@@ -108,8 +108,8 @@ void frmHTML::updateHTMLControl(const QString &tmpFile)
         WebBrowser1->reload();
     else
         WebBrowser1->setUrl(url);
-    if (Program &p = program(); p.activeSite && p.activeSite->Text1)
-        p.activeSite->Text1->setFocus();
+    if (RichTextBox *view = activeCodeView())
+        view->setFocus();
 }
 
 void frmHTML::closeEvent(QCloseEvent *e)

@@ -1,10 +1,10 @@
 #include "preview/frmHTMLWebster.h"
 
 #include "app/Program.h"
+#include "editor/InsertMarkup.h"
 #include "platform/Files.h"
 #include "platform/RichTextBox.h"
 #include "preview/PreviewFile.h"
-#include "site/frmSite.h"
 
 #include <QFileInfo>
 #include <QAbstractTextDocumentLayout>
@@ -52,8 +52,8 @@ void frmHTMLWebster::updateHTMLControl(const QString &tmpFile)
             Webster1->verticalScrollBar()->setValue(y);
         }
     }
-    if (Program &p = program(); p.activeSite && p.activeSite->Text1)
-        p.activeSite->Text1->setFocus();
+    if (RichTextBox *view = activeCodeView())
+        view->setFocus();
 }
 
 void frmHTMLWebster::closeEvent(QCloseEvent *e)

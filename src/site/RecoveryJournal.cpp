@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QUrl>
 
@@ -390,13 +389,7 @@ bool RecoveryJournal::Kept::sameAs(const Kept &o) const
 
 QString RecoveryJournal::defaultDirectory()
 {
-    const QString home = qEnvironmentVariable("PAGEWHIRL_HOME");
-    if (!home.isEmpty())
-        return QDir::cleanPath(QDir(home).absolutePath()) + QStringLiteral("/recovery");
-    QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (data.isEmpty())
-        data = QDir::homePath() + QStringLiteral("/.local/share/Pagewhirl");
-    return QDir::cleanPath(data) + QStringLiteral("/recovery");
+    return recoveryDirectory();
 }
 
 RecoveryJournal::RecoveryJournal(const QString &directory, QObject *parent)

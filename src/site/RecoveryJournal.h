@@ -60,8 +60,7 @@ public:
     explicit RecoveryJournal(const QString &directory, QObject *parent = nullptr);
     ~RecoveryJournal() override;
 
-    // PAGEWHIRL_HOME + "/recovery" when that is set, else the per-user data
-    // directory + "/recovery".
+    // recoveryDirectory() (platform/Files.h).
     static QString defaultDirectory();
 
     QString directory() const { return m_directory; }

@@ -29,8 +29,8 @@ public:
     virtual void popupInsertMenu(const QPoint &globalPos) = 0;
     // The hidden rich text buffer whose font the colouring passes copy.
     virtual RichTextBox *scratchBuffer() const = 0;
-    // The stored recent sites changed.
-    virtual void recentSitesChanged() = 0;
+    // A site was saved under a new name: it heads the recent sites.
+    virtual void addRecentSite(const QString &siteFile) = 0;
     // The program's caption, the title of its questions.
     virtual QString caption() const = 0;
 };

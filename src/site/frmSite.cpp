@@ -19,6 +19,8 @@
 #include <QCursor>
 #include <QDir>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTabBar>
 #include <algorithm>
@@ -80,7 +82,13 @@ frmSite::frmSite(SiteHost *host, QWidget *parent)
     });
     connect(Text1, &RichTextBox::keyPress, this, &frmSite::Text1_KeyPress);
     connect(Text1, &RichTextBox::plainTextChanged, this, &frmSite::codeViewEdited);
-    m_livePreview = new LivePreview(this);
+    m_livePreview = new LivePreview(
+        Text1, [this] { return program().activeSite == this; },
+        [this] {
+            writePreviewFile();
+            if (m_host)
+                m_host->refreshPreview();
+        });
     m_liveColouring = new LiveColouring(Text1, this);
     m_lineNumbers = new LineNumberGutter(Text1);
     m_highlights = new CodeHighlights(Text1);
@@ -356,6 +364,29 @@ QStringList frmSite::pendingCopies() const
 void frmSite::addPendingCopy(const QString &fileName)
 {
     List1->addItem(fileName);
+}
+
+QStringList frmSite::pageFiles() const
+{
+    QStringList out;
+    for (int i = 1; i <= kMaxPages; ++i) {
+        const PageRecord &page = site.page(i);
+        if (page.inUse() && !page.pageFile.isEmpty())
+            out << page.pageFile;
+    }
+    return out;
+}
+
+void frmSite::showPage(int page)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        if (sub->isMinimized())
+            sub->showNormal();
+        if (QMdiArea *area = sub->mdiArea())
+            area->setActiveSubWindow(sub);
+    }
+    if (currentPage != page)
+        Tab1->setCurrentIndex(page - 1);
 }
 
 void frmSite::clearPendingCopies()

@@ -5,6 +5,9 @@
 #include <QWidget>
 #include <vector>
 
+#include "check/CheckedSite.h"
+#include "dialogs/SiteTarget.h"
+#include "site/SaveSession.h"
 #include "site/SiteRecord.h"
 
 class CodeHighlights;
@@ -18,7 +21,7 @@ class SiteHost;
 
 // The child window in which one site is edited: one tab per page above the
 // code view of the current page.
-class frmSite : public QWidget
+class frmSite : public QWidget, public SiteTarget, public CheckedSite
 {
     Q_OBJECT
 
@@ -48,7 +51,21 @@ public:
     void activate();
     // Takes over the site read into workingSite and shows page 1.
     void initOpenedSite();
-    int firstFreeSlot() const { return site.firstFreeSlot(); }
+    int firstFreeSlot() const override { return site.firstFreeSlot(); }
+    bool hasRoomForPage() const override { return firstFreeSlot() <= kMaxPages; }
+
+    // What the editing commands, the dialogs and the problems panel use.
+    RichTextBox *codeView() const override { return Text1; }
+    QString siteFolder() const override { return site.siteDir; }
+    QStringList pageFiles() const override;
+    int shownPage() const override { return currentPage; }
+    QObject *siteObject() override { return this; }
+    QString siteName() const override { return site.siteName; }
+    bool pageInUse(int page) const override { return site.page(page).inUse(); }
+    QString pageCaption(int page) const override { return site.page(page).pageCaption; }
+    QString storedPageText(int page) const override { return site.page(page).pageText; }
+    bool switchingPages() const override { return tabSwitching; }
+    void showPage(int page) override;
 
     // Where this site's preview file lives.
     QString previewFilePath() const;
@@ -56,7 +73,7 @@ public:
     void writePreviewFile();
 
     // Snapshots, undo and redo of the current page.
-    void snapShot();
+    void snapShot() override;
     void Undo();
     void Redo();
     // Whether Undo and Redo would act on the current page now.
@@ -68,11 +85,11 @@ public:
 
     // Files named in pendingCopies.
     QStringList pendingCopies() const;
-    void addPendingCopy(const QString &fileName);
+    void addPendingCopy(const QString &fileName) override;
     void clearPendingCopies();
 
-    // Page operations (PageOperations.cpp).
-    void newPage();
+    // Page operations (frmSitePages.cpp).
+    void newPage() override;
     void addPage();
     void savePage();
     void saveAsPage();
@@ -93,7 +110,7 @@ public:
     // modified when the text changed, as a save or the close prompt needs it.
     void storeCurrentPage();
 
-    // Site file operations (SiteFile.cpp).
+    // Site file operations (frmSiteSave.cpp).
     bool isSiteModified() const { return site.isModified(); }
     void saveModifiedPages();
     // False (after telling the user) when the site file could not be written.
@@ -159,21 +176,6 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
-    // Opened by every save command. Only the outermost one stores the code
-    // view's text first and starts a fresh record of written pages and of
-    // failures, and tells the user of those failures when it ends.
-    class SaveScope
-    {
-    public:
-        explicit SaveScope(frmSite &site);
-        ~SaveScope();
-        SaveScope(const SaveScope &) = delete;
-        SaveScope &operator=(const SaveScope &) = delete;
-
-    private:
-        frmSite &m_site;
-    };
-
     void unload();
     void codeViewEdited();
     // Shows page currentPage in the code view: text, colours, caret, focus.
@@ -193,8 +195,6 @@ private:
     // Writes a page in the page file format to path; false (after telling
     // the user) when it failed.
     bool writePage(int index, const QString &path);
-    // Keeps a failure for the message at the end of the save command.
-    void reportSaveFailure(const QString &text);
     // An untitled site is saved first, after the notice; false when it
     // stays untitled.
     bool siteSavedFirst(const QString &notice);
@@ -223,8 +223,10 @@ private:
     LiveColouring *m_liveColouring = nullptr;
     LineNumberGutter *m_lineNumbers = nullptr;
     CodeHighlights *m_highlights = nullptr;
-    int m_saveDepth = 0;
-    bool m_batchSaving = false;   // saveModifiedPages: the caller writes the site file
-    QList<int> m_pagesWritten;
-    QStringList m_saveFailures;
+    // The save command under way: pages written, failures to tell.
+    SaveSession m_save {[this] { storeCurrentPage(); },
+                        [this] {
+                            forgetSavedChanges();
+                            updateChangeMarkers();
+                        }};
 };

@@ -27,11 +27,12 @@ declare -A floor=(
 # Folders that hold no code.
 declare -A nocode=([resources]=1)
 # Includes between two folders of one floor that are allowed: the tag and
-# character windows insert through the editor's insertion protocol; the
-# preview and publishing show and send what the site holds.
+# character windows insert through the editor's insertion protocol; a site
+# window writes its preview file and follows its typing with the preview;
+# publishing sends what the site holds.
 declare -A sideways=(
   [reference:editor]=1
-  [preview:site]=1
+  [site:preview]=1
   [publish:site]=1
 )
 # Headers every floor may include: the program-wide values and the toolbar

@@ -70,11 +70,11 @@ case_ stale_allow_line_fails 1 "names \"site/SiteFile.cpp app/frmMDI.h\", which 
 case_ forbidden_sideways_fails 1 "editor/Colouring.cpp includes check/MarkupCheck.h: goes sideways" "" -- \
   editor/Colouring.cpp:check/MarkupCheck.h
 
-case_ site_to_preview_is_sideways 1 "site/frmSite.cpp includes preview/LivePreview.h: goes sideways" "" -- \
-  site/frmSite.cpp:preview/LivePreview.h
+case_ preview_to_site_is_sideways 1 "preview/frmHTML.cpp includes site/frmSite.h: goes sideways" "" -- \
+  preview/frmHTML.cpp:site/frmSite.h
 
 case_ declared_sideways_pass 0 "" "" -- \
-  reference/frmTags.cpp:editor/InsertMarkup.h preview/frmHTML.cpp:site/frmSite.h \
+  reference/frmTags.cpp:editor/InsertMarkup.h site/frmSite.cpp:preview/LivePreview.h \
   publish/Upload.cpp:site/SiteRecord.h
 
 case_ folder_without_floor_fails 1 "extras/Thing.cpp is in no folder with a floor" "" -- \

@@ -26,39 +26,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 } // namespace
 
-frmSite::SaveScope::SaveScope(frmSite &site)
-    : m_site(site)
-{
-    if (m_site.m_saveDepth++ == 0) {
-        m_site.m_pagesWritten.clear();
-        m_site.m_saveFailures.clear();
-        m_site.storeCurrentPage();
-    }
-}
-
-frmSite::SaveScope::~SaveScope()
-{
-    if (--m_site.m_saveDepth > 0)
-        return;
-    m_site.forgetSavedChanges();
-    m_site.updateChangeMarkers();
-    if (m_site.m_saveFailures.isEmpty())
-        return;
-    // Everything that failed in one command is told at once, so a full disk
-    // does not answer a site of many pages with as many messages.
-    const QString text = m_site.m_saveFailures.size() == 1
-                             ? m_site.m_saveFailures.constFirst()
-                             : listForUser(QStringLiteral("Parts of the site could not be saved:"), m_site.m_saveFailures);
-    m_site.m_saveFailures.clear();
-    messageBox(text, MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Pagewhirl"));
-}
-
-void frmSite::reportSaveFailure(const QString &text)
-{
-    if (!m_saveFailures.contains(text))
-        m_saveFailures << text;
-}
-
 bool frmSite::writePage(int index, const QString &path)
 {
     PageRecord &page = site.page(index);
@@ -78,13 +45,13 @@ bool frmSite::writePage(int index, const QString &path)
         written = writeTextFile(path, content, page.encoding, &error);
     }
     if (!written) {
-        reportSaveFailure(QStringLiteral("The page could not be saved to \"") + path + QStringLiteral("\".") + kCrLf
+        m_save.reportFailure(QStringLiteral("The page could not be saved to \"") + path + QStringLiteral("\".") + kCrLf
                           + error);
         return false;
     }
     page.fileText = content;
     page.fileMissing = false;
-    m_pagesWritten << index;
+    m_save.pageWritten(index);
     emit pageFileSynced(index, path);
     return true;
 }
@@ -315,7 +282,7 @@ void frmSite::viewInBrowser()
 
 void frmSite::savePage()
 {
-    const SaveScope scope(*this);
+    const SaveSession::Scope scope(m_save);
     Program &p = program();
     // A page opened from its file is written there at once, whether or not
     // its site has a file yet.
@@ -335,14 +302,14 @@ void frmSite::savePage()
     if (!writePage(currentPage, current().pageFile))
         return;
     current().modified = 0;
-    if (!m_batchSaving)
+    if (!m_save.batchSaving())
         writeSiteFile();
     p.workingSite = site;
 }
 
 void frmSite::saveAsPage()
 {
-    const SaveScope scope(*this);
+    const SaveSession::Scope scope(m_save);
     Program &p = program();
     if (!siteSavedFirst(QStringLiteral("Current site hasn't been saved.")))
         return;
@@ -369,7 +336,7 @@ void frmSite::saveAsPage()
     page.modified = 0;
     Tab1->setTabText(currentPage - 1, shownCaption(page.pageCaption));
     Tab1->setTabData(currentPage - 1, page.pageFile);
-    if (!m_batchSaving)
+    if (!m_save.batchSaving())
         writeSiteFile();
     p.workingSite = site;
 }
