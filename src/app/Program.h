@@ -61,6 +61,8 @@ struct Program
     // Colouring and preview that follow every change of the text.
     bool liveColouring = false;
     bool livePreview = false;
+    // The preview outlines the element at the code view's caret.
+    bool followCaret = false;
     // Classic or HTML5 markup from the dialogs, format commands and new pages.
     MarkupStyle markupStyle = MarkupStyle::Classic;
     QString welcomeUrl = QStringLiteral("http://www.mossbrook.example/pagewhirl/");

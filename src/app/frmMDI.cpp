@@ -45,6 +45,7 @@
 #include "platform/Windows.h"
 #include "preview/frmHTML.h"
 #include "preview/frmHTMLWebster.h"
+#include "preview/PreviewSourceLink.h"
 #include "reference/frmCharacters.h"
 #include "reference/frmTags.h"
 #include "site/PageWatcher.h"
@@ -249,6 +250,9 @@ void frmMDI::createActions()
     }
     mnuViewRefresh = makeAction(this, tr("&Refresh Viewer"), "mnuViewRefresh", QKeySequence(Qt::CTRL | Qt::Key_R));
     connect(mnuViewRefresh, &QAction::triggered, this, &frmMDI::refreshViewer);
+    mnuViewFollowCaret = makeAction(this, tr("&Follow Caret"), "mnuViewFollowCaret");
+    mnuViewFollowCaret->setCheckable(true);
+    connect(mnuViewFollowCaret, &QAction::toggled, this, &frmMDI::setFollowCaret);
     mnuViewExternalBrowser = makeAction(this, tr("&Launch External Browser"), "mnuViewExternalBrowser",
                                         QKeySequence(Qt::CTRL | Qt::Key_B));
     // Hidden and without effect; its shortcut must not steal Ctrl+B from the
@@ -415,6 +419,7 @@ void frmMDI::createMenus()
     mnuView->addAction(mnuViewStatusBar);
     mnuView->addSeparator();
     mnuView->addAction(mnuViewRefresh);
+    mnuView->addAction(mnuViewFollowCaret);
     mnuView->addAction(mnuViewExternalBrowser);
 
     mnuInsert = bar->addMenu(tr("&Insert"));
@@ -755,6 +760,7 @@ void frmMDI::initApplication(const QString &commandLine)
     p.copyToPrivate = true;
     p.colorCoding = true;
     readSettings();
+    mnuViewFollowCaret->setChecked(p.followCaret);
 
     p.autoRefresh = true;
     p.autoLineBreak = false;
@@ -773,6 +779,7 @@ void frmMDI::initApplication(const QString &commandLine)
     if (p.useWebBrowser) {
         m_htmlViewer = new frmHTML(nullptr, p.deferViewerEngine);
         m_viewerSub = m_mdiArea->addSubWindow(m_htmlViewer);
+        connect(m_htmlViewer, &frmHTML::note, this, [this](const QString &text) { StatusBar1->showMessage(text, 15000); });
     } else {
         m_websterViewer = new frmHTMLWebster;
         m_viewerSub = m_mdiArea->addSubWindow(m_websterViewer);
@@ -973,6 +980,21 @@ void frmMDI::siteUnloaded(frmSite *, bool last)
 {
     if (last)
         closeLastSite();
+}
+
+void frmMDI::showSite(frmSite *site)
+{
+    for (QMdiSubWindow *sub : m_mdiArea->subWindowList())
+        if (sub->widget() == site)
+            m_mdiArea->setActiveSubWindow(sub);
+}
+
+void frmMDI::setFollowCaret(bool on)
+{
+    program().followCaret = on;
+    SettingsStore::saveSetting(QStringLiteral("Options"), QStringLiteral("Follow Caret"), flagText(on));
+    if (m_htmlViewer && m_htmlViewer->sourceLink())
+        m_htmlViewer->sourceLink()->setFollowCaret(on);
 }
 
 void frmMDI::refreshPreview()

@@ -48,6 +48,7 @@ public:
     void siteLoaded(frmSite *site, bool first) override;
     void siteUnloaded(frmSite *site, bool last) override;
     void refreshPreview() override;
+    void showSite(frmSite *site) override;
     void popupEditMenu(const QPoint &globalPos) override;
     void popupInsertMenu(const QPoint &globalPos) override;
     void recentSitesChanged() override;
@@ -138,6 +139,7 @@ public:
     QAction *mnuViewHTMLToolbar = nullptr;
     QAction *mnuViewStatusBar = nullptr;
     QAction *mnuViewRefresh = nullptr;
+    QAction *mnuViewFollowCaret = nullptr;
     QAction *mnuViewExternalBrowser = nullptr;
 
     // Insert menu.
@@ -254,6 +256,8 @@ public slots:
 
     // View menu.
     void toggleViewer();
+    // View > Follow Caret: stored at once and handed to the viewer.
+    void setFollowCaret(bool on);
     void togglePanel(int which);
     void refreshViewer();
 

@@ -22,6 +22,8 @@ public:
     virtual void siteLoaded(frmSite *site, bool first) = 0;
     // A site window is going; last: it was the only one.
     virtual void siteUnloaded(frmSite *site, bool last) = 0;
+    // Brings a site window to the front as the active one.
+    virtual void showSite(frmSite *site) = 0;
     // Shows the preview file in the viewer.
     virtual void refreshPreview() = 0;
     // The code view's pop-up menu (the Edit menu) and the Insert menu.
