@@ -219,7 +219,7 @@ void TestPreviewMap::followCaretOutlinesElement()
     // The frame comes to lie just around the picture.
     const auto aroundPicture = [&] {
         return link->outlineShown() && link->outlineRect().contains(pic)
-            && pic.adjusted(-8, -8, 8, 8).contains(link->outlineRect());
+            && pic.adjusted(-10, -10, 10, 10).contains(link->outlineRect());
     };
     s->Text1->setSelStart(int(page.indexOf(QStringLiteral("id=pic"))));
     QTRY_VERIFY_WITH_TIMEOUT(aroundPicture(), 20000);

@@ -250,7 +250,7 @@ void frmMDI::createActions()
     }
     mnuViewRefresh = makeAction(this, tr("&Refresh Viewer"), "mnuViewRefresh", QKeySequence(Qt::CTRL | Qt::Key_R));
     connect(mnuViewRefresh, &QAction::triggered, this, &frmMDI::refreshViewer);
-    mnuViewFollowCaret = makeAction(this, tr("&Follow Caret"), "mnuViewFollowCaret");
+    mnuViewFollowCaret = makeAction(this, tr("Follow &Caret"), "mnuViewFollowCaret");
     mnuViewFollowCaret->setCheckable(true);
     connect(mnuViewFollowCaret, &QAction::toggled, this, &frmMDI::setFollowCaret);
     mnuViewExternalBrowser = makeAction(this, tr("&Launch External Browser"), "mnuViewExternalBrowser",

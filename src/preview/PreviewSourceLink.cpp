@@ -432,7 +432,7 @@ void PreviewSourceLink::placeOutline(int element, bool scroll)
             }
             const qreal zoom = self->m_view->zoomFactor() > 0 ? self->m_view->zoomFactor() : 1.0;
             const QRectF css(r[0].toReal(), r[1].toReal(), r[2].toReal(), r[3].toReal());
-            const int m = PreviewOutline::kWidth;
+            const int m = PreviewOutline::kWidth + 1;
             const QRect box = QRectF(css.topLeft() * zoom, css.size() * zoom).toAlignedRect().adjusted(-m, -m, m, m);
             self->m_outline->setGeometry(box);
             self->m_outline->setVisible(box.intersects(self->m_view->rect()));
