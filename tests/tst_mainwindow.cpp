@@ -259,7 +259,7 @@ void TestMainWindow::menuLayout()
              QStringLiteral("&Undo|&Redo|-|Cu&t|&Copy|&Paste|-|&Find And Replace ...|Find &Next|Find &Previous|Color HTML Co&de|"
                             "Comment &Out Region|-|&Select All"));
     QCOMPARE(captionsOf(mdi->mnuView),
-             QStringLiteral("&HTMLViewer|-|&Formatting Toolbar|H&TML Toolbar|&Status Bar|-|&Refresh Viewer|"
+             QStringLiteral("&HTMLViewer|-|&Formatting Toolbar|H&TML Toolbar|&Status Bar|-|&Refresh Viewer|Follow &Caret|"
                             "&Launch External Browser(hidden)"));
     const QString insert = captionsOf(mdi->mnuInsert);
     QVERIFY2(insert.startsWith(QStringLiteral("H&ypertext Link ...|-|>Multime&dia object|>&Table|>&Form|>&List|"

@@ -15,6 +15,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
+#include <utility>
 
 namespace {
 
@@ -267,6 +268,8 @@ void PreviewSourceLink::buildMap(const QVariant &elements, quint64 generation)
     m_map = PreviewMap(m_tags, parseElements(elements.toString()));
     m_mapReady = true;
     emit mapBuilt();
+    if (m_pendingClick)
+        showInCode(*std::exchange(m_pendingClick, std::nullopt));
     if (m_followCaret)
         followCaret();
 }
@@ -283,8 +286,10 @@ void PreviewSourceLink::showContextMenu(const QPoint &pos)
 
 void PreviewSourceLink::showInCode(const QPoint &viewPos)
 {
+    // A click while the page loads (bringing the site window forward
+    // refreshes the viewer) is answered from the map of the page it shows.
     if (!m_mapReady) {
-        emit note(QStringLiteral("The preview is not loaded yet: nothing to show in the code."));
+        m_pendingClick = viewPos;
         return;
     }
     const qreal zoom = m_view->zoomFactor() > 0 ? m_view->zoomFactor() : 1.0;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTimer>
 #include <QVariant>
+#include <optional>
 
 class QAction;
 class QWebEngineView;
@@ -42,7 +43,7 @@ public:
     const PreviewMap &map() const { return m_map; }
 
     // The element at a point of the view (in the view's pixels) shown in
-    // the code view.
+    // the code view; while a page loads, once its map is built.
     void showInCode(const QPoint &viewPos);
 
     // Follow Caret on or off; off takes the outline away.
@@ -84,6 +85,7 @@ private:
     PreviewOutline *m_outline;
     QAction *m_showInCode = nullptr;
     QPoint m_menuPos;
+    std::optional<QPoint> m_pendingClick;
     QString m_text;
     QPointer<frmSite> m_site;
     int m_page = 0;

@@ -65,8 +65,8 @@ read -r px py < <(centre_of "$E2E_TMP/again.png" '#FF0000')
 ctrl_click "$px" "$py"
 keys Left Right Right
 check "the picture is outlined" wait_screen 10 "$E2E_TMP/outlined.png" outlined
-keys ctrl+Home
-check "the outline follows the caret to <HTML>, away from the picture" wait_screen 10 "$E2E_TMP/moved.png" picture_shown
+keys ctrl+End
+check "out of every start tag, the outline goes" wait_screen 10 "$E2E_TMP/moved.png" not outlined
 menu f x
 check "the close prompt asks about the change" answer_message '^Pagewhirl$' alt+n
 check "exit ends the program" app_wait_exit 20
