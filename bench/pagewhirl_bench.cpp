@@ -12,6 +12,7 @@
 #include "LiteralColouring.h"
 #include "LiveEditing.h"
 #include "PageGenerator.h"
+#include "PreviewMapBench.h"
 #include "SiteMemory.h"
 #include "StartupBench.h"
 
@@ -78,6 +79,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (const int rc = runBigOpenIfAsked(argc, argv); rc >= 0)
+        return rc;
+    if (const int rc = runPreviewMapIfAsked(argc, argv); rc >= 0)
         return rc;
     if (const int code = runHostileSizesProcess(argc, argv); code >= 0)
         return code;
@@ -264,6 +267,17 @@ int main(int argc, char **argv)
         std::fputs(child.readAllStandardOutput().constData(), stdout);
         std::fflush(stdout);
         check(finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, "full site measured");
+    }
+
+    {
+        // The preview map figures need the browser engine: a process of their own.
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kPreviewMapSwitch)});
+        const bool finished = child.waitForFinished(600000);
+        std::fputs(child.readAllStandardOutput().constData(), stdout);
+        std::fflush(stdout);
+        check(finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, "preview map measured");
     }
 
     check(runStartupBench(), "start-up measured");

@@ -261,7 +261,7 @@ void TestMainWindow::menuLayout()
                             "Comment &Out Region|-|&Go to Line...|Go to &Matching Tag|-|&Select All"));
     QCOMPARE(captionsOf(mdi->mnuView),
              QStringLiteral("&HTMLViewer|-|&Formatting Toolbar|H&TML Toolbar|&Status Bar|-|&Line Numbers|&Word Wrap|-|&Refresh Viewer|"
-                            "View in &Browser"));
+                            "Follow &Caret|View in &Browser"));
     const QString insert = captionsOf(mdi->mnuInsert);
     QVERIFY2(insert.startsWith(QStringLiteral("H&ypertext Link ...|-|>Multime&dia object|>&Table|>&Form|>&List|"
                                               ">&Header|Mar&quee ...|Horizont&al Line|-|Active&X Control ...|"

@@ -170,6 +170,8 @@ std::vector<CommandRow> makeRows()
          nullptr, {}, Checkable},
         {&frmMDI::mnuViewRefresh, "mnuViewRefresh", "&Refresh Viewer", "Ctrl+R", &frmMDI::updatePreview, Gate::Site,
          nullptr, {1, RefreshViewer, "Refresh Viewer", "refresh"}},
+        {&frmMDI::mnuViewFollowCaret, "mnuViewFollowCaret", "Follow &Caret", nullptr, nullptr, Gate::Always, nullptr,
+         {}, Checkable},
         {&frmMDI::mnuViewInBrowser, "mnuViewInBrowser", "View in &Browser", "F12", onSite(&frmSite::viewInBrowser),
          Gate::Site},
 
@@ -398,7 +400,7 @@ void buildMenus(frmMDI &mdi)
     mdi.mnuView = menu(nullptr, bar, QObject::tr("&View"), "mnuView");
     fill(mdi.mnuView, {mdi.mnuViewHTMLViewer, nullptr, mdi.mnuViewFormattingToolbar, mdi.mnuViewHTMLToolbar,
                        mdi.mnuViewStatusBar, nullptr, mdi.mnuViewLineNumbers, mdi.mnuViewWordWrap, nullptr,
-                       mdi.mnuViewRefresh, mdi.mnuViewInBrowser});
+                       mdi.mnuViewRefresh, mdi.mnuViewFollowCaret, mdi.mnuViewInBrowser});
 
     mdi.mnuInsert = menu(nullptr, bar, QObject::tr("&Insert"), "mnuInsert");
     fill(mdi.mnuInsert, {mdi.mnuInsertHypertextLink, nullptr});

@@ -25,6 +25,11 @@ EditTarget *Program::editTarget() const
     return siteTarget();
 }
 
+CheckedSite *Program::checkedSite() const
+{
+    return siteCount > 0 ? activeSite.data() : nullptr;
+}
+
 void resetProgram()
 {
     g_program = std::make_unique<Program>();

@@ -10,6 +10,7 @@
 #include "site/SiteRecord.h"
 
 class EditTarget;
+class CheckedSite;
 class frmMDI;
 class frmSite;
 class PageWatcher;
@@ -66,6 +67,8 @@ struct Program
     // The code view's line-number gutter and its wrapping of long lines.
     bool lineNumbers = true;
     bool wordWrap = false;
+    // The preview outlines the element at the code view's caret.
+    bool followCaret = false;
     // Classic or HTML5 markup from the dialogs, format commands and new pages.
     MarkupStyle markupStyle = MarkupStyle::Classic;
     QString welcomeUrl = QStringLiteral("http://www.mossbrook.example/pagewhirl/");
@@ -77,6 +80,8 @@ struct Program
     // while no site window is open.
     EditTarget *editTarget() const;
     SiteTarget *siteTarget() const;
+    // The active site as the preview and the problems panel see it.
+    CheckedSite *checkedSite() const;
     // Used by the main window's own code only.
     QPointer<frmMDI> mainWindow;
     // The window that dialogs stand over.

@@ -61,6 +61,7 @@ void readLiveEditing()
     bool ok = false;
     p.liveColouring = parseFlag(get("Live Colouring"), &ok) && ok;
     p.livePreview = parseFlag(get("Live Preview"), &ok) && ok;
+    p.followCaret = parseFlag(get("Follow Caret"), &ok) && ok;
 }
 
 // The code view's display switches: an unreadable value keeps the default.
@@ -143,6 +144,7 @@ void saveSettings()
     SettingsStore::saveSetting(kOptions, QStringLiteral("Color Coding"), flagText(p.colorCoding));
     SettingsStore::saveSetting(kOptions, QStringLiteral("Live Colouring"), flagText(p.liveColouring));
     SettingsStore::saveSetting(kOptions, QStringLiteral("Live Preview"), flagText(p.livePreview));
+    SettingsStore::saveSetting(kOptions, QStringLiteral("Follow Caret"), flagText(p.followCaret));
     SettingsStore::saveSetting(kOptions, QStringLiteral("Markup Style"), markupStyleText(p.markupStyle));
     SettingsStore::saveSetting(kOptions, QStringLiteral("Line Numbers"), flagText(p.lineNumbers));
     SettingsStore::saveSetting(kOptions, QStringLiteral("Word Wrap"), flagText(p.wordWrap));

@@ -34,6 +34,7 @@
 #include "platform/Windows.h"
 #include "preview/frmHTML.h"
 #include "preview/frmHTMLWebster.h"
+#include "preview/PreviewSourceLink.h"
 #include "reference/frmCharacters.h"
 #include "reference/frmTags.h"
 #include "site/PageWatcher.h"
@@ -103,6 +104,7 @@ frmMDI::frmMDI(QWidget *parent)
 
     std::vector<BoundCommand> commands = createMenuEntries(*this);
     buildMenus(*this);
+    connect(mnuViewFollowCaret, &QAction::toggled, this, &frmMDI::setFollowCaret);
     connect(mnuFile, &QMenu::aboutToShow, this, &frmMDI::updatePublishAction);
     connect(mnuWindow, &QMenu::aboutToShow, this, &frmMDI::updateWindowMenu);
     updateWindowMenu();
@@ -336,6 +338,7 @@ void frmMDI::initApplication(const QStringList &files)
     p.copyToPrivate = true;
     p.colorCoding = true;
     readSettings();
+    mnuViewFollowCaret->setChecked(p.followCaret);
 
     p.autoRefresh = true;
     p.autoLineBreak = false;
@@ -356,6 +359,7 @@ void frmMDI::initApplication(const QStringList &files)
     if (p.useWebBrowser) {
         m_htmlViewer = new frmHTML(nullptr, p.deferViewerEngine);
         m_viewerSub = m_mdiArea->addSubWindow(m_htmlViewer);
+        connect(m_htmlViewer, &frmHTML::note, this, [this](const QString &text) { StatusBar1->showMessage(text, 15000); });
     } else {
         m_websterViewer = new frmHTMLWebster;
         m_viewerSub = m_mdiArea->addSubWindow(m_websterViewer);
@@ -538,6 +542,14 @@ void frmMDI::siteUnloaded(frmSite *, bool last)
 {
     if (last)
         closeLastSite();
+}
+
+void frmMDI::setFollowCaret(bool on)
+{
+    program().followCaret = on;
+    SettingsStore::saveSetting(QStringLiteral("Options"), QStringLiteral("Follow Caret"), flagText(on));
+    if (m_htmlViewer && m_htmlViewer->sourceLink())
+        m_htmlViewer->sourceLink()->setFollowCaret(on);
 }
 
 void frmMDI::refreshPreview()

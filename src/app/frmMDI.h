@@ -149,6 +149,7 @@ public:
     QAction *mnuViewLineNumbers = nullptr;
     QAction *mnuViewWordWrap = nullptr;
     QAction *mnuViewInBrowser = nullptr;
+    QAction *mnuViewFollowCaret = nullptr;
 
     // Insert menu.
     QMenu *mnuInsert = nullptr;
@@ -261,6 +262,8 @@ public slots:
     void toggleWordWrap();
     // The caret's line and column in the status bar.
     void updateCaretPanel();
+    // View > Follow Caret: stored at once and handed to the viewer.
+    void setFollowCaret(bool on);
     void togglePanel(int which);
 
     // Insert menu.

@@ -9,6 +9,8 @@
 #include "preview/PreviewFile.h"
 #include "preview/PreviewGuard.h"
 #include "preview/PreviewScheme.h"
+#include "preview/PreviewSourceLink.h"
+#include "check/CheckedSite.h"
 
 #include <QFileInfo>
 #include <QResizeEvent>
@@ -57,6 +59,9 @@ void frmHTML::createEngine()
     settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     settings->setDefaultTextEncoding(QStringLiteral("utf-8"));
     WebBrowser1->setPage(page);
+    m_sourceLink = new PreviewSourceLink(WebBrowser1);
+    m_sourceLink->setFollowCaret(program().followCaret);
+    connect(m_sourceLink, &PreviewSourceLink::note, this, &frmHTML::note);
     connect(WebBrowser1, &QWebEngineView::titleChanged, this,
             [this](const QString &title) { setWindowTitle(captionForTitle(title, m_loadedFile)); });
     WebBrowser1->setGeometry(rect());
@@ -102,7 +107,10 @@ void frmHTML::updateHTMLControl(const QString &tmpFile)
     const QStringList picked = pickedFiles();
     m_guard->setPickedFiles(QSet<QString>(picked.begin(), picked.end()));
     // The page as written, or as it would have been where it could not be.
-    const QByteArray page = QByteArray("\xEF\xBB\xBF") + readPreview(tmpFile).toUtf8();
+    const QString text = readPreview(tmpFile);
+    const QByteArray page = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    CheckedSite *site = p.checkedSite();
+    m_sourceLink->pageShown(text, site, site ? site->shownPage() : 0);
     const QUrl url = m_scheme->show(tmpFile, page, folders);
     if (WebBrowser1->url() == url)
         WebBrowser1->reload();

@@ -6,6 +6,7 @@ class QWebEngineView;
 class QWebEngineProfile;
 class PreviewGuard;
 class PreviewSchemeHandler;
+class PreviewSourceLink;
 
 // The preview window on the browser engine.
 class frmHTML : public QWidget
@@ -20,6 +21,11 @@ public:
     ~frmHTML() override;
 
     void createEngine();
+signals:
+    // A message for the status bar.
+    void note(const QString &text);
+
+public:
     bool engineCreated() const { return WebBrowser1 != nullptr; }
 
     QWebEngineView *WebBrowser1 = nullptr;
@@ -29,6 +35,10 @@ public:
     // focus back to the active site's code view. The engine reads the file's
     // encoding from its byte order mark.
     void updateHTMLControl(const QString &tmpFile);
+
+    // The link between the shown page and its source; null until the
+    // engine is up.
+    PreviewSourceLink *sourceLink() const { return m_sourceLink; }
 
     // The caption for a title the engine reports.
     static QString captionForTitle(const QString &title, const QString &loadedFile);
@@ -42,6 +52,7 @@ private:
     QWebEngineProfile *m_profile = nullptr;
     PreviewGuard *m_guard = nullptr;
     PreviewSchemeHandler *m_scheme = nullptr;
+    PreviewSourceLink *m_sourceLink = nullptr;
     QString m_loadedFile;
     QString m_pendingFile;
 };
