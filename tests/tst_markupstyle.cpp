@@ -20,6 +20,7 @@
 #include "site/frmSite.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -129,7 +130,11 @@ void TestMarkupStyle::optionIsStoredAndRebuildsTheSkeleton()
     {
         frmOptions dlg;
         QVERIFY(dlg.optMarkupStyle[0]->isChecked());
+        QVERIFY(dlg.cmbCheckDoctype->isEnabled());
         dlg.optMarkupStyle[1]->setChecked(true);
+        // Modern checks a page without a document type as HTML5 whatever
+        // the assumed type says, so that choice is off.
+        QVERIFY(!dlg.cmbCheckDoctype->isEnabled());
         dlg.cmdOK->click();
     }
     QCOMPARE(SettingsStore::getSetting(QStringLiteral("Options"), QStringLiteral("Markup Style")), QStringLiteral("Modern"));
@@ -144,7 +149,9 @@ void TestMarkupStyle::optionIsStoredAndRebuildsTheSkeleton()
     {
         frmOptions dlg;
         QVERIFY(dlg.optMarkupStyle[1]->isChecked());
+        QVERIFY(!dlg.cmbCheckDoctype->isEnabled());
         dlg.optMarkupStyle[0]->setChecked(true);
+        QVERIFY(dlg.cmbCheckDoctype->isEnabled());
         dlg.cmdOK->click();
     }
     QCOMPARE(SettingsStore::getSetting(QStringLiteral("Options"), QStringLiteral("Markup Style")), QStringLiteral("Classic"));
