@@ -1,5 +1,5 @@
 #include "DialogTests.h"
-
+#include "ModernRows.h"
 #include "app/Program.h"
 #include "app/frmMDI.h"
 #include "dialogs/DialogSupport.h"
@@ -69,6 +69,8 @@ void TestDialogsForm::composeFormDefinition_data()
         << FormFields {QStringLiteral("mailto:a@b.example"), QStringLiteral("GET"), QString()}
         << crlf + QStringLiteral("<FORM ACTION=\"mailto:a@b.example\" METHOD=\"GET\" ENCTYPE=\"\">") + crlf + crlf
                + QStringLiteral("</FORM>") + crlf;
+    for (const ModernRow<FormFields> &r : modernFormDefinitionRows())
+        QTest::newRow(r.name) << r.input << r.expected;
 }
 
 void TestDialogsForm::composeFormDefinition()
@@ -157,6 +159,9 @@ void TestDialogsForm::composeFormField_data()
     FormFieldFields empty = field("SELECT");
     empty.size = QStringLiteral("3");
     QTest::newRow("selection list without entries") << empty << QStringLiteral("<SELECT SIZE=\"3\">\r\n</SELECT>\r\n");
+
+    for (const ModernRow<FormFieldFields> &r : modernFormFieldRows())
+        QTest::newRow(r.name) << r.input << r.expected;
 }
 
 void TestDialogsForm::composeFormField()

@@ -1,4 +1,5 @@
 #include "TestHarness.h"
+#include "ModernRows.h"
 
 #include "app/Program.h"
 #include "app/frmMDI.h"
@@ -213,6 +214,9 @@ void TestImageDialog::composeImage_data()
     windows.copyToPrivate = false;
     windows.source = QStringLiteral("C:\\Media\\pic.gif");
     QTest::newRow("copy off, backslashes kept") << windows << "<IMG SRC=\"file:///C:\\Media\\pic.gif\">";
+
+    for (const ModernRow<ImageFields> &r : modernImageRows())
+        QTest::newRow(r.name) << r.input << r.expected;
 }
 
 void TestImageDialog::composeImage()

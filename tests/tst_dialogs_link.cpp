@@ -1,4 +1,5 @@
 #include "TestHarness.h"
+#include "ModernRows.h"
 
 #include "app/Program.h"
 #include "app/frmMDI.h"
@@ -93,14 +94,18 @@ void TestLinkDialog::composeAnchor_data()
     QTest::addColumn<QString>("attribute");
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("description");
+    QTest::addColumn<MarkupStyle>("style");
     QTest::addColumn<QString>("anchor");
 
-    QTest::newRow("link") << "HREF" << "http://example.org" << "Example"
+    const MarkupStyle classic = MarkupStyle::Classic;
+    QTest::newRow("link") << "HREF" << "http://example.org" << "Example" << classic
                           << "<A HREF=\"http://example.org\"> Example</A>";
-    QTest::newRow("named anchor, no description") << "NAME" << "top" << ""
+    QTest::newRow("named anchor, no description") << "NAME" << "top" << "" << classic
                                                   << "<A NAME=\"top\"> </A>";
-    QTest::newRow("description kept as given") << "HREF" << "a.html" << " two  words "
+    QTest::newRow("description kept as given") << "HREF" << "a.html" << " two  words " << classic
                                                << "<A HREF=\"a.html\">  two  words </A>";
+    for (const ModernRow<LinkFields> &r : modernAnchorRows())
+        QTest::newRow(r.name) << r.input.anchorAttribute << r.input.url << r.input.description << r.input.style << r.expected;
 }
 
 void TestLinkDialog::composeAnchor()
@@ -108,8 +113,9 @@ void TestLinkDialog::composeAnchor()
     QFETCH(QString, attribute);
     QFETCH(QString, url);
     QFETCH(QString, description);
+    QFETCH(MarkupStyle, style);
     QFETCH(QString, anchor);
-    QCOMPARE(::composeAnchor({attribute, url, description}), anchor);
+    QCOMPARE(::composeAnchor({attribute, url, description, style}), anchor);
 }
 
 void TestLinkDialog::wrapsSelectionFromMenu()

@@ -1,4 +1,5 @@
 #include "TestHarness.h"
+#include "ModernRows.h"
 
 #include "app/Program.h"
 #include "app/frmMDI.h"
@@ -70,6 +71,9 @@ void TestListsDialog::composeList_data()
         << ListFields {"image", "red", true, "", ""} << "<UL>\r\n  <IMG SRC=\"Private/\">red<BR>\r\n</UL>\r\n";
     QTest::newRow("image never picked, copying off")
         << ListFields {"image", "red", false, "", ""} << "<UL>\r\n  <IMG SRC=\"file:///\">red<BR>\r\n</UL>\r\n";
+
+    for (const ModernRow<ListFields> &r : modernListRows())
+        QTest::newRow(r.name) << r.input << r.expected;
 }
 
 void TestListsDialog::composeList()

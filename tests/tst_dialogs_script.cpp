@@ -1,4 +1,5 @@
 #include "TestHarness.h"
+#include "ModernRows.h"
 #include "app/Program.h"
 #include "app/frmMDI.h"
 #include "dialogs/frmScript.h"
@@ -28,29 +29,34 @@ void TestScriptDialog::composeScript_data()
     QTest::addColumn<QString>("script");
     QTest::addColumn<bool>("javaScript");
     QTest::addColumn<Params>("params");
+    QTest::addColumn<MarkupStyle>("style");
     QTest::addColumn<QString>("expected");
 
+    const MarkupStyle classic = MarkupStyle::Classic;
+
     QTest::newRow("javascript, one line, no parameters")
-        << "alert(1);" << true << Params {}
+        << "alert(1);" << true << Params {} << classic
         << "<SCRIPT LANGUAGE=\"JavaScript\"><!--\r\nalert(1);\r\n//--></SCRIPT>\r\n";
     QTest::newRow("vbscript closes without the slashes")
-        << "MsgBox 1" << false << Params {}
+        << "MsgBox 1" << false << Params {} << classic
         << "<SCRIPT LANGUAGE=\"VBScript\"><!--\r\nMsgBox 1\r\n--></SCRIPT>\r\n";
     QTest::newRow("parameters in row order, name then value")
-        << "x" << true << Params {{"ID", "s1"}, {"DEFER", "yes"}}
+        << "x" << true << Params {{"ID", "s1"}, {"DEFER", "yes"}} << classic
         << "<SCRIPT LANGUAGE=\"JavaScript\" ID=\"s1\" DEFER=\"yes\"><!--\r\nx\r\n//--></SCRIPT>\r\n";
     QTest::newRow("half-filled rows add nothing")
-        << "x" << false << Params {{"ID", ""}, {"", "lost"}, {"SRC", "a.vbs"}}
+        << "x" << false << Params {{"ID", ""}, {"", "lost"}, {"SRC", "a.vbs"}} << classic
         << "<SCRIPT LANGUAGE=\"VBScript\" SRC=\"a.vbs\"><!--\r\nx\r\n--></SCRIPT>\r\n";
     QTest::newRow("multi-line script keeps its lines")
-        << "var a;\r\nvar b;" << true << Params {}
+        << "var a;\r\nvar b;" << true << Params {} << classic
         << "<SCRIPT LANGUAGE=\"JavaScript\"><!--\r\nvar a;\r\nvar b;\r\n//--></SCRIPT>\r\n";
     QTest::newRow("spaces only is a script")
-        << "   " << true << Params {}
+        << "   " << true << Params {} << classic
         << "<SCRIPT LANGUAGE=\"JavaScript\"><!--\r\n   \r\n//--></SCRIPT>\r\n";
     QTest::newRow("comment end and closing tag in the script are kept")
-        << "a('-->');</SCRIPT>" << true << Params {}
+        << "a('-->');</SCRIPT>" << true << Params {} << classic
         << "<SCRIPT LANGUAGE=\"JavaScript\"><!--\r\na('-->');</SCRIPT>\r\n//--></SCRIPT>\r\n";
+    for (const ModernRow<ScriptFields> &r : modernScriptRows())
+        QTest::newRow(r.name) << r.input.script << r.input.javaScript << r.input.params << r.input.style << r.expected;
 }
 
 void TestScriptDialog::composeScript()
@@ -58,11 +64,13 @@ void TestScriptDialog::composeScript()
     QFETCH(QString, script);
     QFETCH(bool, javaScript);
     QFETCH(Params, params);
+    QFETCH(MarkupStyle, style);
     QFETCH(QString, expected);
     ScriptFields f;
     f.script = script;
     f.javaScript = javaScript;
     f.params = params;
+    f.style = style;
     QCOMPARE(::composeScript(f), expected);
 }
 

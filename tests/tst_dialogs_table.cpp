@@ -1,5 +1,5 @@
 #include "DialogTests.h"
-
+#include "ModernRows.h"
 #include "app/Program.h"
 #include "app/frmMDI.h"
 #include "dialogs/frmFormObjects.h"
@@ -118,6 +118,9 @@ void TestDialogsTable::composeTable_data()
         << captionOnly
         << crlf + lines({QStringLiteral("<TABLE>"), QStringLiteral("<CAPTION ALIGN=\"Bottom\"> Prices </CAPTION>"),
                          QStringLiteral("</TABLE>")});
+
+    for (const ModernRow<TableFields> &r : modernTableRows())
+        QTest::newRow(r.name) << r.input << r.expected;
 }
 
 void TestDialogsTable::composeTable()

@@ -1,4 +1,5 @@
 #include "TestHarness.h"
+#include "ModernRows.h"
 
 #include "app/Program.h"
 #include "app/frmMDI.h"
@@ -56,40 +57,50 @@ void TestFormatting::formatButtons_data()
 {
     QTest::addColumn<int>("button");
     QTest::addColumn<QString>("selected");
+    QTest::addColumn<MarkupStyle>("style");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("bold, nothing selected") << 5 << QString() << QStringLiteral("<B></B>");
-    QTest::newRow("bold") << 5 << kWord << QStringLiteral("<B>word</B>");
-    QTest::newRow("italic") << 6 << kWord << QStringLiteral("<I>word</I>");
-    QTest::newRow("underline") << 7 << kWord << QStringLiteral("<U>word</U>");
-    QTest::newRow("align left") << 13 << kWord << QStringLiteral("<P ALIGN=\"LEFT\">word</P>");
-    QTest::newRow("align center") << 14 << kWord << QStringLiteral("<P ALIGN=\"CENTER\">word</P>");
-    QTest::newRow("align right") << 15 << kWord << QStringLiteral("<P ALIGN=\"RIGHT\">word</P>");
-    QTest::newRow("align right, nothing selected") << 15 << QString() << QStringLiteral("<P ALIGN=\"RIGHT\"></P>");
-    QTest::newRow("align top: attribute glued to the word") << 17 << kWord << QStringLiteral(" VALIGN=\"TOP\"word");
-    QTest::newRow("align middle") << 18 << kWord << QStringLiteral(" VALIGN=\"MIDDLE\"word");
-    QTest::newRow("align bottom, nothing selected") << 19 << QString() << QStringLiteral(" VALIGN=\"BOTTOM\"");
-    QTest::newRow("line break replaces the word") << 25 << kWord << QStringLiteral("<BR>\r\n");
-    QTest::newRow("line break, nothing selected") << 25 << QString() << QStringLiteral("<BR>\r\n");
-    QTest::newRow("two lines selected, bold") << 5 << QStringLiteral("a\r\nb") << QStringLiteral("<B>a\r\nb</B>");
-    QTest::newRow("cut is no format button") << 9 << kWord << kNone;
-    QTest::newRow("separator") << 4 << kWord << kNone;
-    QTest::newRow("past the last button") << 26 << kWord << kNone;
+    const MarkupStyle classic = MarkupStyle::Classic;
+
+    QTest::newRow("bold, nothing selected") << 5 << QString() << classic << QStringLiteral("<B></B>");
+    QTest::newRow("bold") << 5 << kWord << classic << QStringLiteral("<B>word</B>");
+    QTest::newRow("italic") << 6 << kWord << classic << QStringLiteral("<I>word</I>");
+    QTest::newRow("underline") << 7 << kWord << classic << QStringLiteral("<U>word</U>");
+    QTest::newRow("align left") << 13 << kWord << classic << QStringLiteral("<P ALIGN=\"LEFT\">word</P>");
+    QTest::newRow("align center") << 14 << kWord << classic << QStringLiteral("<P ALIGN=\"CENTER\">word</P>");
+    QTest::newRow("align right") << 15 << kWord << classic << QStringLiteral("<P ALIGN=\"RIGHT\">word</P>");
+    QTest::newRow("align right, nothing selected") << 15 << QString() << classic << QStringLiteral("<P ALIGN=\"RIGHT\"></P>");
+    QTest::newRow("align top: attribute glued to the word") << 17 << kWord << classic << QStringLiteral(" VALIGN=\"TOP\"word");
+    QTest::newRow("align middle") << 18 << kWord << classic << QStringLiteral(" VALIGN=\"MIDDLE\"word");
+    QTest::newRow("align bottom, nothing selected") << 19 << QString() << classic << QStringLiteral(" VALIGN=\"BOTTOM\"");
+    QTest::newRow("line break replaces the word") << 25 << kWord << classic << QStringLiteral("<BR>\r\n");
+    QTest::newRow("line break, nothing selected") << 25 << QString() << classic << QStringLiteral("<BR>\r\n");
+    QTest::newRow("two lines selected, bold") << 5 << QStringLiteral("a\r\nb") << classic << QStringLiteral("<B>a\r\nb</B>");
+    QTest::newRow("cut is no format button") << 9 << kWord << classic << kNone;
+    QTest::newRow("separator") << 4 << kWord << classic << kNone;
+    QTest::newRow("past the last button") << 26 << kWord << classic << kNone;
+
+    for (const ModernRow<FormatButtonInput> &r : modernFormatButtonRows())
+        QTest::newRow(r.name) << r.input.button << r.input.selected << MarkupStyle::Modern << r.expected;
 }
 
 void TestFormatting::formatButtons()
 {
     QFETCH(int, button);
     QFETCH(QString, selected);
+    QFETCH(MarkupStyle, style);
     QFETCH(QString, expected);
-    QCOMPARE(orNone(composeFormatButton(button, selected)), expected);
+    QCOMPARE(orNone(composeFormatButton(button, selected, style)), expected);
 }
 
 void TestFormatting::listAndHeadingTags_data()
 {
     QTest::addColumn<QString>("list");
     QTest::addColumn<int>("position");
+    QTest::addColumn<MarkupStyle>("style");
     QTest::addColumn<QString>("expected");
+
+    const MarkupStyle classic = MarkupStyle::Classic;
 
     const QStringList formats = {"BIG", "SMALL", "STRIKE", "SUP", "SUB", "CITE", "CODE", "DFN",
                                  "EM", "KBD", "SAMP", "STRONG", "VAR", "ADDRESS", "BLINK"};
@@ -98,31 +109,32 @@ void TestFormatting::listAndHeadingTags_data()
                                        "Sample", "Strong", "Variable", "Address", "Blink"};
     for (int i = 0; i < formats.size(); ++i)
         QTest::addRow("text format %d %s", i, qPrintable(formatEntries.at(i)))
-            << "text" << i << QStringLiteral("<%1>x</%1>").arg(formats.at(i));
-    QTest::newRow("text format -1") << "text" << -1 << kNone;
-    QTest::newRow("text format 15") << "text" << 15 << kNone;
+            << "text" << i << classic << QStringLiteral("<%1>x</%1>").arg(formats.at(i));
+    QTest::newRow("text format -1") << "text" << -1 << classic << kNone;
+    QTest::newRow("text format 15") << "text" << 15 << classic << kNone;
 
     for (int i = 0; i < 15; ++i)
         QTest::addRow("font size %d: Size %d", i, 7 - i)
-            << "size" << i << QStringLiteral("<FONT SIZE=\"%1\">x</FONT>").arg(7 - i);
-    QTest::newRow("font size -1") << "size" << -1 << kNone;
-    QTest::newRow("font size 15") << "size" << 15 << kNone;
+            << "size" << i << classic << QStringLiteral("<FONT SIZE=\"%1\">x</FONT>").arg(7 - i);
+    QTest::newRow("font size -1") << "size" << -1 << classic << kNone;
+    QTest::newRow("font size 15") << "size" << 15 << classic << kNone;
 
     for (int level = 1; level <= 6; ++level)
-        QTest::addRow("heading %d", level) << "heading" << level << QStringLiteral("<H%1>x</H%1>").arg(level);
-    QTest::newRow("heading 0") << "heading" << 0 << kNone;
-    QTest::newRow("heading 7") << "heading" << 7 << kNone;
+        QTest::addRow("heading %d", level) << "heading" << level << classic << QStringLiteral("<H%1>x</H%1>").arg(level);
+    QTest::newRow("heading 0") << "heading" << 0 << classic << kNone;
+    QTest::newRow("heading 7") << "heading" << 7 << classic << kNone;
+
+    for (const ModernRow<TagListInput> &r : modernTagListRows())
+        QTest::newRow(r.name) << r.input.list << r.input.position << MarkupStyle::Modern << r.expected;
 }
 
 void TestFormatting::listAndHeadingTags()
 {
     QFETCH(QString, list);
     QFETCH(int, position);
+    QFETCH(MarkupStyle, style);
     QFETCH(QString, expected);
-    const std::optional<TagPair> tags = list == QLatin1String("text") ? textFormatTags(position)
-                                        : list == QLatin1String("size") ? fontSizeTags(position)
-                                                                         : headingTags(position);
-    QCOMPARE(wrapped(tags, QStringLiteral("x")), expected);
+    QCOMPARE(wrapped(tagListTags(list, position, style), kTagListWord), expected);
 }
 
 // Every format command through its real control, with and without a

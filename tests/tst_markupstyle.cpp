@@ -1,7 +1,10 @@
-// The Modern markup style: HTML5 from every composer, the new-page skeleton,
-// the option and the commands it turns off, the HTML5 vocabulary and its tab.
+// The Modern markup style: every composer's Modern output checked clean in a
+// new page (the rows themselves are in the composers' own table tests), the
+// new-page skeleton, the option and the commands it turns off, the HTML5
+// vocabulary and its tab.
 
 #include "TestHarness.h"
+#include "ModernRows.h"
 
 #include "app/Program.h"
 #include "app/Settings.h"
@@ -9,16 +12,7 @@
 #include "app/frmOptions.h"
 #include "check/CheckSettings.h"
 #include "check/MarkupCheck.h"
-#include "dialogs/MultimediaCommands.h"
 #include "dialogs/PageCommands.h"
-#include "dialogs/frmForm.h"
-#include "dialogs/frmFormObjects.h"
-#include "dialogs/frmImage.h"
-#include "dialogs/frmLink.h"
-#include "dialogs/frmLists.h"
-#include "dialogs/frmScript.h"
-#include "dialogs/frmTable.h"
-#include "editor/FormattingCommands.h"
 #include "platform/RichTextBox.h"
 #include "platform/SettingsStore.h"
 #include "reference/Html5Vocabulary.h"
@@ -26,6 +20,7 @@
 #include "site/frmSite.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -34,192 +29,6 @@
 #include <QtTest>
 
 namespace {
-
-constexpr auto M = MarkupStyle::Modern;
-
-ImageFields image(const QString &align, const QString &alt = {})
-{
-    ImageFields f;
-    f.source = QStringLiteral("a.gif");
-    f.imageAlign = align;
-    f.alt = alt;
-    f.style = M;
-    return f;
-}
-
-TableFields table(bool columnHeadings, bool rowHeadings)
-{
-    TableFields f;
-    f.columns = 2;
-    f.rows = 1;
-    f.columnHeadings = columnHeadings;
-    f.rowHeadings = rowHeadings;
-    f.cells = {{QString(), QStringLiteral("H1"), QStringLiteral("H2")}, {QStringLiteral("R1"), QStringLiteral("a"), QStringLiteral("b")}};
-    f.style = M;
-    return f;
-}
-
-FormFieldFields field(const char *type)
-{
-    FormFieldFields f;
-    f.type = QLatin1String(type);
-    f.name = QStringLiteral("n");
-    f.value = QStringLiteral("v");
-    f.size = QStringLiteral("10");
-    f.maxLength = QStringLiteral("20");
-    f.style = M;
-    return f;
-}
-
-// Each composer's Modern output for the cases its table covers, with the
-// markup expected of it.
-struct ModernCase
-{
-    const char *name;
-    QString produced;
-    QString expected;
-};
-
-QList<ModernCase> modernCases()
-{
-    QList<ModernCase> c;
-    c.append({"anchor href", composeAnchor({QStringLiteral("HREF"), QStringLiteral("a.html?x=1&y=2"), QStringLiteral("Go"), M}),
-              "<a href=\"a.html?x=1&amp;y=2\"> Go</a>"});
-    c.append({"anchor name", composeAnchor({QStringLiteral("NAME"), QStringLiteral("top"), QStringLiteral("Top"), M}),
-              "<a id=\"top\"> Top</a>"});
-    c.append({"image no alt", composeImage(image(QString())), "<img src=\"Private/a.gif\" alt=\"\">"});
-    {
-        ImageFields f = image(QStringLiteral("LEFT"), QStringLiteral("A \"quoted\" cat"));
-        f.lowSource = QStringLiteral("low.gif");
-        f.vspace = QStringLiteral("4");
-        f.hspace = QStringLiteral("6");
-        f.border = QStringLiteral("2");
-        f.height = QStringLiteral("40");
-        f.width = QStringLiteral("50%");
-        f.ismap = true;
-        c.append({"image every field", composeImage(f),
-                  "<img src=\"Private/a.gif\" alt=\"A &quot;quoted&quot; cat\" height=\"40\" "
-                  "style=\"float:left;margin:4px 6px;border:2px solid;width:50%\">"});
-    }
-    c.append({"image middle", composeImage(image(QStringLiteral("MIDDLE"), QStringLiteral("x"))),
-              "<img src=\"Private/a.gif\" alt=\"x\" style=\"vertical-align:middle\">"});
-    c.append({"image text top", composeImage(image(QStringLiteral("TEXTTOP"), QStringLiteral("x"))),
-              "<img src=\"Private/a.gif\" alt=\"x\" style=\"vertical-align:text-top\">"});
-    c.append({"image centre", composeImage(image(QStringLiteral("CENTER"), QStringLiteral("x"))),
-              "<div style=\"text-align:center\"><img src=\"Private/a.gif\" alt=\"x\"></div>"});
-    c.append({"table plain", composeTable(table(false, false)),
-              "\r\n<table>\r\n<tr>\r\n  <td>a</td>\r\n  <td>b</td>\r\n</tr>\r\n</table>\r\n"});
-    {
-        TableFields f = table(true, true);
-        f.caption = QStringLiteral("Cap");
-        f.captionAlign = QStringLiteral("Bottom");
-        f.border = QStringLiteral("1");
-        f.width = QStringLiteral("80%");
-        f.height = QStringLiteral("100");
-        f.cellPadding = QStringLiteral("3");
-        f.cellSpacing = QStringLiteral("2");
-        const QString cell = QStringLiteral(" style=\"border:1px solid;padding:3px\"");
-        c.append({"table every field", composeTable(f),
-                  "\r\n<table style=\"border:1px solid;height:100px;width:80%;border-spacing:2px\">\r\n"
-                  "<caption style=\"caption-side:bottom\"> Cap </caption>\r\n"
-                  "<tr>\r\n  <th" + cell + "></th>\r\n  <th" + cell + ">H1</th>\r\n  <th" + cell + ">H2</th>\r\n</tr>\r\n"
-                  "<tr>\r\n  <th" + cell + ">R1</th>\r\n  <td" + cell + ">a</td>\r\n  <td" + cell + ">b</td>\r\n</tr>\r\n"
-                  "</table>\r\n"});
-    }
-    {
-        TableFields f = table(true, false);
-        f.caption = QStringLiteral("Cap");
-        f.captionAlign = QStringLiteral("Top");
-        f.border = QStringLiteral("0");
-        c.append({"table caption on top, border 0", composeTable(f),
-                  "\r\n<table style=\"border:0 solid\">\r\n<caption> Cap </caption>\r\n"
-                  "<tr>\r\n  <th>H1</th>\r\n  <th>H2</th>\r\n</tr>\r\n<tr>\r\n  <td>a</td>\r\n  <td>b</td>\r\n</tr>\r\n</table>\r\n"});
-    }
-    const QString items = QStringLiteral("one\r\ntwo");
-    c.append({"ordered list", composeList({QStringLiteral("ordered"), items, true, {}, {}, M}),
-              "<ol>\r\n  <li>one</li>\r\n  <li>two</li>\r\n</ol>\r\n"});
-    c.append({"unordered list", composeList({QStringLiteral("unordered"), items, true, {}, {}, M}),
-              "<ul>\r\n  <li>one</li>\r\n  <li>two</li>\r\n</ul>\r\n"});
-    c.append({"image list", composeList({QStringLiteral("image"), items, true, QStringLiteral("/p/dot.gif"), QStringLiteral("dot.gif"), M}),
-              "<ul style=\"list-style:none\">\r\n  <li><img src=\"Private/dot.gif\" alt=\"\">one</li>\r\n"
-              "  <li><img src=\"Private/dot.gif\" alt=\"\">two</li>\r\n</ul>\r\n"});
-    c.append({"form definition", composeFormDefinition({QStringLiteral("send.cgi"), QStringLiteral("POST"),
-                                                        QStringLiteral("application/x-www-form-urlencoded"), M}),
-              "\r\n<form action=\"send.cgi\" method=\"post\" enctype=\"application/x-www-form-urlencoded\">\r\n\r\n</form>\r\n"});
-    c.append({"form definition, no action", composeFormDefinition({QString(), QStringLiteral("GET"), QString(), M}),
-              "\r\n<form method=\"get\">\r\n\r\n</form>\r\n"});
-    c.append({"text field", composeFormField(field("TEXT")),
-              "<input type=\"text\" name=\"n\" value=\"v\" size=\"10\" maxlength=\"20\">\r\n"});
-    c.append({"password", composeFormField(field("PASSWORD")),
-              "<input type=\"password\" name=\"n\" value=\"v\" size=\"10\" maxlength=\"20\">\r\n"});
-    c.append({"hidden", composeFormField(field("HIDDEN")), "<input type=\"hidden\" name=\"n\" value=\"v\">\r\n"});
-    c.append({"file", composeFormField(field("FILE")), "<input type=\"file\" name=\"n\">\r\n"});
-    c.append({"submit", composeFormField(field("SUBMIT")), "<input type=\"submit\" name=\"n\" value=\"v\">\r\n"});
-    c.append({"reset", composeFormField(field("RESET")), "<input type=\"reset\">\r\n"});
-    {
-        FormFieldFields f = field("CHECKBOX");
-        f.checked = true;
-        c.append({"check box", composeFormField(f), "<input type=\"checkbox\" name=\"n\" value=\"v\" checked>\r\n"});
-        f.type = QStringLiteral("RADIO");
-        c.append({"radio", composeFormField(f), "<input type=\"radio\" name=\"n\" value=\"v\" checked>\r\n"});
-    }
-    {
-        FormFieldFields f = field("IMAGE");
-        f.source = QStringLiteral("go.gif");
-        f.align = QStringLiteral("ABSMIDDLE");
-        c.append({"image button", composeFormField(f),
-                  "<input type=\"image\" name=\"n\" src=\"go.gif\" alt=\"n\" style=\"vertical-align:middle\">\r\n"});
-    }
-    {
-        FormFieldFields f = field("TEXTAREA");
-        f.rows = QStringLiteral("3");
-        f.cols = QStringLiteral("30");
-        f.text = QStringLiteral("line 1\r\nline 2");
-        c.append({"text area keeps its lines", composeFormField(f),
-                  "<textarea name=\"n\" rows=\"3\" cols=\"30\">line 1\r\nline 2</textarea>\r\n"});
-    }
-    {
-        FormFieldFields f = field("SELECT");
-        f.size = QStringLiteral("2");
-        f.multiple = true;
-        f.entries = {{QStringLiteral("1"), QStringLiteral("One")}, {QStringLiteral("2"), QStringLiteral("Two")}};
-        c.append({"selection list", composeFormField(f),
-                  "<select name=\"n\" size=\"2\" multiple>\r\n<option value=\"1\"> One </option>\r\n"
-                  "<option value=\"2\"> Two </option>\r\n</select>\r\n"});
-    }
-    c.append({"javascript", composeScript({QStringLiteral("var a = 1;"), true, {}, M}),
-              "<script>\r\nvar a = 1;\r\n</script>\r\n"});
-    c.append({"vbscript", composeScript({QStringLiteral("x = 1"), false, {}, M}),
-              "<script type=\"text/vbscript\">\r\nx = 1\r\n</script>\r\n"});
-    c.append({"audio", composeMediaMarkup(MediaCommand::Audio, QStringLiteral("Private/a.ogg"), true, M),
-              "<audio src=\"Private/a.ogg\" controls></audio>\r\n"});
-    c.append({"video", composeMediaMarkup(MediaCommand::Video, QStringLiteral("Private/v.webm"), true, M),
-              "<video src=\"Private/v.webm\" controls></video>\r\n"});
-    c.append({"shockwave", composeMediaMarkup(MediaCommand::Shockwave, QStringLiteral("Private/s.swf"), true, M),
-              "<embed src=\"Private/s.swf\" width=\"400\" height=\"400\">\r\n"});
-    c.append({"embedded object", composeMediaMarkup(MediaCommand::EmbedObject, QStringLiteral("Private/o.pdf"), true, M),
-              "<embed src=\"Private/o.pdf\">\r\n"});
-    c.append({"text colour", composeTextColor(0x0000FF, QStringLiteral("red"), M), "<span style=\"color:#FF0000\">red</span>"});
-    const QString w = QStringLiteral("w");
-    c.append({"big", wrapInTags(*textFormatTags(0, M), w), "<span style=\"font-size:larger\">w</span>"});
-    c.append({"strikethrough", wrapInTags(*textFormatTags(2, M), w), "<s>w</s>"});
-    c.append({"emphasized", wrapInTags(*textFormatTags(8, M), w), "<em>w</em>"});
-    c.append({"address", wrapInTags(*textFormatTags(13, M), w), "<address>w</address>"});
-    c.append({"blink", wrapInTags(*textFormatTags(14, M), w), "<span style=\"text-decoration:blink\">w</span>"});
-    c.append({"size 7", wrapInTags(*fontSizeTags(0, M), w), "<span style=\"font-size:xxx-large\">w</span>"});
-    c.append({"size 3", wrapInTags(*fontSizeTags(4, M), w), "<span style=\"font-size:medium\">w</span>"});
-    c.append({"size 0", wrapInTags(*fontSizeTags(7, M), w), "<span style=\"font-size:x-small\">w</span>"});
-    c.append({"size -1", wrapInTags(*fontSizeTags(8, M), w), "<span style=\"font-size:small\">w</span>"});
-    c.append({"size -7", wrapInTags(*fontSizeTags(14, M), w), "<span style=\"font-size:x-small\">w</span>"});
-    c.append({"heading 2", wrapInTags(*headingTags(2, M), w), "<h2>w</h2>"});
-    c.append({"bold", *composeFormatButton(5, w, M), "<b>w</b>"});
-    c.append({"italic", *composeFormatButton(6, w, M), "<i>w</i>"});
-    c.append({"underline", *composeFormatButton(7, w, M), "<u>w</u>"});
-    c.append({"align centre", *composeFormatButton(14, w, M), "<p style=\"text-align:center\">w</p>"});
-    c.append({"align right", *composeFormatButton(15, w, M), "<p style=\"text-align:right\">w</p>"});
-    c.append({"line break", *composeFormatButton(25, w, M), "<br>\r\n"});
-    return c;
-}
 
 // The body of the Modern skeleton with markup put at the new page's caret.
 QString modernPageWith(const QString &markup)
@@ -266,8 +75,6 @@ class TestMarkupStyle : public QObject
     Q_OBJECT
 
 private slots:
-    void composersWriteHtml5_data();
-    void composersWriteHtml5();
     void modernOutputChecksCleanInAModernPage();
     void newPageSkeletons();
     void optionIsStoredAndRebuildsTheSkeleton();
@@ -276,21 +83,6 @@ private slots:
     void vocabularyHoldsTheStandardsElements();
     void html5TabListsElementsWithDescriptions();
 };
-
-void TestMarkupStyle::composersWriteHtml5_data()
-{
-    QTest::addColumn<QString>("produced");
-    QTest::addColumn<QString>("expected");
-    for (const ModernCase &c : modernCases())
-        QTest::newRow(c.name) << c.produced << c.expected;
-}
-
-void TestMarkupStyle::composersWriteHtml5()
-{
-    QFETCH(QString, produced);
-    QFETCH(QString, expected);
-    QCOMPARE(produced, expected);
-}
 
 void TestMarkupStyle::modernOutputChecksCleanInAModernPage()
 {
@@ -302,15 +94,15 @@ void TestMarkupStyle::modernOutputChecksCleanInAModernPage()
     QVERIFY(classicResult.errors + classicResult.warnings > 0);
     QVERIFY2(modernResult.problems.empty(), qPrintable(describeProblems(modernResult)));
 
-    for (const ModernCase &c : modernCases()) {
-        // A table row or field needs its container; the vertical alignment
-        // attribute is no markup of its own.
-        QString markup = c.produced;
+    // Every Modern row of the composers' tables.
+    for (const ModernOutput &c : modernOutputs()) {
+        // A form field needs its form.
+        QString markup = c.markup;
         if (markup.startsWith(QLatin1String("<input")) || markup.startsWith(QLatin1String("<select"))
             || markup.startsWith(QLatin1String("<textarea")))
             markup = QStringLiteral("<form action=\"x\">") + markup + QStringLiteral("</form>");
         const CheckResult r = checkMarkup(modernPageWith(markup), html5Check());
-        QVERIFY2(r.problems.empty(), qPrintable(QLatin1String(c.name) + QLatin1Char('\n') + describeProblems(r)));
+        QVERIFY2(r.problems.empty(), qPrintable(c.name + QLatin1Char('\n') + describeProblems(r)));
     }
 }
 
@@ -338,7 +130,11 @@ void TestMarkupStyle::optionIsStoredAndRebuildsTheSkeleton()
     {
         frmOptions dlg;
         QVERIFY(dlg.optMarkupStyle[0]->isChecked());
+        QVERIFY(dlg.cmbCheckDoctype->isEnabled());
         dlg.optMarkupStyle[1]->setChecked(true);
+        // Modern checks a page without a document type as HTML5 whatever
+        // the assumed type says, so that choice is off.
+        QVERIFY(!dlg.cmbCheckDoctype->isEnabled());
         dlg.cmdOK->click();
     }
     QCOMPARE(SettingsStore::getSetting(QStringLiteral("Options"), QStringLiteral("Markup Style")), QStringLiteral("Modern"));
@@ -353,7 +149,9 @@ void TestMarkupStyle::optionIsStoredAndRebuildsTheSkeleton()
     {
         frmOptions dlg;
         QVERIFY(dlg.optMarkupStyle[1]->isChecked());
+        QVERIFY(!dlg.cmbCheckDoctype->isEnabled());
         dlg.optMarkupStyle[0]->setChecked(true);
+        QVERIFY(dlg.cmbCheckDoctype->isEnabled());
         dlg.cmdOK->click();
     }
     QCOMPARE(SettingsStore::getSetting(QStringLiteral("Options"), QStringLiteral("Markup Style")), QStringLiteral("Classic"));

@@ -1,4 +1,5 @@
 #include "TestHarness.h"
+#include "ModernRows.h"
 #include "app/Program.h"
 #include "app/frmMDI.h"
 #include "dialogs/MultimediaCommands.h"
@@ -32,27 +33,31 @@ void TestMultimedia::composeMediaMarkup_data()
     QTest::addColumn<MediaCommand>("command");
     QTest::addColumn<bool>("copied");
     QTest::addColumn<QString>("reference");
+    QTest::addColumn<MarkupStyle>("style");
     QTest::addColumn<QString>("expected");
 
+    const MarkupStyle classic = MarkupStyle::Classic;
     const QString priv = QStringLiteral("Private/song.wav");
     const QString direct = QStringLiteral("file:///media/song.wav");
-    QTest::newRow("audio, copied") << MediaCommand::Audio << true << priv
+    QTest::newRow("audio, copied") << MediaCommand::Audio << true << priv << classic
                                    << "<EMBED SRC=\"Private/song.wav\">\r\n";
-    QTest::newRow("video, direct") << MediaCommand::Video << false << direct
+    QTest::newRow("video, direct") << MediaCommand::Video << false << direct << classic
                                    << "<EMBED SRC=\"file:///media/song.wav\">\r\n";
-    QTest::newRow("embed object, copied") << MediaCommand::EmbedObject << true << priv
+    QTest::newRow("embed object, copied") << MediaCommand::EmbedObject << true << priv << classic
                                           << "<EMBED SRC=\"Private/song.wav\">\r\n";
-    QTest::newRow("shockwave, copied") << MediaCommand::Shockwave << true << priv
+    QTest::newRow("shockwave, copied") << MediaCommand::Shockwave << true << priv << classic
                                        << "<EMBED SRC=\"Private/song.wav\" WIDTH=400 HEIGHT=400>\r\n";
-    QTest::newRow("shockwave, direct") << MediaCommand::Shockwave << false << direct
+    QTest::newRow("shockwave, direct") << MediaCommand::Shockwave << false << direct << classic
                                        << "<EMBED SRC=\"file:///media/song.wav\" WIDTH=400 HEIGHT=400>\r\n";
     QTest::newRow("background sound, copied: no leading break")
-        << MediaCommand::BackgroundSound << true << priv << "<BGSOUND LOOP=\"100\" SRC=\"Private/song.wav\">\r\n";
+        << MediaCommand::BackgroundSound << true << priv << classic << "<BGSOUND LOOP=\"100\" SRC=\"Private/song.wav\">\r\n";
     QTest::newRow("background sound, direct: leading break")
-        << MediaCommand::BackgroundSound << false << direct
+        << MediaCommand::BackgroundSound << false << direct << classic
         << "\r\n<BGSOUND LOOP=\"100\" SRC=\"file:///media/song.wav\">\r\n";
     QTest::newRow("title with blanks is not escaped")
-        << MediaCommand::Audio << true << "Private/my song.wav" << "<EMBED SRC=\"Private/my song.wav\">\r\n";
+        << MediaCommand::Audio << true << "Private/my song.wav" << classic << "<EMBED SRC=\"Private/my song.wav\">\r\n";
+    for (const ModernRow<MediaInput> &r : modernMediaRows())
+        QTest::newRow(r.name) << r.input.command << r.input.copied << r.input.reference << MarkupStyle::Modern << r.expected;
 }
 
 void TestMultimedia::composeMediaMarkup()
@@ -60,8 +65,9 @@ void TestMultimedia::composeMediaMarkup()
     QFETCH(MediaCommand, command);
     QFETCH(bool, copied);
     QFETCH(QString, reference);
+    QFETCH(MarkupStyle, style);
     QFETCH(QString, expected);
-    QCOMPARE(::composeMediaMarkup(command, reference, copied), expected);
+    QCOMPARE(::composeMediaMarkup(command, reference, copied, style), expected);
 }
 
 void TestMultimedia::cancelledPickChangesNothing_data()

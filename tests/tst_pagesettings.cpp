@@ -1,4 +1,5 @@
 #include "TestHarness.h"
+#include "ModernRows.h"
 #include "app/Program.h"
 #include "app/frmMDI.h"
 #include "dialogs/DialogSupport.h"
@@ -59,6 +60,8 @@ private slots:
     void titleDialog_data();
     void titleDialog();
     void marqueeDialog();
+    void composeTextColor_data();
+    void composeTextColor();
     void textColor();
     void horizontalLine();
     void importTextFile();
@@ -434,10 +437,30 @@ void TestPageSettings::marqueeDialog()
     QCOMPARE(program().activeSite->current().undoCount, qint16(2));
 }
 
+void TestPageSettings::composeTextColor_data()
+{
+    QTest::addColumn<quint32>("colour");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<MarkupStyle>("style");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("dialog colour read as BGR") << quint32(0x0000FF) << QStringLiteral("word") << MarkupStyle::Classic
+                                               << QStringLiteral("<FONT COLOR=\"#FF0000\">word</FONT>");
+    for (const ModernRow<TextColorInput> &r : modernTextColorRows())
+        QTest::newRow(r.name) << r.input.colour << r.input.text << MarkupStyle::Modern << r.expected;
+}
+
+void TestPageSettings::composeTextColor()
+{
+    QFETCH(quint32, colour);
+    QFETCH(QString, text);
+    QFETCH(MarkupStyle, style);
+    QFETCH(QString, expected);
+    QCOMPARE(::composeTextColor(colour, text, style), expected);
+}
+
 void TestPageSettings::textColor()
 {
-    QCOMPARE(composeTextColor(0x0000FF, QStringLiteral("word")), QStringLiteral("<FONT COLOR=\"#FF0000\">word</FONT>"));
-
     TestEnv env;
     frmMDI *mdi = env.start();
     frmSite *site = program().activeSite;

@@ -183,8 +183,9 @@ void TestPreviewMap::ctrlClickPutsCaretOnTag()
 
     // The element a script made is not mapped, and the status bar says so.
     s->Text1->setSelStart(3);
-    const QPoint added = centreOf(QStringLiteral("added"));
-    QVERIFY(added.x() > 0);
+    // The element's place is asked until the page has laid it out.
+    QPoint added;
+    QTRY_VERIFY_WITH_TIMEOUT((added = centreOf(QStringLiteral("added"))).x() > 0, 20000);
     QTest::mouseClick(target, Qt::LeftButton, Qt::ControlModifier, added);
     QTRY_VERIFY_WITH_TIMEOUT(mdi->statusBar()->currentMessage().startsWith(QStringLiteral("Not mapped")), 20000);
     QCOMPARE(placed.count(), 2);

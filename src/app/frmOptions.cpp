@@ -197,6 +197,14 @@ frmOptions::frmOptions(QWidget *parent)
     checkGrid->addWidget(doctypeLabel, 2, 0);
     checkGrid->addWidget(cmbCheckDoctype, 2, 1);
     checkGrid->addWidget(chkCheckLinks, 3, 0, 1, 2);
+    // In the Modern style a page without a document type is always checked
+    // as HTML5: the assumed type is kept for Classic but cannot be chosen.
+    connect(optMarkupStyle[1], &QRadioButton::toggled, this, [this, doctypeLabel](bool modern) {
+        doctypeLabel->setEnabled(!modern);
+        cmbCheckDoctype->setEnabled(!modern);
+        cmbCheckDoctype->setToolTip(modern ? QStringLiteral("In the Modern style a page without a document type is checked as HTML5")
+                                           : QString());
+    });
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
