@@ -14,12 +14,11 @@ check "Window menu opens twice" app_running
 # The viewer can be closed like any child window (the Window menu lists it
 # first); the next click in the code view writes the preview all the same.
 menu w 1
-menu f c
+menu f c Return
 check "viewer closed: the left half is empty" wait_screen 20 "$E2E_TMP/no-viewer.png" viewer_empty
 click_code
 check "viewer closed, then a click in the code view" app_running
-# A click in the code view counts as a change of the page.
+# A click changes nothing that a save would write: exit asks nothing.
 menu f x
-check "exit asks about the clicked page; No answers" answer_message '^Pagewhirl$' alt+n
-check "then the program ends" app_wait_exit 60
+check "exit after a click alone asks nothing" app_wait_exit 60
 journey_end
