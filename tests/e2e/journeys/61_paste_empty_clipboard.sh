@@ -31,7 +31,7 @@ check "Shift+Insert with an empty clipboard: the program still answers" app_answ
 click_code
 app_answers
 check "the page is unchanged" same_bytes "$preview" "$E2E_TMP/page.before"
+# Nothing was changed that a save would write: exit asks nothing.
 menu f x
-check "exit asks about the clicked page; No answers" answer_message '^Pagewhirl$' alt+n
-check "then the program ends" app_wait_exit 60
+check "exit asks nothing about the unchanged page" app_wait_exit 60
 journey_end
