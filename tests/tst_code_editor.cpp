@@ -332,15 +332,16 @@ void TestCodeEditor::highlightsFollowTheCaret()
     QTRY_VERIFY(h->match().has_value());
     QCOMPARE(h->match()->partner->from, 7);
     // The caret's line, and only it, has the background.
-    QCOMPARE(view->extraSelections().size(), 1);
-    QCOMPARE(view->extraSelections().at(0).cursor.selectionEnd(), 11);
+    QCOMPARE(view->lineBackgroundFrom(), 0);
+    QCOMPARE(view->lineBackgroundTo(), 11);
     // Typing keeps the scan in step: the tag now partners the new end tag.
     view->setSelStart(view->textLength());
     QTest::keyClicks(view, QStringLiteral("</I>"));
     view->setSelStart(13);
     QTRY_VERIFY(h->match() && h->match()->tag.from == 12);
     QVERIFY(h->match()->partner.has_value());
-    QCOMPARE(view->extraSelections().at(0).cursor.selectionStart(), 12);
+    QCOMPARE(view->lineBackgroundFrom(), 12);
+    QCOMPARE(view->lineBackgroundTo(), view->plainLength());
     // An unmatched tag is boxed in another colour than a matched one, on a
     // light and on a dark palette.
     QVERIFY(h->boxColour(true) != h->boxColour(false));

@@ -97,6 +97,7 @@ CodeHighlights::CodeHighlights(RichTextBox *view)
             m_boxes->setGeometry(m_view->viewport()->rect());
         if (dy && m_match)
             m_boxes->update();
+
     });
     scheduleRefresh();
 }
@@ -149,20 +150,10 @@ void CodeHighlights::showCurrentLine()
 {
     const CodeText &code = m_view->codeText();
     const int line = code.lineColumn(m_view->selStart()).line;
-    if (line == m_lineShown && code.changeCount() == m_changeShown)
-        return;
-    m_lineShown = line;
-    m_changeShown = code.changeCount();
     // Every display block of the real line gets the background.
     const int from = code.plainLineStart(line);
     const int to = line + 1 < code.lineCount() ? code.plainLineStart(line + 1) - 1 : code.plainLength();
-    QTextEdit::ExtraSelection sel;
-    sel.format.setBackground(currentLineColour());
-    sel.format.setProperty(QTextFormat::FullWidthSelection, true);
-    sel.cursor = QTextCursor(m_view->document());
-    sel.cursor.setPosition(code.toView(from));
-    sel.cursor.setPosition(code.toViewEnd(to), QTextCursor::KeepAnchor);
-    m_view->setExtraSelections({sel});
+    m_view->setLineBackground(from, to, currentLineColour());
 }
 
 void CodeHighlights::refresh()

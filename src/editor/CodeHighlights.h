@@ -48,6 +48,4 @@ private:
     QWidget *m_boxes = nullptr;
     QTimer m_refresh;
     std::optional<TagMatch> m_match;
-    int m_lineShown = -1;
-    quint64 m_changeShown = 0;
 };

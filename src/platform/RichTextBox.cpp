@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QMetaMethod>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -72,6 +73,7 @@ RichTextBox::~RichTextBox() = default;
 void RichTextBox::applyPlainEdit(int pos, int removed, QStringView inserted, int softFrom, int softTo)
 {
     const int added = int(inserted.size());
+    emit aboutToChangePlain(pos, removed);
     m_model.replace(pos, removed, inserted, softFrom, softTo);
     auto shift = [&](int &from, int &to) {
         if (from < 0)
@@ -141,6 +143,7 @@ void RichTextBox::resyncFromDocument()
     if (raw.size() == document()->characterCount())
         raw.chop(1);
     raw.replace(QChar(kSeparator), QLatin1Char('\n'));
+    emit aboutToChangePlain(0, plainLength());
     m_model.setPlain(raw);
     m_pendingFrom = m_pendingTo = -1;
     emit plainTextChanged(0, plainLength(), plainLength());
@@ -432,6 +435,7 @@ void RichTextBox::setText(const QString &text)
     // uncoloured text needs none handed to it.
     std::vector<int> soft;
     const QString shown = m_model.buildView(plain, soft);
+    emit aboutToChangePlain(0, oldLength);
     m_model.setPlain(plain, std::move(soft));
     {
         const QScopedValueRollback<bool> own(m_ownChange, true);
@@ -643,7 +647,36 @@ void RichTextBox::paintEvent(QPaintEvent *e)
         applyFormats(toView(std::clamp(m_pendingFrom, 0, plainLength())),
                      toViewEnd(std::clamp(m_pendingTo, 0, plainLength())));
     formatShownBlocks();
+    const LineBackground &line = m_lineBackground;
+    if (line.colour.isValid() && line.from <= line.to) {
+        QPainter painter(viewport());
+        const int viewFrom = toView(std::clamp(line.from, 0, plainLength()));
+        const int viewTo = toViewEnd(std::clamp(line.to, 0, plainLength()));
+        const int height = viewport()->height();
+        for (QTextBlock b = firstVisibleBlock(); b.isValid(); b = b.next()) {
+            const QRectF r = shownBlockRect(b);
+            if (r.top() > height || b.position() > viewTo)
+                break;
+            if (b.position() + b.length() - 1 >= viewFrom)
+                painter.fillRect(QRectF(0, r.top(), viewport()->width(), r.height()), line.colour);
+        }
+    }
     QPlainTextEdit::paintEvent(e);
+}
+
+void RichTextBox::setLineBackground(int from, int to, const QColor &colour)
+{
+    LineBackground &line = m_lineBackground;
+    if (line.from == from && line.to == to && line.colour == colour)
+        return;
+    // Typing in the line moves its end but not the rows it covers: no repaint then.
+    const auto blockOf = [this](int plain) {
+        return document()->findBlock(toViewEnd(std::clamp(plain, 0, plainLength()))).blockNumber();
+    };
+    const bool sameRows = line.from == from && line.colour == colour && blockOf(line.to) == blockOf(to);
+    line = {from, to, colour};
+    if (!sameRows)
+        viewport()->update();
 }
 
 bool RichTextBox::event(QEvent *e)

@@ -69,6 +69,9 @@ public:
     // character before them.
     void setSelText(const QString &text);
     void setSelColor(Colour colour);
+    // Replaces plain positions [from, to) with text ('\n' line breaks); the
+    // caret stays where the document's editing puts it.
+    void replacePlainText(int from, int to, QStringView text) { replacePlain(from, to, text); }
 
     // Position of the first match of text inside [start, end) (end -1: to the
     // end of the text), or -1. A match is selected.
@@ -135,6 +138,12 @@ public:
     QTextBlock firstShownBlock() const { return firstVisibleBlock(); }
     QRectF shownBlockRect(const QTextBlock &b) const { return blockBoundingGeometry(b).translated(contentOffset()); }
     void setGutterWidth(int width) { setViewportMargins(width, 0, 0, 0); }
+    // A background over the whole width of the display blocks that hold
+    // plain positions [from, to], painted under the text (a selection would
+    // draw the text a second time); an invalid colour shows none.
+    void setLineBackground(int from, int to, const QColor &colour);
+    int lineBackgroundFrom() const { return m_lineBackground.from; }
+    int lineBackgroundTo() const { return m_lineBackground.to; }
     int gutterWidth() const { return viewportMargins().left(); }
 
     // A key handler may call this during keyDown or keyPress to keep the key
@@ -159,6 +168,9 @@ signals:
     // position were replaced by added ones, which take the colour of the
     // character before them.
     void plainTextChanged(int position, int removed, int added);
+    // Sent just before removed plain characters at position are replaced,
+    // while plainSpan() still holds them.
+    void aboutToChangePlain(int position, int removed);
 
 protected:
     bool event(QEvent *e) override;
@@ -225,6 +237,13 @@ private:
     // More blocks than this are formatted as they are shown.
     static constexpr int kEagerBlocks = 4096;
     bool m_cancelKey = false;
+    struct LineBackground
+    {
+        int from = 0;
+        int to = -1;
+        QColor colour;
+    };
+    LineBackground m_lineBackground;
     // Plain range whose formats wait for the next paint.
     int m_pendingFrom = -1;
     int m_pendingTo = -1;
