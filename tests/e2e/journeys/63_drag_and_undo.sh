@@ -18,13 +18,14 @@ app_start
 replace_page_text $'alpha beta\ngamma'
 check "the page holds the typed text" within 30 page_is "$E2E_TMP/typed.expected"
 
-# The first line selected, then dragged to the end of the second.
+# The first line selected, then dragged to the end of the second (the
+# text starts right of the line numbers, below the tab strip).
 focus_main
 keys ctrl+Home shift+End
-xdotool mousemove --sync 665 157
+xdotool mousemove --sync 685 164
 xdotool mousedown 1
-for x in 670 680 700 730 760; do
-  xdotool mousemove --sync "$x" 170
+for x in 690 700 720 740 770; do
+  xdotool mousemove --sync "$x" 177
   sleep 0.1
 done
 xdotool mouseup 1
