@@ -14,6 +14,7 @@
 #include "PageGenerator.h"
 #include "SiteMemory.h"
 #include "StartupBench.h"
+#include "WindowPages.h"
 
 #include "app/Program.h"
 #include "editor/Colouring.h"
@@ -76,6 +77,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (const int rc = runWindowPagesIfAsked(argc, argv); rc >= 0)
+        return rc;
     if (const int rc = runBigOpenIfAsked(argc, argv); rc >= 0)
         return rc;
     if (const int code = runHostileSizesProcess(argc, argv); code >= 0)

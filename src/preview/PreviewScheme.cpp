@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QQuickWindow>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
@@ -62,6 +63,12 @@ void preparePreviewEngine()
         flags += kEngineSwitches;
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     }
+    // An engine told to draw without the GPU hands over finished pictures:
+    // its view then paints them like any widget. Through OpenGL it would
+    // make the whole main window compose through (software) OpenGL at every
+    // update, a key or a caret's blink in the code view too.
+    if (flags.contains("--disable-gpu"))
+        QQuickWindow::setSceneGraphBackend(QStringLiteral("software"));
 }
 
 QString servedFile(const PreviewFolders &folders, const QString &urlPath)
