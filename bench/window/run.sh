@@ -88,11 +88,12 @@ stop_editor() {
 }
 
 # Where a click puts the caret in the editor's text: Pagewhirl's code view
-# fills the right half of its window; a peer's text is in the middle of its
-# largest window, right of a side panel.
+# fills the right half of its window (only its damage counts: the preview
+# beside it may still be drawing a big page); a peer's text is in the middle
+# of its largest window, right of a side panel.
 click_point() {
   if [ "$1" = pagewhirl ]; then
-    echo "1120 700"
+    echo "1120 700 644 121 636 760"
     return
   fi
   local best=0 point="300 300"

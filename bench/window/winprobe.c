@@ -8,14 +8,17 @@
  *       prints "open_ms N": the
  *       time from the start to the end of the last damage before QUIET_MS
  *       without any; the program keeps running.
- *   winprobe keys COUNT X Y
+ *   winprobe keys COUNT X Y [RX RY RW RH]
  *       clicks at X,Y, then types COUNT letters, one at a time once the screen
- *       is quiet, and prints "key_ms N" for each.
+ *       is quiet, and prints "key_ms N" for each. With a rectangle, only
+ *       damage that meets it counts (the editor's text beside a preview that
+ *       is still drawing).
  *   winprobe quiet QUIET_MS MAX_MS     waits until the screen is quiet.
  *   winprobe watch SECONDS             prints each damaged rectangle: what
  *                                      draws while nothing should.
  *   winprobe cpu SECONDS PID           prints "cpu_pct N" (of one core).
- *   winprobe pss PID                   prints "pss_mb N".
+ *   winprobe pss PID                   prints "pss_mb N" (each process's
+ *                                      share on stderr).
  *
  * The damage is watched on the root window, which covers every window of the
  * display: each measurement runs on a display of its own. Damage narrower
@@ -35,6 +38,8 @@
 
 static Display *dpy;
 static int damageEvent;
+/* Damage counts only where it meets this rectangle (width 0: anywhere). */
+static XRectangle watched;
 
 static double nowMs(void)
 {
@@ -69,7 +74,10 @@ static double nextDamage(double deadline)
             XNextEvent(dpy, &ev);
             if (ev.type == damageEvent + XDamageNotify) {
                 const XDamageNotifyEvent *d = (const XDamageNotifyEvent *)&ev;
-                if (d->area.width >= 4)
+                const int meets = watched.width == 0
+                    || (d->area.x < watched.x + watched.width && watched.x < d->area.x + d->area.width
+                        && d->area.y < watched.y + watched.height && watched.y < d->area.y + d->area.height);
+                if (d->area.width >= 4 && meets)
                     return nowMs();
             }
         }
@@ -144,6 +152,12 @@ static int cmdKeys(int argc, char **argv)
     if (argc < 4)
         return 2;
     const int count = atoi(argv[1]);
+    if (argc >= 8) {
+        watched.x = (short)atoi(argv[4]);
+        watched.y = (short)atoi(argv[5]);
+        watched.width = (unsigned short)atoi(argv[6]);
+        watched.height = (unsigned short)atoi(argv[7]);
+    }
     openDisplay();
     XTestFakeMotionEvent(dpy, -1, atoi(argv[2]), atoi(argv[3]), CurrentTime);
     XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
@@ -303,8 +317,11 @@ static int cmdPss(int argc, char **argv)
             continue;
         while (fgets(line, sizeof line, f)) {
             long long v;
-            if (sscanf(line, "Pss: %lld kB", &v) == 1)
+            if (sscanf(line, "Pss: %lld kB", &v) == 1) {
                 kb += v;
+                /* Each process's share, for a look at where it goes. */
+                fprintf(stderr, "winprobe: pss of %d: %.1f MB\n", pids[i], (double)v / 1024.0);
+            }
         }
         fclose(f);
     }
