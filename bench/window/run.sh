@@ -5,7 +5,8 @@
 #   bench/window/run.sh [BUILD_DIR]
 # prints BENCH lines for Pagewhirl and PEER lines for the peer editors found
 # on PATH (mousepad, geany), measured in the same run the same way.
-# WINDOW_RUNS (default 3) runs of WINDOW_KEYS (default 12) keys per page.
+# WINDOW_RUNS (default 3) runs of WINDOW_KEYS (default 12) keys per page; an
+# opening not settled after WINDOW_OPEN_MAX_MS (default 60000) is not counted.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(readlink -f "${1:-$here/../../build}")
@@ -73,7 +74,7 @@ command_for() {
 open_editor() {
   fresh_home
   # shellcheck disable=SC2046
-  "$PROBE" open 1500 60000 "$TMP/pid" "$TMP/app.log" -- $(command_for "$1" "$2") 2>>"$TMP/probe.log" |
+  "$PROBE" open 1500 "${WINDOW_OPEN_MAX_MS:-60000}" "$TMP/pid" "$TMP/app.log" -- $(command_for "$1" "$2") 2>>"$TMP/probe.log" |
     awk '/^open_ms/ {print $2}'
   EDITOR_PID=$(cat "$TMP/pid" 2>/dev/null)
 }
@@ -147,6 +148,11 @@ report() {
   printf '%s window_idle_cpu_20mb_pct %s %%\n' "$prefix" "$(median <"$out/idle_20mb")"
   printf '%s window_pss_20mb_mb %s MB\n' "$prefix" "$(median <"$out/pss_20mb")"
   printf '%s window_open_20mb_ms %s ms\n' "$prefix" "$(median <"$out/open_20mb")"
+  local settled
+  settled=$(wc -l <"$out/open_20mb")
+  [ "$settled" -lt "$RUNS" ] &&
+    echo "# $editor: $((RUNS - settled)) of $RUNS openings of the 20 MB page had not settled after ${WINDOW_OPEN_MAX_MS:-60000} ms"
+  return 0
 }
 
 editors=${WINDOW_EDITORS:-pagewhirl mousepad geany}

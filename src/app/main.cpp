@@ -61,6 +61,7 @@ int main(int argc, char *argv[])
     preparePreviewEngine();
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    chooseEngineDrawing();
     QApplication::setApplicationName(QStringLiteral("Pagewhirl"));
     QApplication::setApplicationVersion(QStringLiteral(PAGEWHIRL_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(PAGEWHIRL_APP_ID));
