@@ -7,6 +7,7 @@
 # on PATH (mousepad, geany), measured in the same run the same way.
 # WINDOW_RUNS (default 3) runs of WINDOW_KEYS (default 12) keys per page; an
 # opening not settled after WINDOW_OPEN_MAX_MS (default 60000) is not counted.
+# WINDOW_OPEN_ONLY=1 times only the openings of the 20 MB page.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(readlink -f "${1:-$here/../../build}")
@@ -122,10 +123,15 @@ measure() {
   for _ in $(seq 1 "$RUNS"); do
     start_display || return 1
     open_editor "$editor" Big20mb >>"$out/open_20mb"
+    if [ -n "${WINDOW_OPEN_ONLY:-}" ]; then
+      stop_editor
+      stop_display
+      continue
+    fi
     type_keys "$editor" >>"$out/key_20mb"
     sleep 5
     "$PROBE" cpu 10 "$EDITOR_PID" | awk '{print $2}' >>"$out/idle_20mb"
-    "$PROBE" pss "$EDITOR_PID" | awk '{print $2}' >>"$out/pss_20mb"
+    "$PROBE" pss "$EDITOR_PID" 2>>"$TMP/probe.log" | awk '{print $2}' >>"$out/pss_20mb"
     stop_editor
     for page in Lines1mb OneLine1mb; do
       open_editor "$editor" "$page" >/dev/null
@@ -141,18 +147,25 @@ measure() {
 
 report() {
   local editor=$1 prefix=$2 out=$TMP/$1
-  printf '%s window_key_1mb_ms %s ms\n' "$prefix" "$(median <"$out/key_Lines1mb")"
-  printf '%s window_key_20mb_ms %s ms\n' "$prefix" "$(median <"$out/key_20mb")"
-  printf '%s window_key_one_line_1mb_ms %s ms\n' "$prefix" "$(median <"$out/key_OneLine1mb")"
-  printf '%s window_idle_cpu_pct %s %%\n' "$prefix" "$(median <"$out/idle")"
-  printf '%s window_idle_cpu_20mb_pct %s %%\n' "$prefix" "$(median <"$out/idle_20mb")"
-  printf '%s window_pss_20mb_mb %s MB\n' "$prefix" "$(median <"$out/pss_20mb")"
+  if [ -z "${WINDOW_OPEN_ONLY:-}" ]; then
+    report_typing "$@"
+  fi
   printf '%s window_open_20mb_ms %s ms\n' "$prefix" "$(median <"$out/open_20mb")"
   local settled
   settled=$(wc -l <"$out/open_20mb")
   [ "$settled" -lt "$RUNS" ] &&
     echo "# $editor: $((RUNS - settled)) of $RUNS openings of the 20 MB page had not settled after ${WINDOW_OPEN_MAX_MS:-60000} ms"
   return 0
+}
+
+report_typing() {
+  local prefix=$2 out=$TMP/$1
+  printf '%s window_key_1mb_ms %s ms\n' "$prefix" "$(median <"$out/key_Lines1mb")"
+  printf '%s window_key_20mb_ms %s ms\n' "$prefix" "$(median <"$out/key_20mb")"
+  printf '%s window_key_one_line_1mb_ms %s ms\n' "$prefix" "$(median <"$out/key_OneLine1mb")"
+  printf '%s window_idle_cpu_pct %s %%\n' "$prefix" "$(median <"$out/idle")"
+  printf '%s window_idle_cpu_20mb_pct %s %%\n' "$prefix" "$(median <"$out/idle_20mb")"
+  printf '%s window_pss_20mb_mb %s MB\n' "$prefix" "$(median <"$out/pss_20mb")"
 }
 
 editors=${WINDOW_EDITORS:-pagewhirl mousepad geany}

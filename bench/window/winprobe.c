@@ -6,8 +6,8 @@
  *   winprobe open QUIET_MS MAX_MS PIDFILE LOGFILE -- PROGRAM ARGS...
  *       starts PROGRAM (its output to LOGFILE), writes its pid to PIDFILE,
  *       prints "open_ms N": the
- *       time from the start to the end of the last damage before QUIET_MS
- *       without any; the program keeps running.
+ *       time from the start to the last damage before QUIET_MS without any
+ *       while the program (with its children) is idle; it keeps running.
  *   winprobe keys COUNT X Y [RX RY RW RH]
  *       clicks at X,Y, then types COUNT letters, one at a time once the screen
  *       is quiet, and prints "key_ms N" for each. With a rectangle, only
@@ -105,6 +105,8 @@ static double waitQuiet(double quietMs, double maxMs)
     }
 }
 
+static long long familyTicks(int root);
+
 static int cmdOpen(int argc, char **argv)
 {
     if (argc < 7 || strcmp(argv[5], "--") != 0)
@@ -131,10 +133,26 @@ static int cmdOpen(int argc, char **argv)
         fprintf(stderr, "winprobe: nothing drawn\n");
         return 1;
     }
-    const double last = waitQuiet(quiet, maxMs);
-    if (last < 0) {
-        fprintf(stderr, "winprobe: the screen did not settle\n");
-        return 1;
+    /* Settled: quiet for `quiet` ms with the program idle too (below a
+     * fifth of a core), so that a page loaded without drawing anything does
+     * not pass for a settled window. */
+    double last = nowMs();
+    for (;;) {
+        const long long before = familyTicks(pid);
+        const double from = nowMs();
+        const double t = nextDamage(from + quiet);
+        if (t >= 0) {
+            last = t;
+        } else {
+            const double busy = (double)(familyTicks(pid) - before) / (double)sysconf(_SC_CLK_TCK)
+                / ((nowMs() - from) / 1e3);
+            if (busy < 0.2)
+                break;
+        }
+        if (nowMs() - start > maxMs) {
+            fprintf(stderr, "winprobe: the screen did not settle\n");
+            return 1;
+        }
     }
     printf("open_ms %.1f\n", last - start);
     return 0;
@@ -271,6 +289,19 @@ static long long ticksOf(int pid)
     if (sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime, &stime) != 2)
         return -1;
     return (long long)(utime + stime);
+}
+
+static long long familyTicks(int root)
+{
+    int pids[512];
+    const int n = family(root, pids, 512);
+    long long sum = 0;
+    for (int i = 0; i < n; ++i) {
+        const long long t = ticksOf(pids[i]);
+        if (t > 0)
+            sum += t;
+    }
+    return sum;
 }
 
 static int cmdCpu(int argc, char **argv)
