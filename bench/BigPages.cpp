@@ -93,31 +93,6 @@ double cpuSeconds()
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
-// The page's line breaks, but one in every `every` characters, become blanks.
-QString joinLines(const QString &page, int every)
-{
-    QString out;
-    out.reserve(page.size());
-    int sinceBreak = 0;
-    for (qsizetype i = 0; i < page.size(); ++i) {
-        const QChar c = page.at(i);
-        if (c == QLatin1Char('\r'))
-            continue;
-        if (c == QLatin1Char('\n') && (every <= 0 || sinceBreak < every)) {
-            out += QLatin1Char(' ');
-            ++sinceBreak;
-            continue;
-        }
-        if (c == QLatin1Char('\n')) {
-            out += QStringLiteral("\r\n");
-            sinceBreak = 0;
-            continue;
-        }
-        out += c;
-        ++sinceBreak;
-    }
-    return out;
-}
 
 void focusView(frmSite &site)
 {
@@ -270,30 +245,6 @@ public:
     }
 };
 
-// Writes a site of `pages` generated pages of `size` characters each and
-// returns its site file.
-QString writeSite(const QString &home, const QString &name, int pages, int size)
-{
-    const QString siteDir = home + QStringLiteral("/HTML/") + name;
-    makeDirectory(siteDir + QStringLiteral("/Private"));
-    makeDirectory(home + QStringLiteral("/WebSites"));
-    SiteRecord site;
-    site.siteDir = siteDir;
-    site.sitePrivateDir = siteDir + QStringLiteral("/Private/");
-    site.siteFile = home + QStringLiteral("/WebSites/") + name + QStringLiteral(".site");
-    site.siteName = name;
-    bool ok = true;
-    for (int i = 1; i <= pages; ++i) {
-        PageRecord &page = site.page(i);
-        page.pageFile = siteDir + QStringLiteral("/page%1.html").arg(i);
-        page.pageCaption = QStringLiteral("page%1").arg(i);
-        page.freeSlot = 0;
-        ok &= writeTextFile(page.pageFile, generatePage(size, unsigned(i)), TextEncoding::Utf8);
-    }
-    ok &= writeTextFile(site.siteFile, composeSiteFile(site), TextEncoding::Utf8);
-    check(ok, "site written");
-    return site.siteFile;
-}
 
 int runBigOpen(int argc, char **argv)
 {
@@ -361,6 +312,54 @@ int runBigOpen(int argc, char **argv)
 }
 
 } // namespace
+
+QString writeSite(const QString &home, const QString &name, int pages, int size)
+{
+    const QString siteDir = home + QStringLiteral("/HTML/") + name;
+    makeDirectory(siteDir + QStringLiteral("/Private"));
+    makeDirectory(home + QStringLiteral("/WebSites"));
+    SiteRecord site;
+    site.siteDir = siteDir;
+    site.sitePrivateDir = siteDir + QStringLiteral("/Private/");
+    site.siteFile = home + QStringLiteral("/WebSites/") + name + QStringLiteral(".site");
+    site.siteName = name;
+    bool ok = true;
+    for (int i = 1; i <= pages; ++i) {
+        PageRecord &page = site.page(i);
+        page.pageFile = siteDir + QStringLiteral("/page%1.html").arg(i);
+        page.pageCaption = QStringLiteral("page%1").arg(i);
+        page.freeSlot = 0;
+        ok &= writeTextFile(page.pageFile, generatePage(size, unsigned(i)), TextEncoding::Utf8);
+    }
+    ok &= writeTextFile(site.siteFile, composeSiteFile(site), TextEncoding::Utf8);
+    check(ok, "site written");
+    return site.siteFile;
+}
+
+QString joinLines(const QString &page, int every)
+{
+    QString out;
+    out.reserve(page.size());
+    int sinceBreak = 0;
+    for (qsizetype i = 0; i < page.size(); ++i) {
+        const QChar c = page.at(i);
+        if (c == QLatin1Char('\r'))
+            continue;
+        if (c == QLatin1Char('\n') && (every <= 0 || sinceBreak < every)) {
+            out += QLatin1Char(' ');
+            ++sinceBreak;
+            continue;
+        }
+        if (c == QLatin1Char('\n')) {
+            out += QStringLiteral("\r\n");
+            sinceBreak = 0;
+            continue;
+        }
+        out += c;
+        ++sinceBreak;
+    }
+    return out;
+}
 
 int runBigOpenIfAsked(int argc, char **argv)
 {

@@ -12,6 +12,15 @@ inline constexpr const char *kBigOpenSwitch = "--big-open";
 // a step did not do its work.
 bool runBigPages(frmSite &site);
 
+// The page's line breaks, but one in every `every` characters, become
+// blanks; 0 puts the whole page on one line.
+class QString;
+QString joinLines(const QString &page, int every);
+
+// Writes a site of `pages` generated pages of `size` characters each under
+// home (HTML/<name>, WebSites/<name>.site) and returns its site file.
+QString writeSite(const QString &home, const QString &name, int pages, int size);
+
 // Runs the opening figures when argv holds kBigOpenSwitch (or, with
 // "--big-only", every figure of this file on its own) and returns the exit
 // code; -1 otherwise. Call before any application object exists.

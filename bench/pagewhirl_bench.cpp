@@ -15,6 +15,7 @@
 #include "PreviewMapBench.h"
 #include "SiteMemory.h"
 #include "StartupBench.h"
+#include "WindowPages.h"
 
 #include "app/Program.h"
 #include "editor/CodeHighlights.h"
@@ -78,6 +79,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (const int rc = runWindowPagesIfAsked(argc, argv); rc >= 0)
+        return rc;
     if (const int rc = runBigOpenIfAsked(argc, argv); rc >= 0)
         return rc;
     if (const int rc = runPreviewMapIfAsked(argc, argv); rc >= 0)

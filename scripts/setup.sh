@@ -11,6 +11,7 @@ PACKAGES=(
   fonts-dejavu-core libtidy-dev libssl-dev
   appstream desktop-file-utils shared-mime-info openbox
   libssh-dev openssh-server openssh-client
+  libx11-dev libxtst-dev libxdamage-dev libxfixes-dev
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "NoTypeInfoWindow.h"
 #include "PlatformHarness.h"
 
+#include "platform/CaretBlink.h"
 #include "platform/CommonDialog.h"
 #include "platform/FileNames.h"
 #include "platform/Files.h"
@@ -10,6 +11,7 @@
 #include "platform/SettingsStore.h"
 
 #include <QKeyEvent>
+#include <QStyleHints>
 #include <QtTest>
 
 #include <utime.h>
@@ -42,6 +44,7 @@ private slots:
     void gridTyping();
     void systemDirLookup();
     void replacingTheTextKeepsOneColourPerCharacter();
+    void caretsStopBlinkingAtRest();
 };
 
 void TestPlatform::positionsCountLineBreaksAsTwo()
@@ -432,6 +435,31 @@ void TestPlatform::fileNameBytesRoundTrip()
     QCOMPARE(nativePath(path), bytes);
     QCOMPARE(readableName(path), readable);
     QCOMPARE(pathFromNative(readable.toUtf8()) == path, bytes == readable.toUtf8());
+}
+
+// Left alone, carets stop blinking (shown, with no timer); a key or a click
+// brings the desktop's flash time back, and the rest starts over.
+void TestPlatform::caretsStopBlinkingAtRest()
+{
+    QStyleHints *hints = QGuiApplication::styleHints();
+    hints->setCursorFlashTime(1000);
+    RichTextBox box;
+    box.show();
+    {
+        CaretBlinkTimeout timeout(200);
+        QVERIFY(timeout.blinking());
+        QTRY_VERIFY_WITH_TIMEOUT(!timeout.blinking(), 10000);
+        QCOMPARE(hints->cursorFlashTime(), 0);
+        QTest::keyClick(&box, Qt::Key_A);
+        QVERIFY(timeout.blinking());
+        QCOMPARE(hints->cursorFlashTime(), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!timeout.blinking(), 10000);
+        QTest::mouseClick(box.viewport(), Qt::LeftButton);
+        QCOMPARE(hints->cursorFlashTime(), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!timeout.blinking(), 10000);
+    }
+    // Gone, it leaves the flash time as it found it.
+    QCOMPARE(hints->cursorFlashTime(), 1000);
 }
 
 QTEST_MAIN(TestPlatform)

@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QOpenGLWidget>
+#include <QQuickWindow>
 #include <QScreen>
 #include <QTimer>
 #include <QWebEngineView>
@@ -64,7 +65,8 @@ frmMDI *Startup::run(const QStringList &files)
     // OpenGL widget makes the main window ready for the engine from the
     // start. Platforms without OpenGL windows (offscreen) are left alone.
     const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"))) {
+    const bool engineUsesOpenGL = QQuickWindow::sceneGraphBackend() != QLatin1String("software");
+    if (engineUsesOpenGL && (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland")))) {
         auto *glReady = new QOpenGLWidget(m_mdi.get());
         glReady->setObjectName(QStringLiteral("openGLReady"));
         glReady->hide();

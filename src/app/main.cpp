@@ -3,6 +3,7 @@
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
 #include "check/CheckCommand.h"
+#include "platform/CaretBlink.h"
 #include "platform/CommonDialog.h"
 #include "platform/FileNames.h"
 #include "platform/Files.h"
@@ -60,6 +61,7 @@ int main(int argc, char *argv[])
     preparePreviewEngine();
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    chooseEngineDrawing();
     QApplication::setApplicationName(QStringLiteral("Pagewhirl"));
     QApplication::setApplicationVersion(QStringLiteral(PAGEWHIRL_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(PAGEWHIRL_APP_ID));
@@ -90,6 +92,7 @@ int main(int argc, char *argv[])
 
     setHelpViewer([](const QString &file, int command) { HelpWindow::showHelp(file, command); });
 
+    const CaretBlinkTimeout caretBlink;
     Startup startup;
     QObject::connect(&instance, &SingleInstance::siteFileHandedOver, &startup, &Startup::openHandedOver);
     startup.run(files);

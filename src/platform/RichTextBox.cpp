@@ -63,6 +63,10 @@ RichTextBox::RichTextBox(QWidget *parent)
     pal.setColor(QPalette::Text, toQColor(kDefaultColour));
     pal.setColor(QPalette::Base, Qt::white);
     setPalette(pal);
+    // NOTE: the text is drawn in a window of its own. A window that also
+    // holds the browser engine's view is composed through OpenGL whole at
+    // every update; in its own window a key or a caret's blink puts only the
+    // changed rectangle on the screen.
     connect(document(), &QTextDocument::contentsChange, this, &RichTextBox::onContentsChange);
 }
 

@@ -5,7 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMimeDatabase>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QQuickWindow>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
@@ -18,6 +23,40 @@ namespace {
 // refused before it reaches the network.
 const char kEngineSwitches[] = "--force-webrtc-ip-handling-policy=disable_non_proxied_udp"
                                " --proxy-server=socks5://127.0.0.1:9 --proxy-bypass-list=<-loopback>";
+
+const char kNoGpuSwitch[] = "--disable-gpu";
+
+// An engine told to draw without the GPU hands over finished pictures: its
+// view then paints them like any widget. Through OpenGL it would make the
+// whole main window compose through OpenGL at every update, a key or a
+// caret's blink in the code view too, which costs a core where the
+// processor draws the OpenGL.
+void drawEngineInSoftware()
+{
+    QQuickWindow::setSceneGraphBackend(QStringLiteral("software"));
+}
+
+// True when the program's OpenGL is a software rasteriser, or there is none.
+bool openGLDrawnByProcessor()
+{
+    QOpenGLContext *context = QOpenGLContext::globalShareContext();
+    QOpenGLContext own;
+    if (!context) {
+        if (!own.create())
+            return true;
+        context = &own;
+    }
+    QOffscreenSurface surface;
+    surface.setFormat(context->format());
+    surface.create();
+    if (!surface.isValid() || !context->makeCurrent(&surface))
+        return true;
+    const auto *name = reinterpret_cast<const char *>(context->functions()->glGetString(GL_RENDERER));
+    const QByteArray renderer = name ? QByteArray(name).toLower() : QByteArray();
+    context->doneCurrent();
+    return renderer.isEmpty() || renderer.contains("llvmpipe") || renderer.contains("softpipe")
+        || renderer.contains("software") || renderer.contains("swrast");
+}
 
 QString canonical(const QString &path)
 {
@@ -62,6 +101,22 @@ void preparePreviewEngine()
         flags += kEngineSwitches;
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     }
+    if (flags.contains(kNoGpuSwitch))
+        drawEngineInSoftware();
+}
+
+void chooseEngineDrawing()
+{
+    if (QQuickWindow::sceneGraphBackend() == QLatin1String("software"))
+        return;
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("xcb") && !platform.startsWith(QLatin1String("wayland")))
+        return;
+    if (!openGLDrawnByProcessor())
+        return;
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + ' ' + kNoGpuSwitch);
+    drawEngineInSoftware();
 }
 
 QString servedFile(const PreviewFolders &folders, const QString &urlPath)

@@ -16,6 +16,12 @@ inline constexpr char kPreviewScheme[] = "pagewhirl-preview";
 // Must run before the application object is made.
 void preparePreviewEngine();
 
+// Once the application object exists and before the engine starts: where
+// OpenGL is drawn by the processor (no GPU: virtual machines, remote
+// desktops), the engine draws without it too, and its view paints finished
+// pictures like any widget, so that the main window stays a plain window.
+void chooseEngineDrawing();
+
 // The folders that decide what the preview serves.
 struct PreviewFolders
 {
