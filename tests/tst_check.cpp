@@ -103,6 +103,7 @@ private slots:
     void linkTargets();
     void linksOnTheCommandLine();
     void checkSiteChecksEveryPagesMarkupAndLinks();
+    void rowsFollowAClosedPage();
 };
 
 void TestCheck::brokenPages_data()
@@ -892,6 +893,67 @@ void TestCheck::checkSiteChecksEveryPagesMarkupAndLinks()
         linkRow = linkRow || panel->problem(row).message == QString("\"nowhere.htm\" not found");
     QVERIFY(linkRow);
     QVERIFY2(panel->header->text().endsWith(", 1 missing link"), qPrintable(panel->header->text()));
+}
+
+void TestCheck::rowsFollowAClosedPage()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    frmProblems *panel = mdi->problemsPanel();
+    frmSite *s = activePageWith(kHead + QStringLiteral("<P>one</P></BODY></HTML>"), 0);
+    addTestPage(s, 2, kHead + QStringLiteral("<P>two</P></BODY></HTML>"));
+    const QString three = kHead + QStringLiteral("<P>three <ZAP>x</ZAP></P></BODY></HTML>");
+    addTestPage(s, 3, three);
+    s->Tab1->setCurrentIndex(2);
+    mdi->checkPage();
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->checking(), 30000);
+    int row = -1;
+    for (int i = 0; i < panel->rowCount(); ++i)
+        if (panel->problem(i).key == QLatin1String("UNKNOWN_ELEMENT"))
+            row = i;
+    QVERIFY(row >= 0);
+
+    // A page before the checked one closes: the checked page is now the
+    // second, and its rows still jump into it.
+    env.dialogs().pushMessage(MsgResult::No);
+    QVERIFY(s->closePage(1));
+    s->Tab1->setCurrentIndex(0);
+    QVERIFY(panel->jumpTo(row));
+    QCOMPARE(s->currentPage, 2);
+    QCOMPARE(s->Text1->selText(), QStringLiteral("<ZAP>"));
+
+    // The checked page itself closes: its rows go.
+    env.dialogs().pushMessage(MsgResult::No);
+    QVERIFY(s->closePage(2));
+    QCOMPARE(panel->rowCount(), 0);
+
+    // Site rows: those of the closed page go, the later page's move down.
+    addTestPage(s, 2, three);
+    addTestPage(s, 3, three);
+    mdi->mnuSetCheckSite->trigger();
+    const auto rowPages = [panel] {
+        QList<int> pages;
+        for (int i = 0; i < panel->rowCount(); ++i)
+            pages << panel->pageOf(i);
+        return pages;
+    };
+    const QList<int> before = rowPages();
+    QVERIFY(before.count(2) > 0);
+    QCOMPARE(before.count(3), before.count(2));
+    env.dialogs().pushMessage(MsgResult::No);
+    QVERIFY(s->closePage(2));
+    QCOMPARE(rowPages().count(1), before.count(1));
+    QCOMPARE(rowPages().count(2), before.count(3));
+    QCOMPARE(rowPages().count(3), 0);
+    int last = -1;
+    for (int i = 0; i < panel->rowCount(); ++i)
+        if (panel->pageOf(i) == 2 && panel->problem(i).key == QLatin1String("UNKNOWN_ELEMENT"))
+            last = i;
+    QVERIFY(last >= 0);
+    s->Tab1->setCurrentIndex(0);
+    QVERIFY(panel->jumpTo(last));
+    QCOMPARE(s->currentPage, 2);
+    QCOMPARE(s->Text1->selText(), QStringLiteral("<ZAP>"));
 }
 
 QTEST_MAIN(TestCheck)

@@ -227,6 +227,7 @@ void frmProblems::checkPage(frmSite *site, std::vector<MarkupProblem> extra)
     m_tracker.reset(text);
     m_textConnection = connect(site->Text1, &RichTextBox::plainTextChanged, this, &frmProblems::textChanged);
     m_siteConnection = connect(site, &QObject::destroyed, this, [this] { forget(); });
+    m_closeConnection = connect(site, &frmSite::pageClosed, this, &frmProblems::pageClosed);
     const unsigned generation = ++m_generation;
     m_checking = true;
     header->setText(QStringLiteral("Checking %1 ...").arg(caption()));
@@ -305,7 +306,7 @@ void frmProblems::textChanged(int position, int removed, int added)
 
 void frmProblems::forget()
 {
-    for (QMetaObject::Connection *c : {&m_textConnection, &m_siteConnection}) {
+    for (QMetaObject::Connection *c : {&m_textConnection, &m_siteConnection, &m_closeConnection}) {
         if (*c)
             disconnect(*c);
         *c = {};
@@ -320,6 +321,33 @@ void frmProblems::forget()
     m_tracker.reset(QString());
     m_model->reload();
     header->setText(QStringLiteral("No page checked"));
+}
+
+void frmProblems::pageClosed(int index)
+{
+    if (!m_siteRows) {
+        if (m_page == index)
+            forget();
+        else if (m_page > index)
+            --m_page;
+        return;
+    }
+    std::vector<int> pages;
+    std::vector<MarkupProblem> problems;
+    for (size_t i = 0; i < m_rowPages.size(); ++i) {
+        if (m_rowPages[i] == index)
+            continue;
+        pages.push_back(m_rowPages[i] > index ? m_rowPages[i] - 1 : m_rowPages[i]);
+        problems.push_back(std::move(m_problems[i]));
+    }
+    QHash<int, QString> texts;
+    for (auto t = m_siteTexts.cbegin(); t != m_siteTexts.cend(); ++t)
+        if (t.key() != index)
+            texts.insert(t.key() > index ? t.key() - 1 : t.key(), t.value());
+    m_rowPages = std::move(pages);
+    m_problems = std::move(problems);
+    m_siteTexts = std::move(texts);
+    m_model->reload();
 }
 
 void frmProblems::showStale()
@@ -337,6 +365,7 @@ void frmProblems::showSiteProblems(frmSite *site, std::vector<std::pair<int, Mar
     forget();
     m_site = site;
     m_siteConnection = connect(site, &QObject::destroyed, this, [this] { forget(); });
+    m_closeConnection = connect(site, &frmSite::pageClosed, this, &frmProblems::pageClosed);
     m_siteRows = true;
     m_siteTexts = std::move(texts);
     QSet<int> pages;

@@ -67,6 +67,8 @@ private:
     QHash<int, QString> m_siteTexts;
     void textChanged(int position, int removed, int added);
     void forget();
+    // Page index of the site closed: its rows go, later pages' rows move down.
+    void pageClosed(int index);
     void showStale();
     bool tracking() const;
     QString caption() const;
@@ -77,6 +79,7 @@ private:
     QPointer<frmSite> m_site;
     QMetaObject::Connection m_textConnection;
     QMetaObject::Connection m_siteConnection;
+    QMetaObject::Connection m_closeConnection;
     int m_page = 0;
     unsigned m_generation = 0;
     bool m_checking = false;
