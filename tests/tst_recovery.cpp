@@ -460,6 +460,8 @@ void TestRecovery::recoverThroughWindow()
     env.writeFile(QStringLiteral("recovery/31337-5/9-9.journal"), "damaged");
 
     frmMDI *mdi = env.start();
+    program().livePreview = true;
+    program().autoRefresh = true;
     frmSite *blank = active();
     QStringList rows;
     QString report;
@@ -492,6 +494,9 @@ void TestRecovery::recoverThroughWindow()
     QCOMPARE(shop->currentPage, 1);
     QCOMPARE(shop->Text1->text(), saved.text);
     QVERIFY(shop->isSiteModified());
+    // With Live Preview on, the preview shows the recovered text.
+    QCOMPARE(active(), shop);
+    QCOMPARE(readPreview(program().previewFile), saved.text);
     // Nothing was written to the page or the site file.
     QCOMPARE(TestEnv::readFile(page), before);
     QCOMPARE(TestEnv::readFile(siteFile), siteBytes);

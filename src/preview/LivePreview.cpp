@@ -13,6 +13,9 @@ LivePreview::LivePreview(frmSite *site)
     m_timer.setInterval(kDelayMs);
     connect(&m_timer, &QTimer::timeout, this, &LivePreview::follow);
     connect(site->Text1, &RichTextBox::plainTextChanged, this, &LivePreview::textChanged);
+    // Another page in the code view (a tab switch, an added or opened page)
+    // is shown at once, not after the quiet time of typing.
+    connect(site, &frmSite::pageShown, this, &LivePreview::follow);
 }
 
 void LivePreview::written()
@@ -32,6 +35,7 @@ void LivePreview::follow()
 {
     Program &p = program();
     // Another window's activation wrote its own preview since.
+    m_timer.stop();
     if (!p.livePreview || !p.autoRefresh || p.activeSite != m_site)
         return;
     if (m_writtenChange == m_site->Text1->changeCount() && m_writtenPath == p.previewFile)

@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "platform/RichTextBox.h"
 #include "platform/Windows.h"
+#include "preview/LivePreview.h"
 #include "site/RecoveryJournal.h"
 #include "site/SiteFile.h"
 #include "site/SiteHost.h"
@@ -136,6 +137,9 @@ void offerRecovery(RecoveryJournal &journal, QWidget *parent, SiteHost &host,
             if (untouched(s))
                 blank = s;
         recoverEntries(work.entries(), host, blank);
+        // The preview shows the recovered text, not the file's.
+        if (frmSite *shown = program().activeSite)
+            shown->livePreview()->follow();
         // The recovered texts are in this program's journal before the old
         // entries go.
         journal.flush();
