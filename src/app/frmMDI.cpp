@@ -353,6 +353,11 @@ void frmMDI::createActions()
     connect(mnuSetCheckPage, &QAction::triggered, this, &frmMDI::checkPage);
     mnuSetCheckSite = makeAction(this, tr("Check &Site"), "mnuSetCheckSite");
     connect(mnuSetCheckSite, &QAction::triggered, this, &frmMDI::checkSite);
+    mnuSetNextProblem = makeAction(this, tr("Ne&xt Problem"), "mnuSetNextProblem", QKeySequence(Qt::Key_F8));
+    connect(mnuSetNextProblem, &QAction::triggered, this, [this] { goToProblem(1); });
+    mnuSetPreviousProblem = makeAction(this, tr("Pre&vious Problem"), "mnuSetPreviousProblem",
+                                       QKeySequence(Qt::SHIFT | Qt::Key_F8));
+    connect(mnuSetPreviousProblem, &QAction::triggered, this, [this] { goToProblem(-1); });
 
     // Window menu.
     mnuWindowCascade = makeAction(this, tr("&Cascade"), "mnuWindowCascade");
@@ -498,6 +503,8 @@ void frmMDI::createMenus()
     mnuSet->addSeparator();
     mnuSet->addAction(mnuSetCheckPage);
     mnuSet->addAction(mnuSetCheckSite);
+    mnuSet->addAction(mnuSetNextProblem);
+    mnuSet->addAction(mnuSetPreviousProblem);
 
     mnuWindow = bar->addMenu(tr("&Window"));
     mnuWindow->setObjectName(QStringLiteral("mnuWindow"));
@@ -1641,6 +1648,12 @@ void frmMDI::checkPage()
         links = checkPageLinks(s, s->currentPage, checker);
     }
     m_problems->checkPage(s, std::move(links));
+}
+
+void frmMDI::goToProblem(int step)
+{
+    if (frmSite *s = site())
+        StatusBar1->showMessage(m_problems->goToProblem(s, step), 15000);
 }
 
 void frmMDI::checkSite()

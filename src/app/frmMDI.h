@@ -193,6 +193,8 @@ public:
     QAction *mnuSetOptions = nullptr;
     QAction *mnuSetCheckPage = nullptr;
     QAction *mnuSetCheckSite = nullptr;
+    QAction *mnuSetNextProblem = nullptr;
+    QAction *mnuSetPreviousProblem = nullptr;
 
     // Window menu.
     QMenu *mnuWindow = nullptr;
@@ -311,6 +313,8 @@ public slots:
     void showOptionsDialog();
     void checkPage();
     void checkSite();
+    // Shows the next (step 1) or previous (step -1) problem of the shown page.
+    void goToProblem(int step);
 
     // Help menu.
     void helpContents();

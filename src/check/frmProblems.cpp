@@ -289,7 +289,70 @@ void frmProblems::deliver(unsigned generation, CheckResult &&result)
                         + (links > 0 ? QStringLiteral(", ") + counted(links, "missing link", "missing links")
                                      : QString()));
     }
+    focusRows();
     emit checkFinished();
+}
+
+void frmProblems::focusRows()
+{
+    if (rowCount() == 0)
+        return;
+    list->setCurrentIndex(m_model->index(0, 0));
+    list->setFocus();
+}
+
+QString frmProblems::goToProblem(frmSite *site, int step)
+{
+    if (!site)
+        return {};
+    const bool shownRows = m_site == site && !m_checking
+                           && (m_siteRows || (m_page == site->currentPage && !site->tabSwitching));
+    std::vector<int> rows;
+    for (int row = 0; shownRows && row < rowCount(); ++row)
+        if (!m_siteRows || pageOf(row) == site->currentPage)
+            rows.push_back(row);
+    if (rows.empty())
+        return QStringLiteral("No problems listed for this page: Check Page (Ctrl+Shift+K) lists them.");
+    // Rows are in the order of the page. From the row shown last, when the
+    // caret is still on it, the step goes to its neighbour (rows at one
+    // position are visited in turn); otherwise the caret picks the row.
+    const int caret = site->Text1->selStart();
+    const int n = int(rows.size());
+    const auto last = std::find(rows.begin(), rows.end(), m_lastRow);
+    const int current = last != rows.end() && positionOf(m_lastRow) == caret ? int(last - rows.begin()) : -1;
+    int target = -1;
+    if (current >= 0) {
+        target = rows[size_t((current + step + n) % n)];
+    } else if (step > 0) {
+        target = rows.front();
+        for (int row : rows)
+            if (positionOf(row) >= caret) {
+                target = row;
+                break;
+            }
+    } else {
+        target = rows.back();
+        for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+            if (positionOf(*row) < caret) {
+                target = *row;
+                break;
+            }
+    }
+    const MarkupProblem p = problem(target);
+    const int line = lineOf(target);
+    const int column = columnOf(target);
+    if (!jumpTo(target))
+        return header->text();
+    m_lastRow = target;
+    list->setCurrentIndex(m_model->index(target, 0));
+    site->Text1->setFocus();
+    const auto at = std::find(rows.begin(), rows.end(), target) - rows.begin();
+    return QStringLiteral("Problem %1 of %2, line %3, column %4: %5")
+        .arg(at + 1)
+        .arg(rows.size())
+        .arg(line)
+        .arg(column)
+        .arg(p.message);
 }
 
 void frmProblems::textChanged(int position, int removed, int added)
@@ -314,6 +377,7 @@ void frmProblems::forget()
     ++m_generation;
     m_checking = false;
     m_site = nullptr;
+    m_lastRow = -1;
     m_siteRows = false;
     m_rowPages.clear();
     m_siteTexts.clear();
@@ -391,6 +455,7 @@ void frmProblems::showSiteProblems(frmSite *site, std::vector<std::pair<int, Mar
                                    counted(int(pages.size()), "page", "pages")));
     show();
     raise();
+    focusRows();
     emit checkFinished();
 }
 
