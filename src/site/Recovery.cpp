@@ -5,7 +5,6 @@
 #include "platform/Files.h"
 #include "platform/RichTextBox.h"
 #include "platform/Windows.h"
-#include "preview/LivePreview.h"
 #include "site/RecoveryJournal.h"
 #include "site/SiteFile.h"
 #include "site/SiteHost.h"
@@ -139,7 +138,7 @@ void offerRecovery(RecoveryJournal &journal, QWidget *parent, SiteHost &host,
         recoverEntries(work.entries(), host, blank);
         // The preview shows the recovered text, not the file's.
         if (frmSite *shown = program().activeSite)
-            shown->livePreview()->follow();
+            shown->followLivePreview();
         // The recovered texts are in this program's journal before the old
         // entries go.
         journal.flush();

@@ -209,6 +209,11 @@ void frmSite::tabChange(int index)
     showCurrentPage();
 }
 
+void frmSite::followLivePreview()
+{
+    m_livePreview->follow();
+}
+
 void frmSite::showCurrentPage()
 {
     tabSwitching = true;
