@@ -43,6 +43,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTreeView>
+#include <QStatusBar>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(ProblemSeverity)
@@ -103,6 +104,8 @@ private slots:
     void linkTargets();
     void linksOnTheCommandLine();
     void checkSiteChecksEveryPagesMarkupAndLinks();
+    void rowsFollowAClosedPage();
+    void problemsByKeyboard();
 };
 
 void TestCheck::brokenPages_data()
@@ -892,6 +895,129 @@ void TestCheck::checkSiteChecksEveryPagesMarkupAndLinks()
         linkRow = linkRow || panel->problem(row).message == QString("\"nowhere.htm\" not found");
     QVERIFY(linkRow);
     QVERIFY2(panel->header->text().endsWith(", 1 missing link"), qPrintable(panel->header->text()));
+}
+
+void TestCheck::rowsFollowAClosedPage()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    frmProblems *panel = mdi->problemsPanel();
+    frmSite *s = activePageWith(kHead + QStringLiteral("<P>one</P></BODY></HTML>"), 0);
+    addTestPage(s, 2, kHead + QStringLiteral("<P>two</P></BODY></HTML>"));
+    const QString three = kHead + QStringLiteral("<P>three <ZAP>x</ZAP></P></BODY></HTML>");
+    addTestPage(s, 3, three);
+    s->Tab1->setCurrentIndex(2);
+    mdi->checkPage();
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->checking(), 30000);
+    int row = -1;
+    for (int i = 0; i < panel->rowCount(); ++i)
+        if (panel->problem(i).key == QLatin1String("UNKNOWN_ELEMENT"))
+            row = i;
+    QVERIFY(row >= 0);
+
+    // A page before the checked one closes: the checked page is now the
+    // second, and its rows still jump into it.
+    env.dialogs().pushMessage(MsgResult::No);
+    QVERIFY(s->closePage(1));
+    s->Tab1->setCurrentIndex(0);
+    QVERIFY(panel->jumpTo(row));
+    QCOMPARE(s->currentPage, 2);
+    QCOMPARE(s->Text1->selText(), QStringLiteral("<ZAP>"));
+
+    // The checked page itself closes: its rows go.
+    env.dialogs().pushMessage(MsgResult::No);
+    QVERIFY(s->closePage(2));
+    QCOMPARE(panel->rowCount(), 0);
+
+    // Site rows: those of the closed page go, the later page's move down.
+    addTestPage(s, 2, three);
+    addTestPage(s, 3, three);
+    mdi->mnuSetCheckSite->trigger();
+    const auto rowPages = [panel] {
+        QList<int> pages;
+        for (int i = 0; i < panel->rowCount(); ++i)
+            pages << panel->pageOf(i);
+        return pages;
+    };
+    const QList<int> before = rowPages();
+    QVERIFY(before.count(2) > 0);
+    QCOMPARE(before.count(3), before.count(2));
+    env.dialogs().pushMessage(MsgResult::No);
+    QVERIFY(s->closePage(2));
+    QCOMPARE(rowPages().count(1), before.count(1));
+    QCOMPARE(rowPages().count(2), before.count(3));
+    QCOMPARE(rowPages().count(3), 0);
+    int last = -1;
+    for (int i = 0; i < panel->rowCount(); ++i)
+        if (panel->pageOf(i) == 2 && panel->problem(i).key == QLatin1String("UNKNOWN_ELEMENT"))
+            last = i;
+    QVERIFY(last >= 0);
+    s->Tab1->setCurrentIndex(0);
+    QVERIFY(panel->jumpTo(last));
+    QCOMPARE(s->currentPage, 2);
+    QCOMPARE(s->Text1->selText(), QStringLiteral("<ZAP>"));
+}
+
+void TestCheck::problemsByKeyboard()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    frmProblems *panel = mdi->problemsPanel();
+    const QString page = kHead + QStringLiteral("<P>a <ZAP>x</ZAP>\r\n<P>b <ZOP>y</ZOP>\r\n<P>c <ZIP>z</ZIP>\r\n</BODY></HTML>");
+    frmSite *s = activePageWith(page, 0);
+    mdi->activateWindow();
+    QTRY_VERIFY(s->Text1->hasFocus());
+    mdi->mnuSetCheckPage->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->checking(), 30000);
+    // The panel takes the keyboard: Down and Return go to the second row.
+    QTRY_VERIFY(panel->list->hasFocus());
+    QCOMPARE(panel->list->currentIndex().row(), 0);
+    QList<int> tags;   // the rows of the three unknown tags, in page order
+    for (int i = 0; i < panel->rowCount(); ++i)
+        if (panel->problem(i).key == QLatin1String("UNKNOWN_ELEMENT"))
+            tags << i;
+    QCOMPARE(tags.size(), 3);
+    const int rows = panel->rowCount();
+    QTest::keyClick(panel->list, Qt::Key_Down);
+    QTest::keyClick(panel->list, Qt::Key_Return);
+    QCOMPARE(s->Text1->selStart(), panel->positionOf(1));
+    QCOMPARE(s->Text1->text(), page);
+
+    // F8 and Shift+F8 from the code view, with the panel closed, wrapping.
+    panel->hide();
+    s->Text1->setSelStart(int(page.indexOf(QStringLiteral("<ZAP>"))));
+    s->Text1->setFocus();
+    QTRY_VERIFY(s->Text1->hasFocus());
+    QTest::keyClick(s->Text1, Qt::Key_F8);
+    QCOMPARE(s->Text1->selText(), QStringLiteral("<ZAP>"));
+    QCOMPARE(panel->list->currentIndex().row(), tags[0]);
+    // Each further F8 is the next row, rows at one tag in turn.
+    const int zop = tags[1];
+    for (int row = tags[0] + 1; row <= zop; ++row) {
+        QTest::keyClick(s->Text1, Qt::Key_F8);
+        QCOMPARE(panel->list->currentIndex().row(), row);
+        QCOMPARE(s->Text1->selStart(), panel->positionOf(row));
+    }
+    QCOMPARE(s->Text1->selText(), QStringLiteral("<ZOP>"));
+    QCOMPARE(mdi->statusBar()->currentMessage(),
+             QStringLiteral("Problem %1 of %2, line 3, column 6: %3").arg(zop + 1).arg(rows).arg(panel->problem(zop).message));
+    QCOMPARE(panel->list->currentIndex().row(), zop);
+    s->Text1->setSelStart(s->Text1->textLength());
+    QTest::keyClick(s->Text1, Qt::Key_F8);
+    QCOMPARE(s->Text1->selStart(), panel->positionOf(0));
+    QVERIFY(mdi->statusBar()->currentMessage().startsWith(QStringLiteral("Problem 1 of %1,").arg(rows)));
+    QTest::keyClick(s->Text1, Qt::Key_F8, Qt::ShiftModifier);
+    QCOMPARE(s->Text1->selStart(), panel->positionOf(rows - 1));
+    QVERIFY(s->Text1->hasFocus());
+    QCOMPARE(s->Text1->text(), page);
+
+    // Another page has no rows: the status bar says how to get them.
+    addTestPage(s, 2, QStringLiteral("<P>two"));
+    s->Tab1->setCurrentIndex(1);
+    QTest::keyClick(s->Text1, Qt::Key_F8);
+    QCOMPARE(mdi->statusBar()->currentMessage(),
+             QStringLiteral("No problems listed for this page: Check Page (Ctrl+Shift+K) lists them."));
+    QCOMPARE(s->Text1->text(), QStringLiteral("<P>two"));
 }
 
 QTEST_MAIN(TestCheck)

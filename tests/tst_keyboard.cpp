@@ -124,10 +124,12 @@ void TestKeyboard::colourSwatchesOpenTheirDialogFromTheKeyboard()
         env.dialogs().pushColor(0x00FF00);
         QTest::keyClick(dlg.Picture2, Qt::Key_Space);
         QCOMPARE(dlg.Picture2->colour(), 0x00FF00u);
-        env.dialogs().pushColor(0x0000FF);
+        // Return there is the dialog's OK, as in its other fields.
+        const int shown = int(env.dialogs().shown.size());
         QTest::keyClick(dlg.Picture2, Qt::Key_Return);
-        QCOMPARE(dlg.Picture2->colour(), 0x0000FFu);
-        QVERIFY(dlg.isVisible());
+        QCOMPARE(int(env.dialogs().shown.size()), shown);
+        QTRY_VERIFY(!dlg.isVisible());
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
     }
     {
         frmOptions dlg;

@@ -277,7 +277,7 @@ void TestMainWindow::menuLayout()
     QCOMPARE(captionsOf(mdi->mnuSet),
              QStringLiteral("&Document Title ...|&Page Properties ...|&Text Color ...|&Background Sound ...|-|"
                             "Auto &Refresh|Auto &Line-break|&Color Syntax Highlighting|-|&Options ...|-|"
-                            "Chec&k Page|Check &Site"));
+                            "Chec&k Page|Check &Site|Ne&xt Problem|Pre&vious Problem"));
     emit mdi->mnuWindow->aboutToShow();
     QVERIFY(captionsOf(mdi->mnuWindow)
                 .startsWith(QStringLiteral("&Cascade|Tile &Vertically|Tile &Horizontally|Arrange &Icons|"

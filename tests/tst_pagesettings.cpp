@@ -21,8 +21,6 @@
 namespace {
 
 const QString kMessage = QStringLiteral("Attribute %1 already exists!\r\nPlease delete the current one first.\r\n");
-const QString kDefaultColours = QStringLiteral(
-    " ALINK=\"#C0C0C0\" BGCOLOR=\"#C0C0C0\" LINK=\"#0000FF\" TEXT=\"#000000\" VLINK=\"#800080\"");
 
 // Runs action inside the next modal dialog, which must be a T.
 template <typename T>
@@ -56,6 +54,8 @@ private slots:
     void bodyDialogPicksColoursAndPicture();
     void bodyDialogWithoutBodyOrCancelledChangesNothing();
     void bodyDialogTypedNameStaysInPrivate();
+    void bodyDialogStartsFromThePage_data();
+    void bodyDialogStartsFromThePage();
 
     void titleDialog_data();
     void titleDialog();
@@ -178,28 +178,26 @@ void TestPageSettings::bodyDialog_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QStringList>("messages");
 
-    QTest::newRow("new page, defaults") << false << QString() << "" << ""
-        << buildPageTemplate(program().welcomeUrl).replace(QStringLiteral("<BODY>"), QStringLiteral("<BODY") + kDefaultColours + QStringLiteral(">"))
-        << QStringList {};
+    // The fields start from the page's BODY tag; OK writes only what changed.
+    QTest::newRow("new page, nothing changed") << false << QString() << "" << ""
+        << buildPageTemplate(program().welcomeUrl) << QStringList {};
     QTest::newRow("lower-case tag with its own attribute, margins")
         << false << "<html><body onload=\"go()\">\r\n</body>" << "10" << "5"
-        << "<html><BODY" + kDefaultColours + " LEFTMARGIN=10 TOPMARGIN=5 onload=\"go()\">\r\n</body>" << QStringList {};
-    QTest::newRow("first body word is in a comment")
-        << false << "<!-- body -->\r\n<BODY>" << "" << ""
-        << "<!-- BODY" + kDefaultColours + " -->\r\n<BODY>" << QStringList {};
-    QTest::newRow("existing colour is left out, the others stay")
-        << false << "<body bgcolor=\"white\">" << "0" << "3"
-        << "<BODY ALINK=\"#C0C0C0\" LINK=\"#0000FF\" TEXT=\"#000000\" VLINK=\"#800080\" TOPMARGIN=3 bgcolor=\"white\">"
-        << QStringList {kMessage.arg(QStringLiteral("BGCOLOR"))};
-    // Modern: one style attribute from the text and background colours and the
-    // margins; the link colours are not written.
+        << "<html><body LEFTMARGIN=10 TOPMARGIN=5 onload=\"go()\">\r\n</body>" << QStringList {};
+    QTest::newRow("a body word in a comment is not the tag")
+        << false << "<!-- body -->\r\n<BODY>" << "7" << ""
+        << "<!-- body -->\r\n<BODY LEFTMARGIN=7>" << QStringList {};
+    QTest::newRow("margin of 0 removes the page's margin, others stay")
+        << false << "<body bgcolor=\"white\" leftmargin=8>" << "0" << "3"
+        << "<body TOPMARGIN=3 bgcolor=\"white\">" << QStringList {};
+    // Modern: the style attribute's declarations; the link colours are not written.
     QTest::newRow("modern, margins")
         << true << "<!DOCTYPE html>\r\n<html><body class=\"x\">\r\n</body>" << "10" << "5"
-        << "<!DOCTYPE html>\r\n<html><body style=\"color:#000000;background-color:#C0C0C0;margin-left:10px;margin-top:5px\" "
-           "class=\"x\">\r\n</body>" << QStringList {};
+        << "<!DOCTYPE html>\r\n<html><body style=\"margin-left:10px;margin-top:5px\" class=\"x\">\r\n</body>"
+        << QStringList {};
     QTest::newRow("modern, style attribute already there")
-        << true << "<body style=\"color:red\">" << "" << "4"
-        << "<body style=\"color:red\">" << QStringList {kMessage.arg(QStringLiteral("style"))};
+        << true << "<body style=\"color:red;margin-top:2px\">" << "" << "4"
+        << "<body style=\"color:red;margin-top:4px\">" << QStringList {};
 }
 
 void TestPageSettings::bodyDialog()
@@ -217,6 +215,7 @@ void TestPageSettings::bodyDialog()
     if (!page.isEmpty())
         site->Text1->setText(page);
     const QString before = site->Text1->text();
+    const qint16 undoSteps = site->current().undoCount;
 
     bool zeroRemoved = true;
     bool linkColoursOff = !modern;
@@ -224,11 +223,16 @@ void TestPageSettings::bodyDialog()
         if (modern)
             linkColoursOff = !dlg->Picture1->isEnabled() && !dlg->Picture3->isEnabled() && !dlg->Picture5->isEnabled()
                              && !dlg->Picture3->toolTip().isEmpty();
+        // Typed over what the page had.
         dlg->Text3->setFocus();
+        if (!left.isEmpty())
+            dlg->Text3->selectAll();
         QTest::keyClicks(dlg->Text3, left);
         dlg->Text4->setFocus();
         if (left == QLatin1String("0"))
             zeroRemoved = dlg->Text3->text().isEmpty();
+        if (!top.isEmpty())
+            dlg->Text4->selectAll();
         QTest::keyClicks(dlg->Text4, top);
         QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
     });
@@ -238,7 +242,10 @@ void TestPageSettings::bodyDialog()
     QVERIFY(linkColoursOff);
     QCOMPARE(site->Text1->text(), expected);
     QCOMPARE(env.dialogs().messages(), messages);
-    site->Undo();
+    // Nothing changed takes no snapshot; a change is one undo step.
+    QCOMPARE(site->current().undoCount, qint16(undoSteps + (expected == before ? 0 : 1)));
+    if (expected != before)
+        site->Undo();
     QCOMPARE(site->Text1->text(), before);
 }
 
@@ -275,8 +282,7 @@ void TestPageSettings::bodyDialogPicksColoursAndPicture()
     QCOMPARE(site->Text1->text(),
              QString(p.pageTemplate)
                  .replace(QStringLiteral("<BODY>"),
-                          QStringLiteral("<BODY ALINK=\"#C0C0C0\" BGCOLOR=\"#FF0000\" LINK=\"#0000FF\" TEXT=\"#000000\" "
-                                         "VLINK=\"#800080\" BACKGROUND=\"Private/bg.gif\" BGPROPERTIES=\"fixed\">")));
+                          QStringLiteral("<BODY BGCOLOR=\"#FF0000\" BACKGROUND=\"Private/bg.gif\" BGPROPERTIES=\"fixed\">")));
     QCOMPARE(TestEnv::readFile(p.privateDir + QStringLiteral("bg.gif")), QByteArray("GIF89a"));
     QCOMPARE(site->pendingCopies(), QStringList {QStringLiteral("bg.gif")});
 
@@ -289,7 +295,7 @@ void TestPageSettings::bodyDialogPicksColoursAndPicture()
         QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
     });
     mdi->mnuSetPageHTMLProperties->trigger();
-    QVERIFY(site->Text1->text().contains(kDefaultColours + QStringLiteral(" BACKGROUND=\"file://") + picture
+    QVERIFY(site->Text1->text().contains(QStringLiteral("<BODY BACKGROUND=\"file://") + picture
                                          + QStringLiteral("\">")));
     QCOMPARE(site->pendingCopies().size(), 1);
 }
@@ -356,6 +362,78 @@ void TestPageSettings::bodyDialogTypedNameStaysInPrivate()
              qPrintable(site->Text1->text()));
     QCOMPARE(TestEnv::readFile(env.path(QStringLiteral("HTML/Shop/Private/index.html"))), QByteArray("GIF89a"));
     QVERIFY(env.dialogs().messages().isEmpty());
+}
+
+void TestPageSettings::bodyDialogStartsFromThePage_data()
+{
+    QTest::addColumn<bool>("modern");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QList<quint32>>("colours");   // the five swatches, red in the low byte
+    QTest::addColumn<QStringList>("boxes");         // picture, properties, left and top margin
+    QTest::addColumn<QString>("changed");           // after Background Color turns green
+
+    const QList<quint32> defaults {0xC0C0C0, 0xC0C0C0, 0xFF0000, 0x000000, 0x800080};
+    QTest::newRow("no attributes: the defaults") << false << "<BODY>" << defaults
+        << QStringList {"", "", "", ""} << "<BODY BGCOLOR=\"#00FF00\">";
+    QTest::newRow("classic attributes, any case and quoting")
+        << false << "<body bgcolor='#FFFFFF' Text=navy link=00FF00 background=\"Private/sky.gif\" LEFTMARGIN=12>"
+        << QList<quint32> {0xC0C0C0, 0xFFFFFF, 0x00FF00, 0x800000, 0x800080}
+        << QStringList {"Private/sky.gif", "", "12", ""}
+        << "<body BGCOLOR=\"#00FF00\" Text=navy link=00FF00 background=\"Private/sky.gif\" LEFTMARGIN=12>";
+    QTest::newRow("modern style declarations")
+        << true << "<body class=\"a\" style=\"color:#112233; background-image:url('sky.gif');margin-top:7px\">"
+        << QList<quint32> {0xC0C0C0, 0xC0C0C0, 0xFF0000, 0x332211, 0x800080}
+        << QStringList {"sky.gif", "", "", "7"}
+        << "<body class=\"a\" style=\"color:#112233;background-image:url('sky.gif');margin-top:7px;"
+           "background-color:#00FF00\">";
+}
+
+void TestPageSettings::bodyDialogStartsFromThePage()
+{
+    QFETCH(bool, modern);
+    QFETCH(QString, page);
+    QFETCH(QList<quint32>, colours);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, changed);
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    program().markupStyle = modern ? MarkupStyle::Modern : MarkupStyle::Classic;
+    frmSite *site = program().activeSite;
+    const QString text = QStringLiteral("<HTML><HEAD><TITLE>t</TITLE></HEAD>\r\n") + page + QStringLiteral("\r\n</BODY></HTML>");
+    site->Text1->setText(text);
+    const qint16 undoSteps = site->current().undoCount;
+
+    // Read from the page; Return in a box is OK, and with nothing changed
+    // the page stays as it was, with no undo step.
+    QList<quint32> shown;
+    QStringList shownBoxes;
+    inDialog<frmBody>([&](frmBody *dlg) {
+        for (ColourSwatch *swatch : {dlg->Picture1, dlg->Picture2, dlg->Picture3, dlg->Picture4, dlg->Picture5})
+            shown << swatch->colour();
+        for (QLineEdit *box : {dlg->Text1, dlg->Text2, dlg->Text3, dlg->Text4})
+            shownBoxes << box->text();
+        dlg->Text2->setFocus();
+        QTest::keyClick(dlg->Text2, Qt::Key_Return);
+    });
+    mdi->mnuSetPageHTMLProperties->trigger();
+    QCOMPARE(shown, colours);
+    QCOMPARE(shownBoxes, boxes);
+    QCOMPARE(site->Text1->text(), text);
+    QCOMPARE(site->current().undoCount, undoSteps);
+
+    // Space on a swatch opens the colour dialog; Return on it is OK.
+    bool stayedOpen = false;
+    inDialog<frmBody>([&](frmBody *dlg) {
+        dlg->Picture2->setFocus();
+        env.dialogs().pushColor(0x00FF00);
+        QTest::keyClick(dlg->Picture2, Qt::Key_Space);
+        stayedOpen = dlg->isVisible();
+        QTest::keyClick(dlg->Picture2, Qt::Key_Return);
+    });
+    mdi->mnuSetPageHTMLProperties->trigger();
+    QVERIFY(stayedOpen);
+    QCOMPARE(site->Text1->text(), QString(text).replace(page, changed));
+    QCOMPARE(site->current().undoCount, qint16(undoSteps + 1));
 }
 
 void TestPageSettings::titleDialog_data()

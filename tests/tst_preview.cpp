@@ -4,12 +4,15 @@
 #include "app/frmMDI.h"
 #include "platform/RichTextBox.h"
 #include "preview/PreviewGuard.h"
+#include "preview/PreviewPage.h"
 #include "preview/frmHTML.h"
 #include "preview/frmHTMLWebster.h"
 #include "site/frmSite.h"
 
 #include <QMdiSubWindow>
+#include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -35,6 +38,8 @@ private slots:
     void mouseUpWritesAndRefreshes();
     void refreshDoesNotWrite();
     void viewerToggle();
+    void scriptBoxesNeverTakeTheKeyboard();
+    void livePreviewFollowsThePageShown();
 };
 
 void TestPreview::captionRules_data()
@@ -287,6 +292,69 @@ void TestPreview::viewerToggle()
     mdi->mnuViewHTMLViewer->trigger();
     QVERIFY(mdi->viewerSubWindow()->isVisible());
     QVERIFY(mdi->mnuViewHTMLViewer->isChecked());
+}
+
+void TestPreview::scriptBoxesNeverTakeTheKeyboard()
+{
+    TestEnv env(true);
+    frmMDI *mdi = env.start();
+    auto *viewer = qobject_cast<frmHTML *>(mdi->viewerWindow());
+    QVERIFY(viewer);
+    viewer->createEngine();
+    auto *page = qobject_cast<PreviewPage *>(viewer->WebBrowser1->page());
+    QVERIFY(page);
+    frmSite *s = program().activeSite;
+    s->Text1->setText(QStringLiteral("<HTML><BODY><SCRIPT>alert('hi');\r\n"
+                                     "var c = confirm('Sure?'); var p = prompt('Name?', 'Ann');\r\n"
+                                     "document.title = 'c=' + c + ' p=[' + p + ']';</SCRIPT><P>x</P></BODY></HTML>"));
+    s->Text1->setSelStart(0);
+    s->Text1->setFocus();
+    QTRY_VERIFY(s->Text1->hasFocus());
+    QSignalSpy messages(page, &PreviewPage::scriptMessage);
+
+    // A click shows the page; the key typed right after reaches the code view.
+    QTest::mouseClick(s->Text1->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z);
+    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 3, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(viewer->windowTitle(), QStringLiteral("c=true p=[]"), 10000);
+    QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("Script alert: hi"));
+    QCOMPARE(messages.at(1).at(0).toString(), QStringLiteral("Script confirm: Sure? (answered OK)"));
+    QCOMPARE(messages.at(2).at(0).toString(), QStringLiteral("Script prompt: Name? (answered with nothing)"));
+    QCOMPARE(page->scriptLabel()->text(), messages.at(2).at(0).toString());
+    QVERIFY(page->scriptLabel()->focusPolicy() == Qt::NoFocus);
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(s->Text1->hasFocus());
+    QVERIFY(s->Text1->text().startsWith(QStringLiteral("z<HTML>")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y);
+    QVERIFY(s->Text1->text().startsWith(QStringLiteral("zy<HTML>")));
+}
+
+void TestPreview::livePreviewFollowsThePageShown()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    program().livePreview = true;
+    program().autoRefresh = true;
+    auto *viewer = qobject_cast<frmHTMLWebster *>(mdi->viewerWindow());
+    QVERIFY(viewer);
+    frmSite *s = program().activeSite;
+    s->Text1->setText(QStringLiteral("<P>first page</P>"));
+    QTRY_VERIFY(viewer->Webster1->toPlainText().contains(QStringLiteral("first page")));
+
+    // Add Page shows the added file.
+    const QString added = env.writeFile(QStringLiteral("work/added.html"), "<P>added page</P>");
+    env.dialogs().pushFile(added);
+    mdi->mnuFileAddPage->trigger();
+    QCOMPARE(s->Tab1->count(), 2);
+    QTRY_VERIFY(viewer->Webster1->toPlainText().contains(QStringLiteral("added page")));
+    // A tab switch shows the other page, with no click in it.
+    s->Tab1->setCurrentIndex(0);
+    QTRY_VERIFY(viewer->Webster1->toPlainText().contains(QStringLiteral("first page")));
+    // Open Page as well.
+    const QString opened = env.writeFile(QStringLiteral("work/opened.html"), "<P>opened page</P>");
+    env.dialogs().pushFile(opened);
+    mdi->mnuFileOpenPage->trigger();
+    QTRY_VERIFY(viewer->Webster1->toPlainText().contains(QStringLiteral("opened page")));
 }
 
 QTEST_MAIN(TestPreview)

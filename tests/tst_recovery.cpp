@@ -152,6 +152,7 @@ private slots:
     void damagedEntries();
     void journalFollowsChanges();
     void journalEntryGoesWithCloseNo();
+    void closedPageMovesJournalAndWatch();
     void runningProgramsEntriesNotOffered();
     void truncatedEntriesKeptAndReported();
     void recoverThroughWindow();
@@ -309,6 +310,47 @@ void TestRecovery::journalEntryGoesWithCloseNo()
     env.start();
 }
 
+void TestRecovery::closedPageMovesJournalAndWatch()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    RecoveryJournal *journal = mdi->journal();
+    frmSite *s = active();
+    QStringList files;
+    for (const char *name : {"a", "b", "c", "d"}) {
+        files << env.writeFile(QStringLiteral("work/%1.html").arg(QLatin1String(name)),
+                               QStringLiteral("<P>%1</P>\r\n").arg(QLatin1String(name)).toUtf8());
+        QVERIFY(s->openPage(files.constLast()));
+    }
+    QCOMPARE(s->Tab1->count(), 4);
+    s->Tab1->setCurrentIndex(1);
+    typeAtEnd(s, QStringLiteral("b typed"));
+    s->Tab1->setCurrentIndex(3);
+    typeAtEnd(s, QStringLiteral("d typed"));
+    QTRY_COMPARE_WITH_TIMEOUT(entriesIn(journal->sessionDirectory()),
+                              (QStringList {QStringLiteral("1-2.journal"), QStringLiteral("1-4.journal")}), kJournalWait);
+
+    // b closes unsaved: its text is not to be offered again, and d's entry
+    // follows d to the slot before.
+    env.dialogs().pushMessage(MsgResult::No);
+    QVERIFY(s->closePage(2));
+    QTRY_COMPARE_WITH_TIMEOUT(entriesIn(journal->sessionDirectory()), QStringList {QStringLiteral("1-3.journal")},
+                              kJournalWait);
+    journal->waitForWriter();
+    const ParsedJournalEntry d = parseJournalEntry(TestEnv::readFile(journal->sessionDirectory() + QStringLiteral("/1-3.journal")));
+    QVERIFY(d.ok);
+    QCOMPARE(d.entry.slot, 3);
+    QCOMPARE(d.entry.pageFile, files[3]);
+    QVERIFY(d.entry.text.endsWith(QStringLiteral("d typed")));
+
+    // c, now second, still takes its file's new text, and asks nothing.
+    env.dialogs().shown.clear();
+    changeOnDisk(files[2], "<P>c from elsewhere</P>\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(s->site.page(2).pageText, QStringLiteral("<P>c from elsewhere</P>\r\n"), kJournalWait);
+    QCOMPARE(s->site.page(2).pageFile, files[2]);
+    QVERIFY(env.dialogs().messages().isEmpty());
+}
+
 void TestRecovery::runningProgramsEntriesNotOffered()
 {
     TestEnv env;
@@ -418,6 +460,8 @@ void TestRecovery::recoverThroughWindow()
     env.writeFile(QStringLiteral("recovery/31337-5/9-9.journal"), "damaged");
 
     frmMDI *mdi = env.start();
+    program().livePreview = true;
+    program().autoRefresh = true;
     frmSite *blank = active();
     QStringList rows;
     QString report;
@@ -450,6 +494,9 @@ void TestRecovery::recoverThroughWindow()
     QCOMPARE(shop->currentPage, 1);
     QCOMPARE(shop->Text1->text(), saved.text);
     QVERIFY(shop->isSiteModified());
+    // With Live Preview on, the preview shows the recovered text.
+    QCOMPARE(active(), shop);
+    QCOMPARE(readPreview(program().previewFile), saved.text);
     // Nothing was written to the page or the site file.
     QCOMPARE(TestEnv::readFile(page), before);
     QCOMPARE(TestEnv::readFile(siteFile), siteBytes);

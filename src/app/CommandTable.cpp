@@ -245,6 +245,10 @@ std::vector<CommandRow> makeRows()
         {&frmMDI::mnuSetOptions, "mnuSetOptions", "&Options ...", nullptr, &modal<frmOptions>, Gate::Site},
         {&frmMDI::mnuSetCheckPage, "mnuSetCheckPage", "Chec&k Page", "Ctrl+Shift+K", &frmMDI::checkPage, Gate::Site},
         {&frmMDI::mnuSetCheckSite, "mnuSetCheckSite", "Check &Site", nullptr, &frmMDI::checkSite, Gate::Site},
+        {&frmMDI::mnuSetNextProblem, "mnuSetNextProblem", "Ne&xt Problem", "F8",
+         [](frmMDI &mdi) { mdi.goToProblem(1); }, Gate::Site},
+        {&frmMDI::mnuSetPreviousProblem, "mnuSetPreviousProblem", "Pre&vious Problem", "Shift+F8",
+         [](frmMDI &mdi) { mdi.goToProblem(-1); }, Gate::Site},
 
         // Window menu.
         {&frmMDI::mnuWindowCascade, "mnuWindowCascade", "&Cascade", nullptr,
@@ -429,7 +433,7 @@ void buildMenus(frmMDI &mdi)
     fill(mdi.mnuSet, {mdi.mnuSetDocumentTitle, mdi.mnuSetPageHTMLProperties, mdi.mnuSetFontColor,
                       mdi.mnuSetBackgrodSound, nullptr, mdi.mnuWindowAutoRefresh, mdi.mnuWindowAutoLineBreak,
                       mdi.mnuWindowAutoCodeColoring, nullptr, mdi.mnuSetOptions, nullptr, mdi.mnuSetCheckPage,
-                      mdi.mnuSetCheckSite});
+                      mdi.mnuSetCheckSite, mdi.mnuSetNextProblem, mdi.mnuSetPreviousProblem});
 
     // The Window menu is filled anew each time it opens.
     mdi.mnuWindow = menu(nullptr, bar, QObject::tr("&Window"), "mnuWindow");

@@ -387,6 +387,7 @@ frmSite *frmMDI::createSiteWindow()
     s->load();
     m_journal->watch(s);
     m_pageWatcher->watch(s);
+    connect(s, &frmSite::pageClosed, m_problems, [this, s](int index) { m_problems->pageClosed(s, index); });
     QMdiSubWindow *sub = m_mdiArea->addSubWindow(s);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(picture(QStringLiteral("pagewhirl")));
@@ -913,6 +914,12 @@ void frmMDI::checkPage()
         links = checkPageLinks(s, s->currentPage, checker);
     }
     m_problems->checkPage(s, std::move(links));
+}
+
+void frmMDI::goToProblem(int step)
+{
+    if (frmSite *s = site())
+        StatusBar1->showMessage(m_problems->goToProblem(s, step), 15000);
 }
 
 void frmMDI::checkSite()

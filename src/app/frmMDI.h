@@ -197,6 +197,8 @@ public:
     QAction *mnuSetOptions = nullptr;
     QAction *mnuSetCheckPage = nullptr;
     QAction *mnuSetCheckSite = nullptr;
+    QAction *mnuSetNextProblem = nullptr;
+    QAction *mnuSetPreviousProblem = nullptr;
 
     // Window menu.
     QMenu *mnuWindow = nullptr;
@@ -277,6 +279,8 @@ public slots:
     void toggleColorCoding();
     void checkPage();
     void checkSite();
+    // Shows the next (step 1) or previous (step -1) problem of the shown page.
+    void goToProblem(int step);
 
     // Help menu.
     void helpContents();

@@ -285,7 +285,70 @@ void frmProblems::deliver(unsigned generation, CheckResult &&result)
                         + (links > 0 ? QStringLiteral(", ") + counted(links, "missing link", "missing links")
                                      : QString()));
     }
+    focusRows();
     emit checkFinished();
+}
+
+void frmProblems::focusRows()
+{
+    if (rowCount() == 0)
+        return;
+    list->setCurrentIndex(m_model->index(0, 0));
+    list->setFocus();
+}
+
+QString frmProblems::goToProblem(CheckedSite *site, int step)
+{
+    if (!site)
+        return {};
+    const bool shownRows = m_site == site && !m_checking
+                           && (m_siteRows || (m_page == site->shownPage() && !site->switchingPages()));
+    std::vector<int> rows;
+    for (int row = 0; shownRows && row < rowCount(); ++row)
+        if (!m_siteRows || pageOf(row) == site->shownPage())
+            rows.push_back(row);
+    if (rows.empty())
+        return QStringLiteral("No problems listed for this page: Check Page (Ctrl+Shift+K) lists them.");
+    // Rows are in the order of the page. From the row shown last, when the
+    // caret is still on it, the step goes to its neighbour (rows at one
+    // position are visited in turn); otherwise the caret picks the row.
+    const int caret = site->codeView()->selStart();
+    const int n = int(rows.size());
+    const auto last = std::find(rows.begin(), rows.end(), m_lastRow);
+    const int current = last != rows.end() && positionOf(m_lastRow) == caret ? int(last - rows.begin()) : -1;
+    int target = -1;
+    if (current >= 0) {
+        target = rows[size_t((current + step + n) % n)];
+    } else if (step > 0) {
+        target = rows.front();
+        for (int row : rows)
+            if (positionOf(row) >= caret) {
+                target = row;
+                break;
+            }
+    } else {
+        target = rows.back();
+        for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+            if (positionOf(*row) < caret) {
+                target = *row;
+                break;
+            }
+    }
+    const MarkupProblem p = problem(target);
+    const int line = lineOf(target);
+    const int column = columnOf(target);
+    if (!jumpTo(target))
+        return header->text();
+    m_lastRow = target;
+    list->setCurrentIndex(m_model->index(target, 0));
+    site->codeView()->setFocus();
+    const auto at = std::find(rows.begin(), rows.end(), target) - rows.begin();
+    return QStringLiteral("Problem %1 of %2, line %3, column %4: %5")
+        .arg(at + 1)
+        .arg(rows.size())
+        .arg(line)
+        .arg(column)
+        .arg(p.message);
 }
 
 void frmProblems::textChanged(int position, int removed, int added)
@@ -310,6 +373,7 @@ void frmProblems::forget()
     ++m_generation;
     m_checking = false;
     m_site = nullptr;
+    m_lastRow = -1;
     m_siteRows = false;
     m_rowPages.clear();
     m_siteTexts.clear();
@@ -317,6 +381,35 @@ void frmProblems::forget()
     m_tracker.reset(QString());
     m_model->reload();
     header->setText(QStringLiteral("No page checked"));
+}
+
+void frmProblems::pageClosed(const CheckedSite *site, int index)
+{
+    if (site != m_site)
+        return;
+    if (!m_siteRows) {
+        if (m_page == index)
+            forget();
+        else if (m_page > index)
+            --m_page;
+        return;
+    }
+    std::vector<int> pages;
+    std::vector<MarkupProblem> problems;
+    for (size_t i = 0; i < m_rowPages.size(); ++i) {
+        if (m_rowPages[i] == index)
+            continue;
+        pages.push_back(m_rowPages[i] > index ? m_rowPages[i] - 1 : m_rowPages[i]);
+        problems.push_back(std::move(m_problems[i]));
+    }
+    QHash<int, QString> texts;
+    for (auto t = m_siteTexts.cbegin(); t != m_siteTexts.cend(); ++t)
+        if (t.key() != index)
+            texts.insert(t.key() > index ? t.key() - 1 : t.key(), t.value());
+    m_rowPages = std::move(pages);
+    m_problems = std::move(problems);
+    m_siteTexts = std::move(texts);
+    m_model->reload();
 }
 
 void frmProblems::showStale()
@@ -359,6 +452,7 @@ void frmProblems::showSiteProblems(CheckedSite *site, std::vector<std::pair<int,
                                    counted(int(pages.size()), "page", "pages")));
     show();
     raise();
+    focusRows();
     emit checkFinished();
 }
 

@@ -45,6 +45,13 @@ public:
     // gone or was changed in a way the rows could not follow.
     bool jumpTo(int row);
 
+    // From the caret in site's code view, shows the next (step 1) or
+    // previous (step -1) problem of the shown page, wrapping at either end,
+    // and makes its row current. Returns the line for the status bar.
+    QString goToProblem(CheckedSite *site, int step);
+    // Page index of site was closed: its rows go, later pages' rows move down.
+    void pageClosed(const CheckedSite *site, int index);
+
     QLabel *header = nullptr;
     QTreeView *list = nullptr;
     int rowCount() const;
@@ -67,6 +74,8 @@ private:
     QHash<int, QString> m_siteTexts;
     void textChanged(int position, int removed, int added);
     void forget();
+    // A finished check with rows hands the keyboard to the first of them.
+    void focusRows();
     void showStale();
     bool tracking() const;
     QString caption() const;
@@ -79,6 +88,7 @@ private:
     QMetaObject::Connection m_textConnection;
     QMetaObject::Connection m_siteConnection;
     int m_page = 0;
+    int m_lastRow = -1;   // the row goToProblem showed last
     unsigned m_generation = 0;
     bool m_checking = false;
 };

@@ -39,15 +39,6 @@ int selectBodyWord(RichTextBox *view)
 
 namespace {
 
-// url('…') for CSS inside a double-quoted attribute: the quote that would end
-// the url is percent-encoded, as a browser would send it anyway.
-QString cssUrl(const QString &reference)
-{
-    QString r = reference;
-    r.replace(QLatin1Char('\''), QStringLiteral("%27"));
-    return QStringLiteral("url('") + r + QStringLiteral("')");
-}
-
 QString composeModernBodyStyle(const BodyExtras &f)
 {
     return styleAttribute({
@@ -187,6 +178,9 @@ frmBody::frmBody(QWidget *parent)
     layout->addWidget(properties, 1);
     layout->addLayout(buttons);
     resize(twips(6495), twips(3600));
+    for (ColourSwatch *swatch : {Picture1, Picture2, Picture3, Picture4, Picture5})
+        swatch->installEventFilter(this);
+    readFromPage();
 }
 
 void frmBody::keyPressEvent(QKeyEvent *e)
@@ -201,6 +195,14 @@ void frmBody::keyPressEvent(QKeyEvent *e)
 
 bool frmBody::eventFilter(QObject *watched, QEvent *e)
 {
+    // Return on a swatch is OK, as in every other field; Space opens it.
+    if (e->type() == QEvent::KeyPress && qobject_cast<ColourSwatch *>(watched)) {
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            cmdOK->click();
+            return true;
+        }
+    }
     if (e->type() == QEvent::FocusOut && (watched == Text3 || watched == Text4)) {
         auto *box = static_cast<QLineEdit *>(watched);
         if (numberOnlyText(box->text()).isEmpty())
@@ -237,39 +239,39 @@ QString frmBody::backgroundReference() const
     return objectReference(backgroundPath, Text1->text());
 }
 
-BodyExtras frmBody::extrasFromFields() const
+void frmBody::readFromPage()
 {
-    BodyExtras extras;
-    extras.backgroundReference = backgroundReference();
-    extras.backgroundProperties = Text2->text();
-    // A margin typed and confirmed with Enter never lost the focus: the
-    // number-only rule is applied here as well, so a margin of 0 is never written.
-    extras.leftMargin = numberOnlyText(Text3->text());
-    extras.topMargin = numberOnlyText(Text4->text());
-    return extras;
+    EditTarget *site = program().editTarget();
+    if (!site)
+        return;
+    const QString text = site->codeView()->text();
+    const BodyTagSpan span = findBodyTag(text);
+    if (span.start < 0)
+        return;
+    m_initial = readBodyFields(QStringView(text).mid(span.start, span.length), currentMarkupStyle());
+    ColourSwatch *const swatches[] = {Picture1, Picture2, Picture3, Picture4, Picture5};
+    for (size_t i = 0; i < 5; ++i)
+        swatches[i]->setColour(m_initial.colours[i]);
+    Text1->setText(m_initial.background);
+    Text2->setText(m_initial.properties);
+    Text3->setText(m_initial.leftMargin);
+    Text4->setText(m_initial.topMargin);
 }
 
-QString frmBody::composeClassicTag(RichTextBox *view) const
+BodyFields frmBody::fieldsFromDialog()
 {
-    QString tag = QStringLiteral("BODY");
-    const std::pair<const char *, ColourSwatch *> colours[] = {
-        {"ALINK", Picture1}, {"BGCOLOR", Picture2}, {"LINK", Picture3}, {"TEXT", Picture4}, {"VLINK", Picture5},
-    };
-    for (const auto &[name, swatch] : colours)
-        tag = addBodyAttribute(view, QLatin1String(name), tag, colorToHex(swatch->colour()));
-    return tag + composeBodyExtras(extrasFromFields());
-}
-
-QString frmBody::composeModernTag(RichTextBox *view) const
-{
-    BodyExtras extras = extrasFromFields();
-    extras.style = MarkupStyle::Modern;
-    extras.textColour = QLatin1Char('#') + colorToHex(Picture4->colour());
-    extras.backgroundColour = QLatin1Char('#') + colorToHex(Picture2->colour());
-    // Everything goes into one style attribute: a page whose BODY has one
-    // already is told so, as a colour attribute is in Classic.
-    const QString tag = QStringLiteral("body");
-    return bodyAttributeExists(view, QStringLiteral("style")) ? tag : tag + composeBodyExtras(extras);
+    BodyFields f;
+    ColourSwatch *const swatches[] = {Picture1, Picture2, Picture3, Picture4, Picture5};
+    for (size_t i = 0; i < 5; ++i)
+        f.colours[i] = swatches[i]->colour();
+    // A box left as the page had it stays as written; a changed picture is
+    // referred to (and copied) as the options say, a changed margin keeps
+    // only its number, so a margin of 0 is never written.
+    f.background = Text1->text() == m_initial.background ? m_initial.background : backgroundReference();
+    f.properties = Text2->text();
+    f.leftMargin = Text3->text() == m_initial.leftMargin ? m_initial.leftMargin : numberOnlyText(Text3->text());
+    f.topMargin = Text4->text() == m_initial.topMargin ? m_initial.topMargin : numberOnlyText(Text4->text());
+    return f;
 }
 
 void frmBody::cmdOK_Click()
@@ -278,13 +280,17 @@ void frmBody::cmdOK_Click()
     if (!site)
         return;
     RichTextBox *view = site->codeView();
-    if (selectBodyWord(view) < 0)
+    const QString text = view->text();
+    const BodyTagSpan span = findBodyTag(text);
+    if (span.start < 0)
         return;
-
-    bodyTag = currentMarkupStyle() == MarkupStyle::Modern ? composeModernTag(view) : composeClassicTag(view);
-
-    site->snapShot();
-    selectBodyWord(view);
-    view->setSelText(bodyTag);
+    const QString old = text.mid(span.start, span.length);
+    bodyTag = updateBodyTag(old, m_initial, fieldsFromDialog(), currentMarkupStyle());
+    if (bodyTag != old) {
+        site->snapShot();
+        view->setSelStart(span.start);
+        view->setSelLength(span.length);
+        view->setSelText(bodyTag);
+    }
     accept();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/BodyAttributes.h"
 #include "platform/MarkupStyle.h"
 
 #include <QDialog>
@@ -33,8 +34,8 @@ QString composeBodyExtras(const BodyExtras &f);
 // "body" is selected again and bodyTag comes back unchanged.
 QString addBodyAttribute(RichTextBox *view, const QString &name, const QString &bodyTag, const QString &hex);
 
-// Page properties: colour, background and margin attributes added to the
-// page's BODY tag.
+// Page properties: the colour, background and margin attributes of the
+// page's BODY tag. The fields start from the tag; OK writes what was changed.
 class frmBody : public QDialog
 {
     Q_OBJECT
@@ -68,7 +69,8 @@ private:
     void SSCommand1_Click();
     void cmdOK_Click();
     QString backgroundReference() const;
-    BodyExtras extrasFromFields() const;
-    QString composeClassicTag(RichTextBox *view) const;
-    QString composeModernTag(RichTextBox *view) const;
+    void readFromPage();
+    BodyFields fieldsFromDialog();
+
+    BodyFields m_initial;
 };

@@ -34,6 +34,7 @@ void LivePreview::follow()
 {
     Program &p = program();
     // Another window's activation wrote its own preview since.
+    m_timer.stop();
     if (!p.livePreview || !p.autoRefresh || !m_isActive())
         return;
     if (m_writtenChange == m_view->changeCount() && m_writtenPath == p.previewFile)

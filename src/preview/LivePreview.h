@@ -26,10 +26,11 @@ public:
     // Called by every write of the site's preview file.
     void written();
     bool isPending() const { return m_timer.isActive(); }
+    // Writes and shows the page now, when it is not shown as it is yet.
+    void follow();
 
 private:
     void textChanged();
-    void follow();
 
     RichTextBox *m_view;
     std::function<bool()> m_isActive;

@@ -8,6 +8,7 @@
 #include "platform/SettingsStore.h"
 #include "preview/PreviewFile.h"
 #include "preview/PreviewGuard.h"
+#include "preview/PreviewPage.h"
 #include "preview/PreviewScheme.h"
 #include "preview/PreviewSourceLink.h"
 #include "check/CheckedSite.h"
@@ -51,7 +52,7 @@ void frmHTML::createEngine()
     WebBrowser1 = new QWebEngineView(this);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
     WebBrowser1->setAccessibleName(QStringLiteral("Page preview"));
-    auto *page = new QWebEnginePage(m_profile, WebBrowser1);
+    auto *page = new PreviewPage(m_profile, WebBrowser1);
     QWebEngineSettings *settings = page->settings();
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);

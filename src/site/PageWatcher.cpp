@@ -53,6 +53,19 @@ void PageWatcher::watch(frmSite *site)
     connect(site, &frmSite::pageFileSynced, this,
             [this, site](int index, const QString &path) { synced(site, index, path); });
     connect(site, &frmSite::unloaded, this, &PageWatcher::forget);
+    connect(site, &frmSite::pageClosed, this, [this, site](int index) { pageClosed(site, index); });
+}
+
+void PageWatcher::pageClosed(frmSite *site, int index)
+{
+    const auto records = m_records.find(site);
+    if (records == m_records.end())
+        return;
+    QHash<int, Record> moved;
+    for (auto r = records->cbegin(); r != records->cend(); ++r)
+        if (r.key() != index)
+            moved.insert(r.key() > index ? r.key() - 1 : r.key(), r.value());
+    *records = std::move(moved);
 }
 
 void PageWatcher::synced(frmSite *site, int index, const QString &path)

@@ -51,6 +51,8 @@ private:
 
     void synced(frmSite *site, int index, const QString &path);
     void forget(frmSite *site);
+    // Page index of site closed: its record goes, the later ones move down.
+    void pageClosed(frmSite *site, int index);
     void follow(const QString &path);
     // Acts on one page whose file no longer has the stamp the page knows.
     void checkPage(frmSite *site, int index);

@@ -136,6 +136,9 @@ void offerRecovery(RecoveryJournal &journal, QWidget *parent, SiteHost &host,
             if (untouched(s))
                 blank = s;
         recoverEntries(work.entries(), host, blank);
+        // The preview shows the recovered text, not the file's.
+        if (frmSite *shown = program().activeSite)
+            shown->followLivePreview();
         // The recovered texts are in this program's journal before the old
         // entries go.
         journal.flush();

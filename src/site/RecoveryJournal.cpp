@@ -444,7 +444,34 @@ void RecoveryJournal::watch(frmSite *site)
     // A save is followed at once, so its entry does not outlive it.
     connect(site, &frmSite::pageFileSynced, this, [this] { m_timer.start(0); });
     connect(site, &frmSite::unloaded, this, &RecoveryJournal::forget);
+    connect(site, &frmSite::pageClosed, this, [this, site](int index) { pageClosed(site, index); });
     changed();
+}
+
+void RecoveryJournal::pageClosed(frmSite *site, int index)
+{
+    const auto it = m_sites.find(site);
+    if (it == m_sites.end())
+        return;
+    // The closed page's text is not to be offered again, and each later page
+    // now has the slot before its old one: the entries from index on go, and
+    // the next flush writes those pages under their new slots (a write posted
+    // for the same file replaces its removal).
+    for (auto k = it->kept.begin(); k != it->kept.end();) {
+        if (k.key() < index) {
+            ++k;
+            continue;
+        }
+        if (m_active) {
+            Writer::Job job;
+            job.path = entryPath(it->id, k.key());
+            job.remove = true;
+            m_writer->post(std::move(job));
+        }
+        k = it->kept.erase(k);
+    }
+    it->shownChanged = true;
+    m_timer.start(0);
 }
 
 void RecoveryJournal::changed()

@@ -106,6 +106,8 @@ private:
     void changed();
     void shownTextChanged(frmSite *site);
     void forget(frmSite *site);
+    // Page index of site closed: the entries from that slot on are written anew.
+    void pageClosed(frmSite *site, int index);
     QString entryPath(int window, int slot) const;
 
     QString m_directory;

@@ -89,6 +89,9 @@ frmSite::frmSite(SiteHost *host, QWidget *parent)
             if (m_host)
                 m_host->refreshPreview();
         });
+    // Another page in the code view (a tab switch, an added or opened page)
+    // is previewed at once, not after the quiet time of typing.
+    connect(this, &frmSite::pageShown, m_livePreview, &LivePreview::follow);
     m_liveColouring = new LiveColouring(Text1, this);
     m_lineNumbers = new LineNumberGutter(Text1);
     m_highlights = new CodeHighlights(Text1);
@@ -215,6 +218,11 @@ void frmSite::tabChange(int index)
     if (next >= 1 && next <= kMaxPages && site.page(next).inUse())
         currentPage = next;
     showCurrentPage();
+}
+
+void frmSite::followLivePreview()
+{
+    m_livePreview->follow();
 }
 
 void frmSite::showCurrentPage()

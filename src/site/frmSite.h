@@ -132,6 +132,8 @@ public:
     // Marks the tabs of changed pages.
     void updateChangeMarkers();
     LivePreview *livePreview() const { return m_livePreview; }
+    // With Live Preview on, shows the page as it is now, at once.
+    void followLivePreview();
     // The code view's line numbers and its highlights of the caret's line and tag.
     LineNumberGutter *lineNumbers() const { return m_lineNumbers; }
     CodeHighlights *highlights() const { return m_highlights; }

@@ -18,6 +18,12 @@ not_sit_glob() { ! grep -q 'application/x-pagewhirl-site:\*\.sit$' "$1"; }
 check "program installed" test -x "$prefix/bin/pagewhirl"
 check "desktop entry valid" desktop-file-validate "$share/applications/$id.desktop"
 check "desktop entry opens a file" grep -qx 'Exec=pagewhirl %f' "$share/applications/$id.desktop"
+# Offered for HTML pages (Open With) beside its own site type; it installs
+# no default-handler list, so it never takes HTML files from the browser.
+check "desktop entry lists HTML pages" grep -qx 'MimeType=application/x-pagewhirl-site;text/html;' \
+  "$share/applications/$id.desktop"
+no_default_list() { test -z "$(find "$prefix" -name '*mimeapps.list' -print -quit)"; }
+check "no default handler list" no_default_list
 check "desktop entry has keywords" grep -q '^Keywords=.' "$share/applications/$id.desktop"
 check "metainfo valid" appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml"
 check "metainfo names the desktop entry" grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" \
