@@ -16,9 +16,6 @@
 #include "editor/EditingCommands.h"
 #include "editor/FormattingCommands.h"
 #include "app/MdiSearchHost.h"
-#include "check/CheckSettings.h"
-#include "check/LinkCheck.h"
-#include "site/SiteLinks.h"
 #include "editor/SiteSearch.h"
 #include "editor/frmFind.h"
 #include "editor/frmGoToLine.h"
@@ -41,7 +38,6 @@
 #include "site/PublishPanel.h"
 #include "site/Recovery.h"
 #include "site/RecoveryJournal.h"
-#include "site/SiteFile.h"
 #include "site/frmSite.h"
 
 #include <algorithm>
@@ -56,7 +52,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -64,15 +59,11 @@
 #include <QTimer>
 #include <QToolBar>
 
-namespace {
-
-frmSite *site()
+frmSite *frmMDI::site()
 {
     Program &p = program();
     return p.siteCount > 0 ? p.activeSite.data() : nullptr;
 }
-
-} // namespace
 
 frmMDI::frmMDI(QWidget *parent)
     : QMainWindow(parent)
@@ -609,104 +600,6 @@ void frmMDI::closeEvent(QCloseEvent *e)
 
 // ---- File menu ----
 
-void frmMDI::newSite()
-{
-    frmSite *s = createSiteWindow();
-    s->Text1->setSelStart(newPageCaret(program().pageTemplate));
-}
-
-namespace {
-
-// Reads a site file into a new window and puts it on the recent list under
-// the path it was opened from.
-bool openSiteFile(frmMDI *mdi, const QString &path)
-{
-    Program &p = program();
-    p.siteLoading = true;
-    p.workingSite.reset();
-    const frmSite *s = readSiteFile(*mdi, path);
-    if (s) {
-        addRecentSite(s->site.siteFile);
-        mdi->loadRecentSites();
-    }
-    p.siteLoading = false;
-    return s != nullptr;
-}
-
-} // namespace
-
-void frmMDI::openSite()
-{
-    CommonDialog &d = commonDialog();
-    d.cancelError = true;
-    d.fileName.clear();
-    d.initDir = program().sitesDir;
-    d.filter = QStringLiteral("Sites (*.site; *.sit)|*.site;*.sit");
-    d.flags = kOpenFlags;
-    d.dialogTitle = QStringLiteral("Open a Site ...");
-    if (!d.showOpen())
-        return;
-    openSiteFile(this, d.fileName);
-}
-
-void frmMDI::openCommandLineFiles(const QStringList &files)
-{
-    frmSite *pages = nullptr;
-    for (const QString &path : files) {
-        if (isSiteFile(path)) {
-            openSiteFile(this, path);
-            continue;
-        }
-        // Pages named together are the pages of one untitled site.
-        if (!pages)
-            pages = createSiteWindow();
-        pages->openPage(path);
-    }
-    // A site that cannot be opened still leaves the program with a site to
-    // work on, as a start without a command line does.
-    if (program().siteCount == 0)
-        newSite();
-}
-
-void frmMDI::openFileFromOutside(const QString &path)
-{
-    if (isSiteFile(path)) {
-        openSiteFile(this, path);
-        return;
-    }
-    // Into the active site while it is untitled, else into a new one: a
-    // page from outside does not join a saved site's list unasked.
-    frmSite *s = site();
-    openPageFile(path, s && s->site.siteName.isEmpty() ? s : nullptr);
-}
-
-void frmMDI::closeActiveChild()
-{
-    if (QMdiSubWindow *sub = m_mdiArea->activeSubWindow())
-        sub->close();
-}
-
-void frmMDI::openPage()
-{
-    if (!showOpenFile(QStringLiteral("Open an HTML Page ..."),
-                      QStringLiteral("HTML Files (*.html; *.htm)|*.html;*.htm|All Files (*.*)|*.*")))
-        return;
-    openPageFile(commonDialog().fileName, site());
-}
-
-void frmMDI::openPageFile(const QString &path, frmSite *into)
-{
-    if (!into)
-        into = createSiteWindow();
-    into->openPage(path);
-}
-
-void frmMDI::closePage()
-{
-    if (frmSite *s = site())
-        s->closePage(s->currentPage);
-}
-
 void frmMDI::goToLineCommand()
 {
     if (frmSite *s = site())
@@ -725,42 +618,6 @@ void frmMDI::updateCaretPanel()
     caretPanel->setText(s ? caretPositionText(s->Text1->codeText(), s->Text1->selStart(), s->Text1->selLength())
                           : QString());
 }
-
-void frmMDI::printCode()
-{
-    frmSite *s = site();
-    if (!s)
-        return;
-    QPrinter printer;
-    CommonDialog &cd = commonDialog();
-    cd.cancelError = true;
-    if (!cd.showPrintPreview(printer, [s](QPrinter *p) { s->Text1->printTo(p); }))
-        return;
-    if (printer.printerState() == QPrinter::Error)
-        messageBox(tr("The HTML code could not be printed."), MsgButtons::OK, MsgIcon::Exclamation);
-}
-
-void frmMDI::loadRecentSites()
-{
-    showRecentSites(recentFile);
-}
-
-void frmMDI::openRecentSite(int index)
-{
-    Program &p = program();
-    p.siteLoading = true;
-    if (!recentSite(1).isEmpty()) {
-        const QString path = recentSite(index + 1);
-        // A file that is gone or cannot be read is passed over in silence.
-        if (siteFileReadable(path)) {
-            p.workingSite.reset();
-            readSiteFile(*this, path);
-        }
-    }
-    p.siteLoading = false;
-}
-
-// ---- Edit menu ----
 
 void frmMDI::cutText()
 {
@@ -902,55 +759,6 @@ void frmMDI::toggleColorCoding()
     p.colorCoding = !p.colorCoding;
     setColorCodingShown(p.colorCoding);
 }
-
-void frmMDI::checkPage()
-{
-    frmSite *s = site();
-    if (!s)
-        return;
-    std::vector<MarkupProblem> links;
-    if (readCheckOptions().checkLinks) {
-        LinkChecker checker(siteLinkLookup(siteWindows()));
-        links = checkPageLinks(s, s->currentPage, checker);
-    }
-    m_problems->checkPage(s, std::move(links));
-}
-
-void frmMDI::goToProblem(int step)
-{
-    if (frmSite *s = site())
-        StatusBar1->showMessage(m_problems->goToProblem(s, step), 15000);
-}
-
-void frmMDI::checkSite()
-{
-    frmSite *s = site();
-    if (!s)
-        return;
-    WaitCursor wait;
-    const CheckOptions options = readCheckOptions();
-    LinkChecker checker(siteLinkLookup(siteWindows()));
-    std::vector<std::pair<int, MarkupProblem>> rows;
-    QHash<int, QString> texts;
-    for (int page = 1; page <= kMaxPages; ++page) {
-        if (!s->site.page(page).inUse())
-            continue;
-        const QString text = pageTextForCheck(s, page);
-        // Each page as Check Page sees it: its markup, then its links, in
-        // the order of the text.
-        std::vector<MarkupProblem> found = checkMarkup(text, options).problems;
-        for (MarkupProblem &p : checkPageLinks(s, page, checker))
-            found.push_back(std::move(p));
-        std::stable_sort(found.begin(), found.end(),
-                         [](const MarkupProblem &a, const MarkupProblem &b) { return a.offset < b.offset; });
-        for (MarkupProblem &p : found)
-            rows.emplace_back(page, std::move(p));
-        texts.insert(page, text);
-    }
-    m_problems->showSiteProblems(s, std::move(rows), std::move(texts));
-}
-
-// ---- Help menu ----
 
 void frmMDI::helpContents()
 {

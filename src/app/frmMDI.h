@@ -296,6 +296,8 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
+    // The active site window, while one is open.
+    static frmSite *site();
     void createToolBars(std::vector<BoundCommand> &commands);
     void createStatusBar();
     void fillFormatLists();
