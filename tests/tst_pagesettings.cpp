@@ -217,6 +217,8 @@ void TestPageSettings::bodyDialog()
     if (!page.isEmpty())
         site->Text1->setText(page);
     const QString before = site->Text1->text();
+    const int caret = int(before.size());   // at the end of the last line
+    site->Text1->setSelStart(caret);
 
     bool zeroRemoved = true;
     bool linkColoursOff = !modern;
@@ -240,6 +242,7 @@ void TestPageSettings::bodyDialog()
     QCOMPARE(env.dialogs().messages(), messages);
     site->Undo();
     QCOMPARE(site->Text1->text(), before);
+    QCOMPARE(site->Text1->selStart(), caret);
 }
 
 void TestPageSettings::bodyDialogPicksColoursAndPicture()
@@ -407,6 +410,9 @@ void TestPageSettings::titleDialog()
     QCOMPARE(site->Text1->selStart(), expectedCaret);
     QCOMPARE(site->Text1->selLength(), 0);
     QCOMPARE(site->current().undoCount, qint16(expected == page ? 1 : 2));
+    site->Undo();
+    QCOMPARE(site->Text1->text(), page);
+    QCOMPARE(site->Text1->selStart(), caret);
 }
 
 void TestPageSettings::marqueeDialog()

@@ -278,11 +278,17 @@ void frmBody::cmdOK_Click()
     if (!site)
         return;
     RichTextBox *view = site->codeView();
+    const int caret = view->selStart();
+    const int length = view->selLength();
     if (selectBodyWord(view) < 0)
         return;
 
     bodyTag = currentMarkupStyle() == MarkupStyle::Modern ? composeModernTag(view) : composeClassicTag(view);
 
+    // The snapshot keeps the user's selection, not the BODY word the
+    // composing selected, so that Undo puts the caret back where it was.
+    view->setSelStart(caret);
+    view->setSelLength(length);
     site->snapShot();
     selectBodyWord(view);
     view->setSelText(bodyTag);
