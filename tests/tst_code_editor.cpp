@@ -3,6 +3,7 @@
 #include "app/Program.h"
 #include "app/frmMDI.h"
 #include "editor/CaretPosition.h"
+#include "editor/CloseTags.h"
 #include "editor/CodeHighlights.h"
 #include "editor/IncrementalColouring.h"
 #include "editor/TagMatching.h"
@@ -63,6 +64,9 @@ private slots:
     void goToMatchingTagMovesTheCaret();
     void highlightsFollowTheCaret();
     void cutKeyWithNothingSelectedDoesNothing();
+    void endTagForTypedBracket_data();
+    void endTagForTypedBracket();
+    void closeTagsTypingAndUndo();
 };
 
 // '|' marks the caret; tag and partner are the text they cover, "-" for
@@ -370,6 +374,73 @@ void TestCodeEditor::cutKeyWithNothingSelectedDoesNothing()
     QTest::keyClick(site->Text1, Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("ke"));
     QCOMPARE(site->Text1->text(), QStringLiteral("ep"));
+}
+
+void TestCodeEditor::endTagForTypedBracket_data()
+{
+    QTest::addColumn<QString>("marked");
+    QTest::addColumn<QString>("endTag");
+
+    QTest::newRow("start tag") << "<P><B>|" << "</B>";
+    QTest::newRow("name as written, with attributes")
+        << "<b class=\"x>y\" id=z>|" << "</b>";
+    QTest::newRow("inside the text") << "<P>|</P>" << "";
+    QTest::newRow("element without an end tag") << "<br>|" << "";
+    QTest::newRow("end tag") << "<B></B>|" << "";
+    QTest::newRow("self-closed") << "<X />|" << "";
+    QTest::newRow("bracket in a quoted value") << "<A HREF=\"a>|\">" << "";
+    QTest::newRow("bracket in a value still open") << "<A HREF=\"a>|" << "";
+    QTest::newRow("closed comment") << "<!-- <B>| -->" << "";
+    QTest::newRow("script body") << "<SCRIPT>if (a<b>|" << "";
+    QTest::newRow("style start tag itself") << "<STYLE>|" << "</STYLE>";
+    QTest::newRow("after a closed script") << "<script>x</script><DIV>|" << "</DIV>";
+    QTest::newRow("stray bracket") << "a >|" << "";
+}
+
+void TestCodeEditor::endTagForTypedBracket()
+{
+    QFETCH(QString, marked);
+    QFETCH(QString, endTag);
+    const auto [text, caret] = withCaret(marked);
+    CodeText code;
+    code.setPlain(text);
+    IncrementalColouring scan {ColourScheme {}};
+    scan.reset(code.plainLength(), [&](int from, int to) { return code.plainSpan(from, to); });
+    QCOMPARE(endTagFor(TagMatcher(code, scan), code, caret), endTag);
+}
+
+void TestCodeEditor::closeTagsTypingAndUndo()
+{
+    TestEnv env;
+    env.start();
+    frmSite *site = activePageWith(QStringLiteral("<P>\r\n"), 0);
+    RichTextBox *view = site->Text1;
+    view->setSelStart(view->textLength());
+    // Off by default: typing writes what is typed.
+    QTest::keyClicks(view, QStringLiteral("<B>"));
+    QCOMPARE(view->text(), QStringLiteral("<P>\r\n<B>"));
+
+    program().closeTags = true;
+    site->Text1->setText(QStringLiteral("<P>\r\n"));
+    view->setSelStart(view->textLength());
+    QTest::keyClicks(view, QStringLiteral("<TD ALIGN=\"a>b\">x"));
+    QCOMPARE(view->text(), QStringLiteral("<P>\r\n<TD ALIGN=\"a>b\">x</TD>"));
+    QCOMPARE(view->selStart(), 22);
+    QTest::keyClicks(view, QStringLiteral("<BR>"));
+    QCOMPARE(view->text(), QStringLiteral("<P>\r\n<TD ALIGN=\"a>b\">x<BR></TD>"));
+    // One Undo takes away the end tag only, caret after the start tag.
+    site->Text1->setText(QStringLiteral("ab"));
+    view->setSelStart(1);
+    QTest::keyClicks(view, QStringLiteral("<i>"));
+    QCOMPARE(view->text(), QStringLiteral("a<i></i>b"));
+    site->Undo();
+    QCOMPARE(view->text(), QStringLiteral("a<i>b"));
+    QCOMPARE(view->selStart(), 4);
+    // A '>' typed over a selection replaces it as any key does.
+    view->setSelStart(1);
+    view->setSelLength(3);
+    QTest::keyClicks(view, QStringLiteral(">"));
+    QCOMPARE(view->text(), QStringLiteral("a>b"));
 }
 
 QTEST_MAIN(TestCodeEditor)

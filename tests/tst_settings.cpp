@@ -40,6 +40,7 @@ private slots:
     void liveEditingKeys_data();
     void liveEditingKeys();
     void liveEditingFrame();
+    void editingFrame();
 };
 
 void TestSettings::readSettings_data()
@@ -376,6 +377,27 @@ void TestSettings::liveEditingFrame()
     frmOptions again;
     QVERIFY(again.chkLiveColouring->isChecked());
     QVERIFY(!again.chkLivePreview->isChecked());
+}
+
+// The editing aids are off when absent or unreadable, and the Editing
+// frame stores what is ticked.
+void TestSettings::editingFrame()
+{
+    TestEnv env;
+    env.start();
+    const QString o = QStringLiteral("Options");
+    SettingsStore::saveSetting(o, QStringLiteral("Close Tags"), QStringLiteral("yes"));
+    ::readSettings();
+    QVERIFY(!program().closeTags);
+    frmOptions dlg;
+    QCOMPARE(dlg.frameEditing->title(), QStringLiteral("Editing"));
+    QVERIFY(!dlg.chkCloseTags->isChecked());
+    dlg.chkCloseTags->setChecked(true);
+    QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
+    QCOMPARE(SettingsStore::getSetting(o, QStringLiteral("Close Tags")), QStringLiteral("True"));
+    QVERIFY(program().closeTags);
+    frmOptions again;
+    QVERIFY(again.chkCloseTags->isChecked());
 }
 
 QTEST_MAIN(TestSettings)

@@ -67,6 +67,8 @@ struct Program
     // The code view's line-number gutter and its wrapping of long lines.
     bool lineNumbers = true;
     bool wordWrap = false;
+    // Typing the '>' of a start tag writes its end tag after the caret.
+    bool closeTags = false;
     // The preview outlines the element at the code view's caret.
     bool followCaret = false;
     // Classic or HTML5 markup from the dialogs, format commands and new pages.

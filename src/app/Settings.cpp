@@ -73,6 +73,7 @@ void readCodeView()
     p.lineNumbers = ok ? numbers : true;
     const bool wrap = parseFlag(get("Word Wrap"), &ok);
     p.wordWrap = ok ? wrap : false;
+    p.closeTags = parseFlag(get("Close Tags"), &ok) && ok;
 }
 
 // Read on its own as well: anything but "Modern" keeps the classic markup.
@@ -148,4 +149,5 @@ void saveSettings()
     SettingsStore::saveSetting(kOptions, QStringLiteral("Markup Style"), markupStyleText(p.markupStyle));
     SettingsStore::saveSetting(kOptions, QStringLiteral("Line Numbers"), flagText(p.lineNumbers));
     SettingsStore::saveSetting(kOptions, QStringLiteral("Word Wrap"), flagText(p.wordWrap));
+    SettingsStore::saveSetting(kOptions, QStringLiteral("Close Tags"), flagText(p.closeTags));
 }

@@ -156,6 +156,14 @@ frmOptions::frmOptions(QWidget *parent)
     liveLayout->addWidget(chkLiveColouring);
     liveLayout->addWidget(chkLivePreview);
 
+    frameEditing = new QGroupBox(QStringLiteral("Editing"), this);
+    frameEditing->setObjectName(QStringLiteral("frameEditing"));
+    auto *editingLayout = new QVBoxLayout(frameEditing);
+    chkCloseTags = new QCheckBox(QStringLiteral("Close &tags"), frameEditing);
+    chkCloseTags->setObjectName(QStringLiteral("chkCloseTags"));
+    chkCloseTags->setToolTip(QStringLiteral("Typing the > of a start tag writes its end tag after the caret"));
+    editingLayout->addWidget(chkCloseTags);
+
     frameMarkupStyle = new QGroupBox(QStringLiteral("Markup Style"), this);
     frameMarkupStyle->setObjectName(QStringLiteral("frameMarkupStyle"));
     auto *styleLayout = new QHBoxLayout(frameMarkupStyle);
@@ -225,11 +233,12 @@ frmOptions::frmOptions(QWidget *parent)
     grid->addWidget(Check2, 4, 0, 1, 2);
     grid->addWidget(frameLiveEditing, 5, 0, 1, 2);
     grid->addWidget(frameMarkupStyle, 6, 0, 1, 2);
+    grid->addWidget(frameEditing, 7, 0, 1, 2);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
-    grid->addLayout(buttons, 7, 0, 1, 2);
+    grid->addLayout(buttons, 8, 0, 1, 2);
 
     // NOTE: loading reads the stored settings into the program's variables,
     // over switches that the menus changed without storing them; a cancel
@@ -292,6 +301,7 @@ void frmOptions::load()
     Check2->setChecked(p.colorCoding);
     chkLiveColouring->setChecked(p.liveColouring);
     chkLivePreview->setChecked(p.livePreview);
+    chkCloseTags->setChecked(p.closeTags);
     optMarkupStyle[p.markupStyle == MarkupStyle::Modern ? 1 : 0]->setChecked(true);
     const CheckOptions check = readCheckOptions();
     cmbCheckAccessibility->setCurrentIndex(check.accessibilityLevel);
@@ -386,6 +396,7 @@ void frmOptions::cmdOK_Click()
     SettingsStore::saveSetting(o, QStringLiteral("Color Coding"), flagText(Check2->isChecked()));
     SettingsStore::saveSetting(o, QStringLiteral("Live Colouring"), flagText(chkLiveColouring->isChecked()));
     SettingsStore::saveSetting(o, QStringLiteral("Live Preview"), flagText(chkLivePreview->isChecked()));
+    SettingsStore::saveSetting(o, QStringLiteral("Close Tags"), flagText(chkCloseTags->isChecked()));
     SettingsStore::saveSetting(o, QStringLiteral("Markup Style"),
                                markupStyleText(optMarkupStyle[1]->isChecked() ? MarkupStyle::Modern
                                                                               : MarkupStyle::Classic));

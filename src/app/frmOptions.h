@@ -49,6 +49,8 @@ public:
     QGroupBox *frameLiveEditing = nullptr;
     QCheckBox *chkLiveColouring = nullptr;
     QCheckBox *chkLivePreview = nullptr;
+    QGroupBox *frameEditing = nullptr;
+    QCheckBox *chkCloseTags = nullptr;
     QGroupBox *frameMarkupStyle = nullptr;
     std::array<QRadioButton *, 2> optMarkupStyle {};   // Classic, Modern
     // The markup check's options.

@@ -1,6 +1,7 @@
 #include "site/frmSite.h"
 
 #include "app/Program.h"
+#include "editor/CloseTags.h"
 #include "editor/CodeHighlights.h"
 #include "editor/Colouring.h"
 #include "editor/EditingCommands.h"
@@ -421,6 +422,23 @@ void frmSite::Text1_KeyPress(int charCode)
 {
     if (charCode == 2 && m_host)
         m_host->popupInsertMenu(QCursor::pos());
+    if (charCode == '>' && program().closeTags && !Text1->isReadOnly() && Text1->selLength() == 0)
+        typeClosingTag();
+}
+
+void frmSite::typeClosingTag()
+{
+    // The '>' goes in first, so that the tag it ends can be read; the end
+    // tag then follows as a step of its own that one Undo takes away.
+    Text1->cancelKey();
+    Text1->setSelText(QStringLiteral(">"));
+    const int caret = Text1->selStart();
+    const QString endTag = endTagFor(m_highlights->matcher(), Text1->codeText(), Text1->toDocPos(caret));
+    if (endTag.isEmpty())
+        return;
+    snapShot();
+    Text1->setSelText(endTag);
+    Text1->setSelStart(caret);
 }
 
 void frmSite::Text1_MouseUp()

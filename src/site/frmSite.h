@@ -178,6 +178,9 @@ protected:
 private:
     void unload();
     void codeViewEdited();
+    // Types a '>' and, when it ends a start tag, that element's end tag
+    // after the caret.
+    void typeClosingTag();
     // Shows page currentPage in the code view: text, colours, caret, focus.
     void showCurrentPage();
     // Reads the file at path into slot i and gives it tab tab.
