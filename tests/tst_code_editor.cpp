@@ -5,6 +5,7 @@
 #include "editor/CaretPosition.h"
 #include "editor/CloseTags.h"
 #include "editor/CodeHighlights.h"
+#include "editor/TagCompletion.h"
 #include "editor/IncrementalColouring.h"
 #include "editor/TagMatching.h"
 #include "editor/frmGoToLine.h"
@@ -18,6 +19,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QtTest>
 
 namespace {
@@ -67,6 +69,9 @@ private slots:
     void endTagForTypedBracket_data();
     void endTagForTypedBracket();
     void closeTagsTypingAndUndo();
+    void completionContext_data();
+    void completionContext();
+    void completionListAndInsertions();
 };
 
 // '|' marks the caret; tag and partner are the text they cover, "-" for
@@ -441,6 +446,103 @@ void TestCodeEditor::closeTagsTypingAndUndo()
     view->setSelLength(3);
     QTest::keyClicks(view, QStringLiteral(">"));
     QCOMPARE(view->text(), QStringLiteral("a>b"));
+}
+
+void TestCodeEditor::completionContext_data()
+{
+    QTest::addColumn<QString>("marked");
+    QTest::addColumn<QString>("expected");   // kind, the partial word, the element
+
+    QTest::newRow("element name") << "<P><ta|" << "element ta";
+    QTest::newRow("just a bracket") << "<|" << "none";
+    QTest::newRow("end tag, nothing typed") << "<TABLE></|" << "end";
+    QTest::newRow("end tag, part typed") << "<TABLE></T|" << "end T";
+    QTest::newRow("attribute after a blank") << "<TABLE |" << "attribute TABLE";
+    QTest::newRow("attribute being typed") << "<TABLE BORDER=1 ce|" << "attribute ce TABLE";
+    QTest::newRow("after the tag's end") << "<TABLE> |" << "none";
+    QTest::newRow("inside a quoted value") << "<A TITLE=\"a b|" << "none";
+    QTest::newRow("in a comment") << "<!-- <ta| -->" << "none";
+    QTest::newRow("text") << "<P>some te|" << "none";
+}
+
+void TestCodeEditor::completionContext()
+{
+    QFETCH(QString, marked);
+    QFETCH(QString, expected);
+    const auto [text, caret] = withCaret(marked);
+    CodeText code;
+    code.setPlain(text);
+    IncrementalColouring scan {ColourScheme {}};
+    scan.reset(code.plainLength(), [&](int from, int to) { return code.plainSpan(from, to); });
+    const CompletionContext c = completionAt(TagMatcher(code, scan), code, caret);
+    static const char *kinds[] = {"none", "element", "attribute", "end"};
+    QStringList got {QString::fromLatin1(kinds[c.kind])};
+    if (!c.typed.isEmpty())
+        got << c.typed;
+    if (!c.element.isEmpty())
+        got << c.element;
+    if (c.kind != CompletionContext::None)
+        QCOMPARE(c.from, caret - int(c.typed.size()));
+    QCOMPARE(got.join(QLatin1Char(' ')), expected);
+}
+
+void TestCodeEditor::completionListAndInsertions()
+{
+    TestEnv env;
+    env.start();
+    frmSite *site = activePageWith(QString(), 0);
+    RichTextBox *view = site->Text1;
+    QListWidget *list = site->completion()->list();
+    // Off by default.
+    QTest::keyClicks(view, QStringLiteral("<ta"));
+    QVERIFY(!site->completion()->isShown());
+
+    program().tagCompletion = true;
+    view->setText(QString());
+    QTest::keyClicks(view, QStringLiteral("<t"));
+    QVERIFY(site->completion()->isShown());
+    QVERIFY(list->count() > 3);
+    for (int i = 0; i < list->count(); ++i)
+        QVERIFY2(list->item(i)->text().startsWith(QLatin1Char('T')), qPrintable(list->item(i)->text()));
+    // Typing narrows; Return takes the name in one undo step.
+    QTest::keyClicks(view, QStringLiteral("a"));
+    QCOMPARE(list->currentItem()->text(), QStringLiteral("TABLE"));
+    const int undos = site->current().undoCount;
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(view->text(), QStringLiteral("<TABLE"));
+    QVERIFY(!site->completion()->isShown());
+    QCOMPARE(site->current().undoCount, undos + 1);
+    // Attribute names of the element after a blank; Down moves, Tab takes.
+    QTest::keyClicks(view, QStringLiteral(" b"));
+    QVERIFY(site->completion()->isShown());
+    QCOMPARE(list->item(0)->text(), QStringLiteral("BGCOLOR"));
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Tab);
+    QCOMPARE(view->text(), QStringLiteral("<TABLE BORDER"));
+    // "</" offers the element still open.
+    QTest::keyClicks(view, QStringLiteral("=1><TR>x</"));
+    QVERIFY(site->completion()->isShown());
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("TR"));
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(view->text(), QStringLiteral("<TABLE BORDER=1><TR>x</TR>"));
+    site->Undo();
+    QCOMPARE(view->text(), QStringLiteral("<TABLE BORDER=1><TR>x</"));
+    // Escape closes without a change; a name nothing fits shows no list.
+    view->setText(QStringLiteral("<P>"));
+    view->setSelStart(3);
+    QTest::keyClicks(view, QStringLiteral("<b"));
+    QVERIFY(site->completion()->isShown());
+    QTest::keyClick(view, Qt::Key_Escape);
+    QVERIFY(!site->completion()->isShown());
+    QCOMPARE(view->text(), QStringLiteral("<P><b"));
+    QTest::keyClicks(view, QStringLiteral(" <zq"));
+    QVERIFY(!site->completion()->isShown());
+    // The Modern style draws on the HTML5 names.
+    program().markupStyle = MarkupStyle::Modern;
+    view->setText(QString());
+    QTest::keyClicks(view, QStringLiteral("<secti"));
+    QCOMPARE(list->currentItem()->text(), QStringLiteral("section"));
 }
 
 QTEST_MAIN(TestCodeEditor)

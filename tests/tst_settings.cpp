@@ -389,15 +389,22 @@ void TestSettings::editingFrame()
     SettingsStore::saveSetting(o, QStringLiteral("Close Tags"), QStringLiteral("yes"));
     ::readSettings();
     QVERIFY(!program().closeTags);
+    QVERIFY(!program().tagCompletion);
     frmOptions dlg;
     QCOMPARE(dlg.frameEditing->title(), QStringLiteral("Editing"));
     QVERIFY(!dlg.chkCloseTags->isChecked());
+    QVERIFY(!dlg.chkTagCompletion->isChecked());
     dlg.chkCloseTags->setChecked(true);
     QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
     QCOMPARE(SettingsStore::getSetting(o, QStringLiteral("Close Tags")), QStringLiteral("True"));
+    QCOMPARE(SettingsStore::getSetting(o, QStringLiteral("Tag Completion")), QStringLiteral("False"));
     QVERIFY(program().closeTags);
+    QVERIFY(!program().tagCompletion);
     frmOptions again;
     QVERIFY(again.chkCloseTags->isChecked());
+    again.chkTagCompletion->setChecked(true);
+    QTest::mouseClick(again.cmdOK, Qt::LeftButton);
+    QVERIFY(program().tagCompletion);
 }
 
 QTEST_MAIN(TestSettings)

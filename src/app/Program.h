@@ -69,6 +69,8 @@ struct Program
     bool wordWrap = false;
     // Typing the '>' of a start tag writes its end tag after the caret.
     bool closeTags = false;
+    // Typing a tag or attribute name offers the names that fit.
+    bool tagCompletion = false;
     // The preview outlines the element at the code view's caret.
     bool followCaret = false;
     // Classic or HTML5 markup from the dialogs, format commands and new pages.

@@ -74,6 +74,7 @@ void readCodeView()
     const bool wrap = parseFlag(get("Word Wrap"), &ok);
     p.wordWrap = ok ? wrap : false;
     p.closeTags = parseFlag(get("Close Tags"), &ok) && ok;
+    p.tagCompletion = parseFlag(get("Tag Completion"), &ok) && ok;
 }
 
 // Read on its own as well: anything but "Modern" keeps the classic markup.
@@ -150,4 +151,5 @@ void saveSettings()
     SettingsStore::saveSetting(kOptions, QStringLiteral("Line Numbers"), flagText(p.lineNumbers));
     SettingsStore::saveSetting(kOptions, QStringLiteral("Word Wrap"), flagText(p.wordWrap));
     SettingsStore::saveSetting(kOptions, QStringLiteral("Close Tags"), flagText(p.closeTags));
+    SettingsStore::saveSetting(kOptions, QStringLiteral("Tag Completion"), flagText(p.tagCompletion));
 }

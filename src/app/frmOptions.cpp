@@ -163,6 +163,10 @@ frmOptions::frmOptions(QWidget *parent)
     chkCloseTags->setObjectName(QStringLiteral("chkCloseTags"));
     chkCloseTags->setToolTip(QStringLiteral("Typing the > of a start tag writes its end tag after the caret"));
     editingLayout->addWidget(chkCloseTags);
+    chkTagCompletion = new QCheckBox(QStringLiteral("O&ffer tag and attribute names while typing"), frameEditing);
+    chkTagCompletion->setObjectName(QStringLiteral("chkTagCompletion"));
+    chkTagCompletion->setToolTip(QStringLiteral("Typing a tag or attribute name offers a list of the names that fit"));
+    editingLayout->addWidget(chkTagCompletion);
 
     frameMarkupStyle = new QGroupBox(QStringLiteral("Markup Style"), this);
     frameMarkupStyle->setObjectName(QStringLiteral("frameMarkupStyle"));
@@ -302,6 +306,7 @@ void frmOptions::load()
     chkLiveColouring->setChecked(p.liveColouring);
     chkLivePreview->setChecked(p.livePreview);
     chkCloseTags->setChecked(p.closeTags);
+    chkTagCompletion->setChecked(p.tagCompletion);
     optMarkupStyle[p.markupStyle == MarkupStyle::Modern ? 1 : 0]->setChecked(true);
     const CheckOptions check = readCheckOptions();
     cmbCheckAccessibility->setCurrentIndex(check.accessibilityLevel);
@@ -397,6 +402,7 @@ void frmOptions::cmdOK_Click()
     SettingsStore::saveSetting(o, QStringLiteral("Live Colouring"), flagText(chkLiveColouring->isChecked()));
     SettingsStore::saveSetting(o, QStringLiteral("Live Preview"), flagText(chkLivePreview->isChecked()));
     SettingsStore::saveSetting(o, QStringLiteral("Close Tags"), flagText(chkCloseTags->isChecked()));
+    SettingsStore::saveSetting(o, QStringLiteral("Tag Completion"), flagText(chkTagCompletion->isChecked()));
     SettingsStore::saveSetting(o, QStringLiteral("Markup Style"),
                                markupStyleText(optMarkupStyle[1]->isChecked() ? MarkupStyle::Modern
                                                                               : MarkupStyle::Classic));

@@ -51,6 +51,7 @@ public:
     QCheckBox *chkLivePreview = nullptr;
     QGroupBox *frameEditing = nullptr;
     QCheckBox *chkCloseTags = nullptr;
+    QCheckBox *chkTagCompletion = nullptr;
     QGroupBox *frameMarkupStyle = nullptr;
     std::array<QRadioButton *, 2> optMarkupStyle {};   // Classic, Modern
     // The markup check's options.

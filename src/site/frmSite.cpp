@@ -1,8 +1,10 @@
+#include "site/CompletionWords.h"
 #include "site/frmSite.h"
 
 #include "app/Program.h"
 #include "editor/CloseTags.h"
 #include "editor/CodeHighlights.h"
+#include "editor/TagCompletion.h"
 #include "editor/Colouring.h"
 #include "editor/EditingCommands.h"
 #include "editor/LiveColouring.h"
@@ -93,6 +95,11 @@ frmSite::frmSite(SiteHost *host, QWidget *parent)
     m_liveColouring = new LiveColouring(Text1, this);
     m_lineNumbers = new LineNumberGutter(Text1);
     m_highlights = new CodeHighlights(Text1);
+    m_completion = new TagCompletion(
+        Text1, m_highlights, [] { return program().tagCompletion; },
+        [] { return completionElementNames(program().markupStyle); },
+        [](const QString &element) { return completionAttributeNames(program().markupStyle, element); },
+        [this] { snapShot(); });
     applyCodeViewOptions();
     connect(Text1, &QPlainTextEdit::selectionChanged, this, &frmSite::editStateChanged);
     connect(Text1, &RichTextBox::mouseUp, this, [this](Qt::MouseButton) { Text1_MouseUp(); });
@@ -402,6 +409,8 @@ bool frmSite::keyTakesSnapshot(int key)
 
 void frmSite::Text1_KeyDown(int key)
 {
+    if (m_completion->takesKey(key))
+        return;
     Program &p = program();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (keyTakesSnapshot(key)) {

@@ -11,6 +11,7 @@
 #include "site/SiteRecord.h"
 
 class CodeHighlights;
+class TagCompletion;
 class LineNumberGutter;
 class LiveColouring;
 class LivePreview;
@@ -135,6 +136,7 @@ public:
     // The code view's line numbers and its highlights of the caret's line and tag.
     LineNumberGutter *lineNumbers() const { return m_lineNumbers; }
     CodeHighlights *highlights() const { return m_highlights; }
+    TagCompletion *completion() const { return m_completion; }
     // Shows the code view as the line-number and word-wrap options say.
     void applyCodeViewOptions();
 
@@ -226,6 +228,7 @@ private:
     LiveColouring *m_liveColouring = nullptr;
     LineNumberGutter *m_lineNumbers = nullptr;
     CodeHighlights *m_highlights = nullptr;
+    TagCompletion *m_completion = nullptr;
     // The save command under way: pages written, failures to tell.
     SaveSession m_save {[this] { storeCurrentPage(); },
                         [this] {
