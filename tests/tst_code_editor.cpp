@@ -2,6 +2,7 @@
 
 #include "app/Program.h"
 #include "app/frmMDI.h"
+#include "editor/AutoIndent.h"
 #include "editor/CaretPosition.h"
 #include "editor/CloseTags.h"
 #include "editor/CodeHighlights.h"
@@ -72,6 +73,9 @@ private slots:
     void completionContext_data();
     void completionContext();
     void completionListAndInsertions();
+    void leadingBlanksOfTheLine_data();
+    void leadingBlanksOfTheLine();
+    void autoIndentAndTabWidth();
 };
 
 // '|' marks the caret; tag and partner are the text they cover, "-" for
@@ -543,6 +547,59 @@ void TestCodeEditor::completionListAndInsertions()
     view->setText(QString());
     QTest::keyClicks(view, QStringLiteral("<secti"));
     QCOMPARE(list->currentItem()->text(), QStringLiteral("section"));
+}
+
+void TestCodeEditor::leadingBlanksOfTheLine_data()
+{
+    QTest::addColumn<QString>("marked");
+    QTest::addColumn<QString>("indent");
+
+    QTest::newRow("tab and blanks") << "<P>\n\t  <B>x|" << "\t  ";
+    QTest::newRow("caret inside the line") << "  ab|cd" << "  ";
+    QTest::newRow("caret inside the indent") << " |   x" << " ";
+    QTest::newRow("no indent") << "\t\nx|" << "";
+    QTest::newRow("blank line") << "a\n  |" << "  ";
+    QTest::newRow("start of the text") << "|" << "";
+}
+
+void TestCodeEditor::leadingBlanksOfTheLine()
+{
+    QFETCH(QString, marked);
+    QFETCH(QString, indent);
+    const auto [text, caret] = withCaret(marked);
+    CodeText code;
+    code.setPlain(text);
+    QCOMPARE(leadingBlanks(code, caret), indent);
+}
+
+void TestCodeEditor::autoIndentAndTabWidth()
+{
+    TestEnv env;
+    env.start();
+    frmSite *site = activePageWith(QStringLiteral("<UL>\r\n\t <LI>a"), 0);
+    RichTextBox *view = site->Text1;
+    const auto blank = [view] { return QFontMetricsF(view->font()).horizontalAdvance(QLatin1Char(' ')); };
+    QCOMPARE(view->tabStopDistance(), 8 * blank());
+    view->setSelStart(view->textLength());
+    // Off by default: Enter writes the line break alone.
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(view->text(), QStringLiteral("<UL>\r\n\t <LI>a\r\n"));
+
+    program().autoIndent = true;
+    view->setText(QStringLiteral("<UL>\r\n\t <LI>a"));
+    view->setSelStart(view->textLength());
+    QTest::keyClick(view, Qt::Key_Return);
+    QTest::keyClicks(view, QStringLiteral("<LI>b"));
+    QCOMPARE(view->text(), QStringLiteral("<UL>\r\n\t <LI>a\r\n\t <LI>b"));
+    // One Undo step for the break and its indent, as for Enter alone.
+    site->Undo();
+    QCOMPARE(view->text(), QStringLiteral("<UL>\r\n\t <LI>a"));
+
+    program().tabWidth = 3;
+    site->applyCodeViewOptions();
+    QCOMPARE(view->tabStopDistance(), 3 * blank());
+    view->setFontSize(view->fontSize() * 2);
+    QCOMPARE(view->tabStopDistance(), 3 * blank());
 }
 
 QTEST_MAIN(TestCodeEditor)

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QtTest>
 
@@ -390,6 +391,13 @@ void TestSettings::editingFrame()
     ::readSettings();
     QVERIFY(!program().closeTags);
     QVERIFY(!program().tagCompletion);
+    QVERIFY(!program().autoIndent);
+    for (const char *bad : {"0", "17", "x"}) {
+        SettingsStore::saveSetting(o, QStringLiteral("Tab Width"), QString::fromLatin1(bad));
+        program().tabWidth = 5;
+        ::readSettings();
+        QCOMPARE(program().tabWidth, 8);
+    }
     frmOptions dlg;
     QCOMPARE(dlg.frameEditing->title(), QStringLiteral("Editing"));
     QVERIFY(!dlg.chkCloseTags->isChecked());
@@ -402,9 +410,17 @@ void TestSettings::editingFrame()
     QVERIFY(!program().tagCompletion);
     frmOptions again;
     QVERIFY(again.chkCloseTags->isChecked());
+    QCOMPARE(again.spnTabWidth->value(), 8);
+    QCOMPARE(again.spnTabWidth->maximum(), 16);
     again.chkTagCompletion->setChecked(true);
+    again.chkAutoIndent->setChecked(true);
+    again.spnTabWidth->setValue(16);
     QTest::mouseClick(again.cmdOK, Qt::LeftButton);
     QVERIFY(program().tagCompletion);
+    QVERIFY(program().autoIndent);
+    QCOMPARE(SettingsStore::getSetting(o, QStringLiteral("Tab Width")), QStringLiteral("16"));
+    QCOMPARE(program().tabWidth, 16);
+    QCOMPARE(program().activeSite->Text1->tabWidth(), 16);
 }
 
 QTEST_MAIN(TestSettings)

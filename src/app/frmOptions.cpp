@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -167,6 +168,21 @@ frmOptions::frmOptions(QWidget *parent)
     chkTagCompletion->setObjectName(QStringLiteral("chkTagCompletion"));
     chkTagCompletion->setToolTip(QStringLiteral("Typing a tag or attribute name offers a list of the names that fit"));
     editingLayout->addWidget(chkTagCompletion);
+    chkAutoIndent = new QCheckBox(QStringLiteral("Auto indent, e&qual to the line above"), frameEditing);
+    chkAutoIndent->setObjectName(QStringLiteral("chkAutoIndent"));
+    chkAutoIndent->setToolTip(QStringLiteral("Enter starts the new line with the blanks and tabs the line began with"));
+    editingLayout->addWidget(chkAutoIndent);
+    spnTabWidth = new QSpinBox(frameEditing);
+    spnTabWidth->setObjectName(QStringLiteral("spnTabWidth"));
+    spnTabWidth->setRange(kMinTabWidth, kMaxTabWidth);
+    spnTabWidth->setAccessibleName(QStringLiteral("Tab width"));
+    auto *tabLabel = new QLabel(QStringLiteral("Tab si&ze in characters:"), frameEditing);
+    tabLabel->setBuddy(spnTabWidth);
+    auto *tabRow = new QHBoxLayout;
+    tabRow->addWidget(tabLabel);
+    tabRow->addWidget(spnTabWidth);
+    tabRow->addStretch();
+    editingLayout->addLayout(tabRow);
 
     frameMarkupStyle = new QGroupBox(QStringLiteral("Markup Style"), this);
     frameMarkupStyle->setObjectName(QStringLiteral("frameMarkupStyle"));
@@ -307,6 +323,8 @@ void frmOptions::load()
     chkLivePreview->setChecked(p.livePreview);
     chkCloseTags->setChecked(p.closeTags);
     chkTagCompletion->setChecked(p.tagCompletion);
+    chkAutoIndent->setChecked(p.autoIndent);
+    spnTabWidth->setValue(p.tabWidth);
     optMarkupStyle[p.markupStyle == MarkupStyle::Modern ? 1 : 0]->setChecked(true);
     const CheckOptions check = readCheckOptions();
     cmbCheckAccessibility->setCurrentIndex(check.accessibilityLevel);
@@ -403,6 +421,8 @@ void frmOptions::cmdOK_Click()
     SettingsStore::saveSetting(o, QStringLiteral("Live Preview"), flagText(chkLivePreview->isChecked()));
     SettingsStore::saveSetting(o, QStringLiteral("Close Tags"), flagText(chkCloseTags->isChecked()));
     SettingsStore::saveSetting(o, QStringLiteral("Tag Completion"), flagText(chkTagCompletion->isChecked()));
+    SettingsStore::saveSetting(o, QStringLiteral("Auto Indent"), flagText(chkAutoIndent->isChecked()));
+    SettingsStore::saveSetting(o, QStringLiteral("Tab Width"), QString::number(spnTabWidth->value()));
     SettingsStore::saveSetting(o, QStringLiteral("Markup Style"),
                                markupStyleText(optMarkupStyle[1]->isChecked() ? MarkupStyle::Modern
                                                                               : MarkupStyle::Classic));
@@ -421,6 +441,8 @@ void frmOptions::cmdOK_Click()
     if (p.mainWindow) {
         p.mainWindow->updateCommandStates();
         p.mainWindow->setColorCodingShown(p.colorCoding);
+        for (frmSite *s : p.mainWindow->siteWindows())
+            s->applyCodeViewOptions();
     }
     if (p.colorCoding && p.siteCount > 0 && p.activeSite)
         p.activeSite->colorCode(0, p.activeSite->Text1->textLength());

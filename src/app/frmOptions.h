@@ -7,6 +7,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QSpinBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -52,6 +53,8 @@ public:
     QGroupBox *frameEditing = nullptr;
     QCheckBox *chkCloseTags = nullptr;
     QCheckBox *chkTagCompletion = nullptr;
+    QCheckBox *chkAutoIndent = nullptr;
+    QSpinBox *spnTabWidth = nullptr;
     QGroupBox *frameMarkupStyle = nullptr;
     std::array<QRadioButton *, 2> optMarkupStyle {};   // Classic, Modern
     // The markup check's options.

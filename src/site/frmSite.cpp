@@ -2,6 +2,7 @@
 #include "site/frmSite.h"
 
 #include "app/Program.h"
+#include "editor/AutoIndent.h"
 #include "editor/CloseTags.h"
 #include "editor/CodeHighlights.h"
 #include "editor/TagCompletion.h"
@@ -119,6 +120,7 @@ void frmSite::applyCodeViewOptions()
 {
     const Program &p = program();
     m_lineNumbers->setShown(p.lineNumbers);
+    Text1->setTabWidth(p.tabWidth);
     Text1->setLineWrapMode(p.wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
 }
 
@@ -423,6 +425,12 @@ void frmSite::Text1_KeyDown(int key)
             Text1->setSelText(QStringLiteral("\r\n<P>"));
         else
             Text1->setSelText(QStringLiteral("<BR>"));
+    }
+    if (p.autoIndent && enter && !Text1->isReadOnly()) {
+        // The line break goes in here, followed by the line's own indent.
+        const QString indent = leadingBlanks(Text1->codeText(), Text1->toDocPos(Text1->selStart()));
+        Text1->cancelKey();
+        Text1->setSelText(QStringLiteral("\r\n") + indent);
     }
     lastKeyCode = key;
 }
