@@ -542,6 +542,11 @@ void TestCodeEditor::completionListAndInsertions()
     QCOMPARE(view->text(), QStringLiteral("<P><b"));
     QTest::keyClicks(view, QStringLiteral(" <zq"));
     QVERIFY(!site->completion()->isShown());
+    // Moving the caret to another name closes the list.
+    QTest::keyClicks(view, QStringLiteral(" <t"));
+    QVERIFY(site->completion()->isShown());
+    view->setSelStart(5);
+    QVERIFY(!site->completion()->isShown());
     // The Modern style draws on the HTML5 names.
     program().markupStyle = MarkupStyle::Modern;
     view->setText(QString());

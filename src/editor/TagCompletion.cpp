@@ -184,7 +184,9 @@ void TagCompletion::update(bool open)
     const CompletionContext context = m_view->selLength() == 0
         ? completionAt(m_highlights->matcher(), m_view->codeText(), caret)
         : CompletionContext {};
-    if (context.kind == CompletionContext::None || (!open && !isShown())) {
+    // A caret moved to another word, by a click or a key, closes the list.
+    const bool sameWord = context.kind == m_context.kind && context.from == m_context.from;
+    if (context.kind == CompletionContext::None || (!open && (!isShown() || !sameWord))) {
         hide();
         return;
     }
