@@ -19,6 +19,7 @@
 
 #include "app/Program.h"
 #include "editor/CodeHighlights.h"
+#include "editor/TagCompletion.h"
 #include "editor/Colouring.h"
 #include "platform/Files.h"
 #include "platform/RichTextBox.h"
@@ -65,12 +66,17 @@ double colourPassMs(frmSite &site, const QString &page, int runs)
     return median(times);
 }
 
-void pressSpace(RichTextBox *view)
+void typeKey(RichTextBox *view, int key, const QString &text)
 {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(view, &press);
     QCoreApplication::sendEvent(view, &release);
+}
+
+void pressSpace(RichTextBox *view)
+{
+    typeKey(view, Qt::Key_Space, QStringLiteral(" "));
 }
 
 } // namespace
@@ -232,6 +238,33 @@ int main(int argc, char **argv)
             }
             report(QStringLiteral("match_tag_1mb_ms"), median(times), "ms");
             check(found, "partner of the tag found");
+        }
+
+        // Completion at the middle of the page: from "<" typed to the list
+        // of names shown after the letter that follows it.
+        {
+            program().tagCompletion = true;
+            const QString text = view->text();
+            const int at = int(text.indexOf(QLatin1Char('>'), text.size() / 2)) + 1;
+            std::vector<double> times;
+            bool shown = true;
+            for (int r = 0; r < 7; ++r) {
+                view->setSelStart(at);
+                settle();
+                times.push_back(timeMs([&] {
+                    typeKey(view, Qt::Key_Less, QStringLiteral("<"));
+                    typeKey(view, Qt::Key_T, QStringLiteral("t"));
+                    view->viewport()->repaint();
+                }));
+                shown = shown && site.completion()->isShown();
+                typeKey(view, Qt::Key_Escape, QString());
+                view->setSelStart(at);
+                view->setSelLength(2);
+                view->setSelText(QString());
+            }
+            program().tagCompletion = false;
+            report(QStringLiteral("completion_popup_1mb_ms"), median(times), "ms");
+            check(shown && view->text() == text, "completion list shown and the page put back");
         }
     }
 

@@ -2,8 +2,11 @@
 
 #include "app/Program.h"
 #include "app/frmMDI.h"
+#include "editor/AutoIndent.h"
 #include "editor/CaretPosition.h"
+#include "editor/CloseTags.h"
 #include "editor/CodeHighlights.h"
+#include "editor/TagCompletion.h"
 #include "editor/IncrementalColouring.h"
 #include "editor/TagMatching.h"
 #include "editor/frmGoToLine.h"
@@ -17,6 +20,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QtTest>
 
 namespace {
@@ -63,6 +67,15 @@ private slots:
     void goToMatchingTagMovesTheCaret();
     void highlightsFollowTheCaret();
     void cutKeyWithNothingSelectedDoesNothing();
+    void endTagForTypedBracket_data();
+    void endTagForTypedBracket();
+    void closeTagsTypingAndUndo();
+    void completionContext_data();
+    void completionContext();
+    void completionListAndInsertions();
+    void leadingBlanksOfTheLine_data();
+    void leadingBlanksOfTheLine();
+    void autoIndentAndTabWidth();
 };
 
 // '|' marks the caret; tag and partner are the text they cover, "-" for
@@ -370,6 +383,228 @@ void TestCodeEditor::cutKeyWithNothingSelectedDoesNothing()
     QTest::keyClick(site->Text1, Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("ke"));
     QCOMPARE(site->Text1->text(), QStringLiteral("ep"));
+}
+
+void TestCodeEditor::endTagForTypedBracket_data()
+{
+    QTest::addColumn<QString>("marked");
+    QTest::addColumn<QString>("endTag");
+
+    QTest::newRow("start tag") << "<P><B>|" << "</B>";
+    QTest::newRow("name as written, with attributes")
+        << "<b class=\"x>y\" id=z>|" << "</b>";
+    QTest::newRow("inside the text") << "<P>|</P>" << "";
+    QTest::newRow("element without an end tag") << "<br>|" << "";
+    QTest::newRow("end tag") << "<B></B>|" << "";
+    QTest::newRow("self-closed") << "<X />|" << "";
+    QTest::newRow("bracket in a quoted value") << "<A HREF=\"a>|\">" << "";
+    QTest::newRow("bracket in a value still open") << "<A HREF=\"a>|" << "";
+    QTest::newRow("closed comment") << "<!-- <B>| -->" << "";
+    QTest::newRow("script body") << "<SCRIPT>if (a<b>|" << "";
+    QTest::newRow("style start tag itself") << "<STYLE>|" << "</STYLE>";
+    QTest::newRow("after a closed script") << "<script>x</script><DIV>|" << "</DIV>";
+    QTest::newRow("stray bracket") << "a >|" << "";
+}
+
+void TestCodeEditor::endTagForTypedBracket()
+{
+    QFETCH(QString, marked);
+    QFETCH(QString, endTag);
+    const auto [text, caret] = withCaret(marked);
+    CodeText code;
+    code.setPlain(text);
+    IncrementalColouring scan {ColourScheme {}};
+    scan.reset(code.plainLength(), [&](int from, int to) { return code.plainSpan(from, to); });
+    QCOMPARE(endTagFor(TagMatcher(code, scan), code, caret), endTag);
+}
+
+void TestCodeEditor::closeTagsTypingAndUndo()
+{
+    TestEnv env;
+    env.start();
+    frmSite *site = activePageWith(QStringLiteral("<P>\r\n"), 0);
+    RichTextBox *view = site->Text1;
+    view->setSelStart(view->textLength());
+    // Off by default: typing writes what is typed.
+    QTest::keyClicks(view, QStringLiteral("<B>"));
+    QCOMPARE(view->text(), QStringLiteral("<P>\r\n<B>"));
+
+    program().closeTags = true;
+    site->Text1->setText(QStringLiteral("<P>\r\n"));
+    view->setSelStart(view->textLength());
+    QTest::keyClicks(view, QStringLiteral("<TD ALIGN=\"a>b\">x"));
+    QCOMPARE(view->text(), QStringLiteral("<P>\r\n<TD ALIGN=\"a>b\">x</TD>"));
+    QCOMPARE(view->selStart(), 22);
+    QTest::keyClicks(view, QStringLiteral("<BR>"));
+    QCOMPARE(view->text(), QStringLiteral("<P>\r\n<TD ALIGN=\"a>b\">x<BR></TD>"));
+    // One Undo takes away the end tag only, caret after the start tag.
+    site->Text1->setText(QStringLiteral("ab"));
+    view->setSelStart(1);
+    QTest::keyClicks(view, QStringLiteral("<i>"));
+    QCOMPARE(view->text(), QStringLiteral("a<i></i>b"));
+    site->Undo();
+    QCOMPARE(view->text(), QStringLiteral("a<i>b"));
+    QCOMPARE(view->selStart(), 4);
+    // A '>' typed over a selection replaces it as any key does.
+    view->setSelStart(1);
+    view->setSelLength(3);
+    QTest::keyClicks(view, QStringLiteral(">"));
+    QCOMPARE(view->text(), QStringLiteral("a>b"));
+}
+
+void TestCodeEditor::completionContext_data()
+{
+    QTest::addColumn<QString>("marked");
+    QTest::addColumn<QString>("expected");   // kind, the partial word, the element
+
+    QTest::newRow("element name") << "<P><ta|" << "element ta";
+    QTest::newRow("just a bracket") << "<|" << "none";
+    QTest::newRow("end tag, nothing typed") << "<TABLE></|" << "end";
+    QTest::newRow("end tag, part typed") << "<TABLE></T|" << "end T";
+    QTest::newRow("attribute after a blank") << "<TABLE |" << "attribute TABLE";
+    QTest::newRow("attribute being typed") << "<TABLE BORDER=1 ce|" << "attribute ce TABLE";
+    QTest::newRow("after the tag's end") << "<TABLE> |" << "none";
+    QTest::newRow("inside a quoted value") << "<A TITLE=\"a b|" << "none";
+    QTest::newRow("in a comment") << "<!-- <ta| -->" << "none";
+    QTest::newRow("text") << "<P>some te|" << "none";
+}
+
+void TestCodeEditor::completionContext()
+{
+    QFETCH(QString, marked);
+    QFETCH(QString, expected);
+    const auto [text, caret] = withCaret(marked);
+    CodeText code;
+    code.setPlain(text);
+    IncrementalColouring scan {ColourScheme {}};
+    scan.reset(code.plainLength(), [&](int from, int to) { return code.plainSpan(from, to); });
+    const CompletionContext c = completionAt(TagMatcher(code, scan), code, caret);
+    static const char *kinds[] = {"none", "element", "attribute", "end"};
+    QStringList got {QString::fromLatin1(kinds[c.kind])};
+    if (!c.typed.isEmpty())
+        got << c.typed;
+    if (!c.element.isEmpty())
+        got << c.element;
+    if (c.kind != CompletionContext::None)
+        QCOMPARE(c.from, caret - int(c.typed.size()));
+    QCOMPARE(got.join(QLatin1Char(' ')), expected);
+}
+
+void TestCodeEditor::completionListAndInsertions()
+{
+    TestEnv env;
+    env.start();
+    frmSite *site = activePageWith(QString(), 0);
+    RichTextBox *view = site->Text1;
+    QListWidget *list = site->completion()->list();
+    // Off by default.
+    QTest::keyClicks(view, QStringLiteral("<ta"));
+    QVERIFY(!site->completion()->isShown());
+
+    program().tagCompletion = true;
+    view->setText(QString());
+    QTest::keyClicks(view, QStringLiteral("<t"));
+    QVERIFY(site->completion()->isShown());
+    QVERIFY(list->count() > 3);
+    for (int i = 0; i < list->count(); ++i)
+        QVERIFY2(list->item(i)->text().startsWith(QLatin1Char('T')), qPrintable(list->item(i)->text()));
+    // Typing narrows; Return takes the name in one undo step.
+    QTest::keyClicks(view, QStringLiteral("a"));
+    QCOMPARE(list->currentItem()->text(), QStringLiteral("TABLE"));
+    const int undos = site->current().undoCount;
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(view->text(), QStringLiteral("<TABLE"));
+    QVERIFY(!site->completion()->isShown());
+    QCOMPARE(site->current().undoCount, undos + 1);
+    // Attribute names of the element after a blank; Down moves, Tab takes.
+    QTest::keyClicks(view, QStringLiteral(" b"));
+    QVERIFY(site->completion()->isShown());
+    QCOMPARE(list->item(0)->text(), QStringLiteral("BGCOLOR"));
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Tab);
+    QCOMPARE(view->text(), QStringLiteral("<TABLE BORDER"));
+    // "</" offers the element still open.
+    QTest::keyClicks(view, QStringLiteral("=1><TR>x</"));
+    QVERIFY(site->completion()->isShown());
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("TR"));
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(view->text(), QStringLiteral("<TABLE BORDER=1><TR>x</TR>"));
+    site->Undo();
+    QCOMPARE(view->text(), QStringLiteral("<TABLE BORDER=1><TR>x</"));
+    // Escape closes without a change; a name nothing fits shows no list.
+    view->setText(QStringLiteral("<P>"));
+    view->setSelStart(3);
+    QTest::keyClicks(view, QStringLiteral("<b"));
+    QVERIFY(site->completion()->isShown());
+    QTest::keyClick(view, Qt::Key_Escape);
+    QVERIFY(!site->completion()->isShown());
+    QCOMPARE(view->text(), QStringLiteral("<P><b"));
+    QTest::keyClicks(view, QStringLiteral(" <zq"));
+    QVERIFY(!site->completion()->isShown());
+    // Moving the caret to another name closes the list.
+    QTest::keyClicks(view, QStringLiteral(" <t"));
+    QVERIFY(site->completion()->isShown());
+    view->setSelStart(5);
+    QVERIFY(!site->completion()->isShown());
+    // The Modern style draws on the HTML5 names.
+    program().markupStyle = MarkupStyle::Modern;
+    view->setText(QString());
+    QTest::keyClicks(view, QStringLiteral("<secti"));
+    QCOMPARE(list->currentItem()->text(), QStringLiteral("section"));
+}
+
+void TestCodeEditor::leadingBlanksOfTheLine_data()
+{
+    QTest::addColumn<QString>("marked");
+    QTest::addColumn<QString>("indent");
+
+    QTest::newRow("tab and blanks") << "<P>\n\t  <B>x|" << "\t  ";
+    QTest::newRow("caret inside the line") << "  ab|cd" << "  ";
+    QTest::newRow("caret inside the indent") << " |   x" << " ";
+    QTest::newRow("no indent") << "\t\nx|" << "";
+    QTest::newRow("blank line") << "a\n  |" << "  ";
+    QTest::newRow("start of the text") << "|" << "";
+}
+
+void TestCodeEditor::leadingBlanksOfTheLine()
+{
+    QFETCH(QString, marked);
+    QFETCH(QString, indent);
+    const auto [text, caret] = withCaret(marked);
+    CodeText code;
+    code.setPlain(text);
+    QCOMPARE(leadingBlanks(code, caret), indent);
+}
+
+void TestCodeEditor::autoIndentAndTabWidth()
+{
+    TestEnv env;
+    env.start();
+    frmSite *site = activePageWith(QStringLiteral("<UL>\r\n\t <LI>a"), 0);
+    RichTextBox *view = site->Text1;
+    const auto blank = [view] { return QFontMetricsF(view->font()).horizontalAdvance(QLatin1Char(' ')); };
+    QCOMPARE(view->tabStopDistance(), 8 * blank());
+    view->setSelStart(view->textLength());
+    // Off by default: Enter writes the line break alone.
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(view->text(), QStringLiteral("<UL>\r\n\t <LI>a\r\n"));
+
+    program().autoIndent = true;
+    view->setText(QStringLiteral("<UL>\r\n\t <LI>a"));
+    view->setSelStart(view->textLength());
+    QTest::keyClick(view, Qt::Key_Return);
+    QTest::keyClicks(view, QStringLiteral("<LI>b"));
+    QCOMPARE(view->text(), QStringLiteral("<UL>\r\n\t <LI>a\r\n\t <LI>b"));
+    // One Undo step for the break and its indent, as for Enter alone.
+    site->Undo();
+    QCOMPARE(view->text(), QStringLiteral("<UL>\r\n\t <LI>a"));
+
+    program().tabWidth = 3;
+    site->applyCodeViewOptions();
+    QCOMPARE(view->tabStopDistance(), 3 * blank());
+    view->setFontSize(view->fontSize() * 2);
+    QCOMPARE(view->tabStopDistance(), 3 * blank());
 }
 
 QTEST_MAIN(TestCodeEditor)

@@ -215,6 +215,8 @@ void TestPageSettings::bodyDialog()
     if (!page.isEmpty())
         site->Text1->setText(page);
     const QString before = site->Text1->text();
+    const int caret = int(before.size());   // at the end of the last line
+    site->Text1->setSelStart(caret);
     const qint16 undoSteps = site->current().undoCount;
 
     bool zeroRemoved = true;
@@ -247,6 +249,7 @@ void TestPageSettings::bodyDialog()
     if (expected != before)
         site->Undo();
     QCOMPARE(site->Text1->text(), before);
+    QCOMPARE(site->Text1->selStart(), caret);
 }
 
 void TestPageSettings::bodyDialogPicksColoursAndPicture()
@@ -485,6 +488,9 @@ void TestPageSettings::titleDialog()
     QCOMPARE(site->Text1->selStart(), expectedCaret);
     QCOMPARE(site->Text1->selLength(), 0);
     QCOMPARE(site->current().undoCount, qint16(expected == page ? 1 : 2));
+    site->Undo();
+    QCOMPARE(site->Text1->text(), page);
+    QCOMPARE(site->Text1->selStart(), caret);
 }
 
 void TestPageSettings::marqueeDialog()

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QtTest>
 
@@ -40,6 +41,7 @@ private slots:
     void liveEditingKeys_data();
     void liveEditingKeys();
     void liveEditingFrame();
+    void editingFrame();
 };
 
 void TestSettings::readSettings_data()
@@ -376,6 +378,49 @@ void TestSettings::liveEditingFrame()
     frmOptions again;
     QVERIFY(again.chkLiveColouring->isChecked());
     QVERIFY(!again.chkLivePreview->isChecked());
+}
+
+// The editing aids are off when absent or unreadable, and the Editing
+// frame stores what is ticked.
+void TestSettings::editingFrame()
+{
+    TestEnv env;
+    env.start();
+    const QString o = QStringLiteral("Options");
+    SettingsStore::saveSetting(o, QStringLiteral("Close Tags"), QStringLiteral("yes"));
+    ::readSettings();
+    QVERIFY(!program().closeTags);
+    QVERIFY(!program().tagCompletion);
+    QVERIFY(!program().autoIndent);
+    for (const char *bad : {"0", "17", "x"}) {
+        SettingsStore::saveSetting(o, QStringLiteral("Tab Width"), QString::fromLatin1(bad));
+        program().tabWidth = 5;
+        ::readSettings();
+        QCOMPARE(program().tabWidth, 8);
+    }
+    frmOptions dlg;
+    QCOMPARE(dlg.frameEditing->title(), QStringLiteral("Editing"));
+    QVERIFY(!dlg.chkCloseTags->isChecked());
+    QVERIFY(!dlg.chkTagCompletion->isChecked());
+    dlg.chkCloseTags->setChecked(true);
+    QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
+    QCOMPARE(SettingsStore::getSetting(o, QStringLiteral("Close Tags")), QStringLiteral("True"));
+    QCOMPARE(SettingsStore::getSetting(o, QStringLiteral("Tag Completion")), QStringLiteral("False"));
+    QVERIFY(program().closeTags);
+    QVERIFY(!program().tagCompletion);
+    frmOptions again;
+    QVERIFY(again.chkCloseTags->isChecked());
+    QCOMPARE(again.spnTabWidth->value(), 8);
+    QCOMPARE(again.spnTabWidth->maximum(), 16);
+    again.chkTagCompletion->setChecked(true);
+    again.chkAutoIndent->setChecked(true);
+    again.spnTabWidth->setValue(16);
+    QTest::mouseClick(again.cmdOK, Qt::LeftButton);
+    QVERIFY(program().tagCompletion);
+    QVERIFY(program().autoIndent);
+    QCOMPARE(SettingsStore::getSetting(o, QStringLiteral("Tab Width")), QStringLiteral("16"));
+    QCOMPARE(program().tabWidth, 16);
+    QCOMPARE(program().activeSite->Text1->tabWidth(), 16);
 }
 
 QTEST_MAIN(TestSettings)

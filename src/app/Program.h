@@ -67,6 +67,14 @@ struct Program
     // The code view's line-number gutter and its wrapping of long lines.
     bool lineNumbers = true;
     bool wordWrap = false;
+    // Typing the '>' of a start tag writes its end tag after the caret.
+    bool closeTags = false;
+    // Typing a tag or attribute name offers the names that fit.
+    bool tagCompletion = false;
+    // Enter starts the new line with the blanks and tabs the line began with.
+    bool autoIndent = false;
+    // Tab stops every so many characters, 1 to 16.
+    int tabWidth = 8;
     // The preview outlines the element at the code view's caret.
     bool followCaret = false;
     // Classic or HTML5 markup from the dialogs, format commands and new pages.

@@ -73,6 +73,11 @@ void readCodeView()
     p.lineNumbers = ok ? numbers : true;
     const bool wrap = parseFlag(get("Word Wrap"), &ok);
     p.wordWrap = ok ? wrap : false;
+    p.closeTags = parseFlag(get("Close Tags"), &ok) && ok;
+    p.tagCompletion = parseFlag(get("Tag Completion"), &ok) && ok;
+    p.autoIndent = parseFlag(get("Auto Indent"), &ok) && ok;
+    const int tab = get("Tab Width").trimmed().toInt(&ok);
+    p.tabWidth = ok && tab >= kMinTabWidth && tab <= kMaxTabWidth ? tab : kDefaultTabWidth;
 }
 
 // Read on its own as well: anything but "Modern" keeps the classic markup.
@@ -148,4 +153,8 @@ void saveSettings()
     SettingsStore::saveSetting(kOptions, QStringLiteral("Markup Style"), markupStyleText(p.markupStyle));
     SettingsStore::saveSetting(kOptions, QStringLiteral("Line Numbers"), flagText(p.lineNumbers));
     SettingsStore::saveSetting(kOptions, QStringLiteral("Word Wrap"), flagText(p.wordWrap));
+    SettingsStore::saveSetting(kOptions, QStringLiteral("Close Tags"), flagText(p.closeTags));
+    SettingsStore::saveSetting(kOptions, QStringLiteral("Tag Completion"), flagText(p.tagCompletion));
+    SettingsStore::saveSetting(kOptions, QStringLiteral("Auto Indent"), flagText(p.autoIndent));
+    SettingsStore::saveSetting(kOptions, QStringLiteral("Tab Width"), QString::number(p.tabWidth));
 }

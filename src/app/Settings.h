@@ -5,6 +5,10 @@
 // The code font sizes a stored setting may give; others are cut to these.
 constexpr int kMinCodeFontSize = 4;
 constexpr int kMaxCodeFontSize = 144;
+// The tab widths, in characters, the options offer; others give the default.
+constexpr int kMinTabWidth = 1;
+constexpr int kMaxTabWidth = 16;
+constexpr int kDefaultTabWidth = 8;
 
 // Reads section "Options" of the settings store into the settings variables.
 // Nothing is read when "Experience Level" is absent or empty; a value that

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -156,6 +157,33 @@ frmOptions::frmOptions(QWidget *parent)
     liveLayout->addWidget(chkLiveColouring);
     liveLayout->addWidget(chkLivePreview);
 
+    frameEditing = new QGroupBox(QStringLiteral("Editing"), this);
+    frameEditing->setObjectName(QStringLiteral("frameEditing"));
+    auto *editingLayout = new QVBoxLayout(frameEditing);
+    chkCloseTags = new QCheckBox(QStringLiteral("Close &tags"), frameEditing);
+    chkCloseTags->setObjectName(QStringLiteral("chkCloseTags"));
+    chkCloseTags->setToolTip(QStringLiteral("Typing the > of a start tag writes its end tag after the caret"));
+    editingLayout->addWidget(chkCloseTags);
+    chkTagCompletion = new QCheckBox(QStringLiteral("O&ffer tag and attribute names while typing"), frameEditing);
+    chkTagCompletion->setObjectName(QStringLiteral("chkTagCompletion"));
+    chkTagCompletion->setToolTip(QStringLiteral("Typing a tag or attribute name offers a list of the names that fit"));
+    editingLayout->addWidget(chkTagCompletion);
+    chkAutoIndent = new QCheckBox(QStringLiteral("Auto indent, e&qual to the line above"), frameEditing);
+    chkAutoIndent->setObjectName(QStringLiteral("chkAutoIndent"));
+    chkAutoIndent->setToolTip(QStringLiteral("Enter starts the new line with the blanks and tabs the line began with"));
+    editingLayout->addWidget(chkAutoIndent);
+    spnTabWidth = new QSpinBox(frameEditing);
+    spnTabWidth->setObjectName(QStringLiteral("spnTabWidth"));
+    spnTabWidth->setRange(kMinTabWidth, kMaxTabWidth);
+    spnTabWidth->setAccessibleName(QStringLiteral("Tab width"));
+    auto *tabLabel = new QLabel(QStringLiteral("Tab si&ze in characters:"), frameEditing);
+    tabLabel->setBuddy(spnTabWidth);
+    auto *tabRow = new QHBoxLayout;
+    tabRow->addWidget(tabLabel);
+    tabRow->addWidget(spnTabWidth);
+    tabRow->addStretch();
+    editingLayout->addLayout(tabRow);
+
     frameMarkupStyle = new QGroupBox(QStringLiteral("Markup Style"), this);
     frameMarkupStyle->setObjectName(QStringLiteral("frameMarkupStyle"));
     auto *styleLayout = new QHBoxLayout(frameMarkupStyle);
@@ -225,11 +253,12 @@ frmOptions::frmOptions(QWidget *parent)
     grid->addWidget(Check2, 4, 0, 1, 2);
     grid->addWidget(frameLiveEditing, 5, 0, 1, 2);
     grid->addWidget(frameMarkupStyle, 6, 0, 1, 2);
+    grid->addWidget(frameEditing, 7, 0, 1, 2);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
-    grid->addLayout(buttons, 7, 0, 1, 2);
+    grid->addLayout(buttons, 8, 0, 1, 2);
 
     // NOTE: loading reads the stored settings into the program's variables,
     // over switches that the menus changed without storing them; a cancel
@@ -292,6 +321,10 @@ void frmOptions::load()
     Check2->setChecked(p.colorCoding);
     chkLiveColouring->setChecked(p.liveColouring);
     chkLivePreview->setChecked(p.livePreview);
+    chkCloseTags->setChecked(p.closeTags);
+    chkTagCompletion->setChecked(p.tagCompletion);
+    chkAutoIndent->setChecked(p.autoIndent);
+    spnTabWidth->setValue(p.tabWidth);
     optMarkupStyle[p.markupStyle == MarkupStyle::Modern ? 1 : 0]->setChecked(true);
     const CheckOptions check = readCheckOptions();
     cmbCheckAccessibility->setCurrentIndex(check.accessibilityLevel);
@@ -386,6 +419,10 @@ void frmOptions::cmdOK_Click()
     SettingsStore::saveSetting(o, QStringLiteral("Color Coding"), flagText(Check2->isChecked()));
     SettingsStore::saveSetting(o, QStringLiteral("Live Colouring"), flagText(chkLiveColouring->isChecked()));
     SettingsStore::saveSetting(o, QStringLiteral("Live Preview"), flagText(chkLivePreview->isChecked()));
+    SettingsStore::saveSetting(o, QStringLiteral("Close Tags"), flagText(chkCloseTags->isChecked()));
+    SettingsStore::saveSetting(o, QStringLiteral("Tag Completion"), flagText(chkTagCompletion->isChecked()));
+    SettingsStore::saveSetting(o, QStringLiteral("Auto Indent"), flagText(chkAutoIndent->isChecked()));
+    SettingsStore::saveSetting(o, QStringLiteral("Tab Width"), QString::number(spnTabWidth->value()));
     SettingsStore::saveSetting(o, QStringLiteral("Markup Style"),
                                markupStyleText(optMarkupStyle[1]->isChecked() ? MarkupStyle::Modern
                                                                               : MarkupStyle::Classic));
@@ -404,6 +441,8 @@ void frmOptions::cmdOK_Click()
     if (p.mainWindow) {
         p.mainWindow->updateCommandStates();
         p.mainWindow->setColorCodingShown(p.colorCoding);
+        for (frmSite *s : p.mainWindow->siteWindows())
+            s->applyCodeViewOptions();
     }
     if (p.colorCoding && p.siteCount > 0 && p.activeSite)
         p.activeSite->colorCode(0, p.activeSite->Text1->textLength());

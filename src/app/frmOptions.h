@@ -7,6 +7,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QSpinBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -49,6 +50,11 @@ public:
     QGroupBox *frameLiveEditing = nullptr;
     QCheckBox *chkLiveColouring = nullptr;
     QCheckBox *chkLivePreview = nullptr;
+    QGroupBox *frameEditing = nullptr;
+    QCheckBox *chkCloseTags = nullptr;
+    QCheckBox *chkTagCompletion = nullptr;
+    QCheckBox *chkAutoIndent = nullptr;
+    QSpinBox *spnTabWidth = nullptr;
     QGroupBox *frameMarkupStyle = nullptr;
     std::array<QRadioButton *, 2> optMarkupStyle {};   // Classic, Modern
     // The markup check's options.

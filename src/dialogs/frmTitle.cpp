@@ -48,10 +48,10 @@ void frmTitle::cmdOK_Click()
         const int caret = view->selStart();
         const TitleSpan span = findTitleSpan(view->text());
         if (span.start >= 0) {
+            site->snapShot();   // before selecting the title, so that Undo restores the caret
             view->setSelStart(span.start);
             view->setSelLength(span.length);
             const int oldLength = int(view->selText().size());
-            site->snapShot();
             view->setSelText(title);
             view->setSelStart(caretAfterTitleChange(caret, span.start, oldLength, int(title.size())));
         }

@@ -245,3 +245,29 @@ QString TagMatcher::openElementAt(int pos) const
     }
     return QString();
 }
+
+bool TagMatcher::inScriptOrStyle(int pos) const
+{
+    // The nearest SCRIPT or STYLE tag before pos decides: a start tag opens
+    // a body that runs to its end tag.
+    static const std::array<QLatin1StringView, 2> names = {QLatin1StringView("SCRIPT"), QLatin1StringView("STYLE")};
+    const int n = m_text.plainLength();
+    for (int lt = previousOpen(pos); lt >= 0; lt = previousOpen(lt)) {
+        int i = lt + 1;
+        const bool end = i < n && at(i) == '/';
+        if (end)
+            ++i;
+        for (QLatin1StringView name : names) {
+            const int stop = i + int(name.size());
+            if (stop > n || (stop < n && isNameChar(at(stop))))
+                continue;
+            if (m_text.plainSpan(i, stop).compare(name, Qt::CaseInsensitive) != 0)
+                continue;
+            if (end)
+                return false;
+            const std::optional<TagSpan> t = tagFrom(lt);
+            return t && t->to <= pos && !t->selfClosed;
+        }
+    }
+    return false;
+}

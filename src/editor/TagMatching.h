@@ -55,6 +55,9 @@ public:
     std::optional<TagSpan> tagFrom(int lt) const;
     // The name of the innermost element still open at pos, or empty.
     QString openElementAt(int pos) const;
+    // Whether pos lies in the body of a SCRIPT or STYLE element, where '<'
+    // starts no tag of the page's own.
+    bool inScriptOrStyle(int pos) const;
 
 private:
     bool hidden(int pos) const;

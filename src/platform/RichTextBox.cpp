@@ -595,6 +595,12 @@ void RichTextBox::setFontName(const QString &name)
     setFont(f);
 }
 
+void RichTextBox::setTabWidth(int columns)
+{
+    m_tabWidth = std::max(1, columns);
+    setTabStopDistance(QFontMetricsF(font()).horizontalAdvance(QLatin1Char(' ')) * m_tabWidth);
+}
+
 double RichTextBox::fontSize() const
 {
     return font().pointSizeF();
@@ -696,6 +702,8 @@ bool RichTextBox::event(QEvent *e)
         }
     }
     const bool handled = QPlainTextEdit::event(e);
+    if (e->type() == QEvent::FontChange)
+        setTabWidth(m_tabWidth);   // the stops follow the font's blank
     // Blocks an edit made too long or too short are put right before the
     // next paint.
     normalisePending();

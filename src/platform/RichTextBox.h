@@ -85,6 +85,9 @@ public:
     void setFontName(const QString &name);
     double fontSize() const;
     void setFontSize(double points);
+    // Tab stops every columns widths of a blank of the view's font.
+    void setTabWidth(int columns);
+    int tabWidth() const { return m_tabWidth; }
     bool fontBold() const;
     void setFontBold(bool bold);
 
@@ -234,6 +237,7 @@ private:
     QHash<Colour, QTextCharFormat> m_formats;
     // A block whose user state is not this has out-of-date formats.
     int m_formatEpoch = 0;
+    int m_tabWidth = 8;
     // More blocks than this are formatted as they are shown.
     static constexpr int kEagerBlocks = 4096;
     bool m_cancelKey = false;

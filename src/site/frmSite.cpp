@@ -1,7 +1,11 @@
+#include "site/CompletionWords.h"
 #include "site/frmSite.h"
 
 #include "app/Program.h"
+#include "editor/AutoIndent.h"
+#include "editor/CloseTags.h"
 #include "editor/CodeHighlights.h"
+#include "editor/TagCompletion.h"
 #include "editor/Colouring.h"
 #include "editor/EditingCommands.h"
 #include "editor/LiveColouring.h"
@@ -95,6 +99,11 @@ frmSite::frmSite(SiteHost *host, QWidget *parent)
     m_liveColouring = new LiveColouring(Text1, this);
     m_lineNumbers = new LineNumberGutter(Text1);
     m_highlights = new CodeHighlights(Text1);
+    m_completion = new TagCompletion(
+        Text1, m_highlights, [] { return program().tagCompletion; },
+        [] { return completionElementNames(program().markupStyle); },
+        [](const QString &element) { return completionAttributeNames(program().markupStyle, element); },
+        [this] { snapShot(); });
     applyCodeViewOptions();
     connect(Text1, &QPlainTextEdit::selectionChanged, this, &frmSite::editStateChanged);
     connect(Text1, &RichTextBox::mouseUp, this, [this](Qt::MouseButton) { Text1_MouseUp(); });
@@ -114,6 +123,7 @@ void frmSite::applyCodeViewOptions()
 {
     const Program &p = program();
     m_lineNumbers->setShown(p.lineNumbers);
+    Text1->setTabWidth(p.tabWidth);
     Text1->setLineWrapMode(p.wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
 }
 
@@ -409,6 +419,8 @@ bool frmSite::keyTakesSnapshot(int key)
 
 void frmSite::Text1_KeyDown(int key)
 {
+    if (m_completion->takesKey(key))
+        return;
     Program &p = program();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (keyTakesSnapshot(key)) {
@@ -422,6 +434,12 @@ void frmSite::Text1_KeyDown(int key)
         else
             Text1->setSelText(QStringLiteral("<BR>"));
     }
+    if (p.autoIndent && enter && !Text1->isReadOnly()) {
+        // The line break goes in here, followed by the line's own indent.
+        const QString indent = leadingBlanks(Text1->codeText(), Text1->toDocPos(Text1->selStart()));
+        Text1->cancelKey();
+        Text1->setSelText(QStringLiteral("\r\n") + indent);
+    }
     lastKeyCode = key;
 }
 
@@ -429,6 +447,23 @@ void frmSite::Text1_KeyPress(int charCode)
 {
     if (charCode == 2 && m_host)
         m_host->popupInsertMenu(QCursor::pos());
+    if (charCode == '>' && program().closeTags && !Text1->isReadOnly() && Text1->selLength() == 0)
+        typeClosingTag();
+}
+
+void frmSite::typeClosingTag()
+{
+    // The '>' goes in first, so that the tag it ends can be read; the end
+    // tag then follows as a step of its own that one Undo takes away.
+    Text1->cancelKey();
+    Text1->setSelText(QStringLiteral(">"));
+    const int caret = Text1->selStart();
+    const QString endTag = endTagFor(m_highlights->matcher(), Text1->codeText(), Text1->toDocPos(caret));
+    if (endTag.isEmpty())
+        return;
+    snapShot();
+    Text1->setSelText(endTag);
+    Text1->setSelStart(caret);
 }
 
 void frmSite::Text1_MouseUp()

@@ -11,6 +11,7 @@
 #include "site/SiteRecord.h"
 
 class CodeHighlights;
+class TagCompletion;
 class LineNumberGutter;
 class LiveColouring;
 class LivePreview;
@@ -137,6 +138,7 @@ public:
     // The code view's line numbers and its highlights of the caret's line and tag.
     LineNumberGutter *lineNumbers() const { return m_lineNumbers; }
     CodeHighlights *highlights() const { return m_highlights; }
+    TagCompletion *completion() const { return m_completion; }
     // Shows the code view as the line-number and word-wrap options say.
     void applyCodeViewOptions();
 
@@ -180,6 +182,9 @@ protected:
 private:
     void unload();
     void codeViewEdited();
+    // Types a '>' and, when it ends a start tag, that element's end tag
+    // after the caret.
+    void typeClosingTag();
     // Shows page currentPage in the code view: text, colours, caret, focus.
     void showCurrentPage();
     // Reads the file at path into slot i and gives it tab tab.
@@ -225,6 +230,7 @@ private:
     LiveColouring *m_liveColouring = nullptr;
     LineNumberGutter *m_lineNumbers = nullptr;
     CodeHighlights *m_highlights = nullptr;
+    TagCompletion *m_completion = nullptr;
     // The save command under way: pages written, failures to tell.
     SaveSession m_save {[this] { storeCurrentPage(); },
                         [this] {

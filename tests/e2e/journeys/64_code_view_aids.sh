@@ -1,7 +1,11 @@
 # The code view's aids in the real window: the line numbers are drawn,
 # Go to Line puts the caret at the start of the line asked for, Go to
 # Matching Tag jumps to the end tag, and Ctrl+Z takes back the last Space.
+# With tag completion on, "<ta" completes to "<TABLE", "</" offers the
+# element still open, and Ctrl+Z takes the completed name back.
 home=$PAGEWHIRL_HOME
+mkdir -p "$XDG_CONFIG_HOME/Pagewhirl"
+printf '[Options]\nTag%%20Completion=True\n' >"$XDG_CONFIG_HOME/Pagewhirl/Pagewhirl.ini"
 site=$home/WebSites/Aids.site
 dir=$home/HTML/Aids
 mkdir -p "$dir/Private" "$home/WebSites"
@@ -31,6 +35,22 @@ keys ctrl+s
 sleep 1
 crlf_lines '<HTML>' '<BODY>' '<TABLE>' '<TR><TD>x</TD></TR>' 'Q </TABLE>' '</BODY>' '</HTML>' '' >"$E2E_TMP/undone.expected"
 check "Ctrl+Z takes back the last Space" same_bytes "$dir/aids.html" "$E2E_TMP/undone.expected"
+keys ctrl+End
+type_text "<ta"
+keys Return
+type_text "></"
+keys Return
+keys ctrl+s
+sleep 1
+crlf_lines '<HTML>' '<BODY>' '<TABLE>' '<TR><TD>x</TD></TR>' 'Q </TABLE>' '</BODY>' '</HTML>' '<TABLE></TABLE>' \
+  >"$E2E_TMP/completed.expected"
+check "<ta completes to <TABLE and </ closes it" same_bytes "$dir/aids.html" "$E2E_TMP/completed.expected"
+keys ctrl+z
+keys ctrl+s
+sleep 1
+crlf_lines '<HTML>' '<BODY>' '<TABLE>' '<TR><TD>x</TD></TR>' 'Q </TABLE>' '</BODY>' '</HTML>' '<TABLE></' \
+  >"$E2E_TMP/uncompleted.expected"
+check "Ctrl+Z takes back the completed end tag" same_bytes "$dir/aids.html" "$E2E_TMP/uncompleted.expected"
 menu f x
 
 check "exit ends the program" app_wait_exit 20
