@@ -29,15 +29,6 @@ outline_pixels() {
 }
 outlined() { [ "$(outline_pixels "$1")" -ge 700 ]; }
 preview_has() { grep -qF -- "$1" "$dir/PWtmp.html" 2>/dev/null; }
-wait_for() {
-  local limit=$1
-  shift
-  for _ in $(seq 1 $((limit * 10))); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 ctrl_click() {
   xdotool mousemove --sync "$1" "$2" keydown ctrl click 1 keyup ctrl
   sleep 0.5
@@ -55,10 +46,10 @@ ctrl_click "$cx" "$cy"
 keys Left
 type_text '<!--here-->'
 click_code
-check "Ctrl+click put the caret on the cell's <TD>" wait_for 5 preview_has '<!--here--><TD width=200 height=60 bgcolor="#0000FF">two'
+check "Ctrl+click put the caret on the cell's <TD>" within 5 preview_has '<!--here--><TD width=200 height=60 bgcolor="#0000FF">two'
 
 menu v c
-check "Follow Caret is stored on" wait_for 5 grep -qx 'Follow\\? \?Caret=True\|Follow%20Caret=True' "$settings"
+check "Follow Caret is stored on" within 5 grep -qx 'Follow\\? \?Caret=True\|Follow%20Caret=True' "$settings"
 check "the viewer shows the picture again" wait_screen 20 "$E2E_TMP/again.png" picture_shown
 read -r px py < <(centre_of "$E2E_TMP/again.png" '#FF0000')
 # Into the <IMG> from the preview, then along the tag with the keyboard.

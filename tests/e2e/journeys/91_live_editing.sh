@@ -23,16 +23,6 @@ tags_shown() { [ "$(near_colour "$1" "$CODE_AREA" '#FF0000')" -ge 40 ]; }
 marker_shown() { [ "$(near_colour "$1" "$TAB_AREA" '#e07b00')" -ge 8 ]; }
 no_marker() { not marker_shown "$1"; }
 preview_has() { grep -q -- "$1" "$home/PWtmp.html" 2>/dev/null; }
-# wait_for SECONDS COMMAND...: polls the command until it holds.
-wait_for() {
-  local limit=$1
-  shift
-  for _ in $(seq 1 $((limit * 10))); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 app_start
 menu s o
@@ -48,13 +38,13 @@ screenshot "$E2E_TMP/before.png"
 check "an untouched page has no marker" no_marker "$E2E_TMP/before.png"
 keys ctrl+End Return
 type_text '<!-- typed note --> <B>Live words</B>'
-check "the preview follows the typing within a second" wait_for 1 preview_has 'Live words</B>'
+check "the preview follows the typing within a second" within 1 preview_has 'Live words</B>'
 check "typed comment shows in its colour" wait_screen 5 "$E2E_TMP/typed.png" comment_shown
 check "the changed page's tab is marked" marker_shown "$E2E_TMP/typed.png"
 # The Space took a snapshot: Undo can act and takes the page back to it.
 focus_main
 keys ctrl+z
-check "Undo acts, and the preview follows it" wait_for 2 not preview_has 'words</B>'
+check "Undo acts, and the preview follows it" within 2 not preview_has 'words</B>'
 check "the page is still coloured after Undo" wait_screen 5 "$E2E_TMP/undone.png" comment_shown
 screenshot "$E2E_TMP/live.png"
 
