@@ -3,12 +3,11 @@
 // Helpers for the tests that drive the insertion dialogs through their widgets.
 
 #include "TestHarness.h"
-#include "app/frmMDI.h"
+#include "platform/Windows.h"
 #include "editor/InsertMarkup.h"
 #include "platform/RichTextBox.h"
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QDialog>
 #include <QScopeGuard>
 #include <QtTest>
@@ -68,10 +67,20 @@ void whenDialogShown(std::function<void(D *)> body)
     });
 }
 
-// Opens a dialog from its menu entry and works it with body.
+// Runs command, the routine of a menu entry, and works the dialog it opens
+// with body.
 template <class D>
-void openFromMenu(frmMDI *mdi, const char *entry, std::function<void(D *)> body)
+void openWith(std::function<void()> command, std::function<void(D *)> body)
 {
     whenDialogShown<D>(std::move(body));
-    mdi->findChild<QAction *>(QLatin1String(entry))->trigger();
+    command();
+}
+
+// What a menu entry that shows a dialog of its own does: the dialog, shown
+// modally.
+template <class D>
+void showModal()
+{
+    D dialog;
+    showDialog(&dialog, true);
 }

@@ -1,11 +1,15 @@
 #include "TestHarness.h"
 
+#include "TestSiteHost.h"
 #include "app/Program.h"
-#include "app/frmMDI.h"
+#include "editor/Colouring.h"
+#include "platform/Files.h"
 #include "platform/RichTextBox.h"
+#include "platform/SettingsStore.h"
 #include "preview/PreviewScheme.h"
 #include "site/frmSite.h"
 
+#include <QDir>
 #include <QTabBar>
 
 namespace {
@@ -27,23 +31,37 @@ TestEnv::TestEnv(bool systemDirWithEngine)
 
 TestEnv::~TestEnv()
 {
-    delete m_mdi;
+    delete m_window;
+    m_window = nullptr;
     m_mdi = nullptr;
+    m_host.reset();
     resetProgram();
 }
 
-frmMDI *TestEnv::start(const QString &commandLine)
+frmSite *TestEnv::openSite()
 {
-    return start(commandLine.isEmpty() ? QStringList {} : QStringList {commandLine});
-}
+    Program &p = program();
+    p.appDir = applicationDirectory();
+    QDir::setCurrent(p.appDir);
+    p.sitesDir = p.appDir + QStringLiteral("/WebSites/");
+    p.htmlDir = p.appDir + QStringLiteral("/HTML/");
+    p.privateDir = p.appDir + QStringLiteral("/Private/");
+    p.previewFile = p.appDir + QStringLiteral("/PWtmp.html");
+    p.systemDir = getSystemDir() + QLatin1Char('/');
+    makeDirectory(p.sitesDir);
+    makeDirectory(p.htmlDir);
+    makeDirectory(p.privateDir);
+    initHTMLArray();
+    p.siteCount = 0;
+    p.welcomeUrl = SettingsStore::getSetting(QStringLiteral("Options"), QStringLiteral("Welcome Page URL"),
+                                             p.welcomeUrl);
+    p.pageTemplate = buildPageTemplate(p.welcomeUrl, p.markupStyle);
+    p.useWebBrowser = webBrowserInstalled(p.systemDir);
 
-frmMDI *TestEnv::start(const QStringList &files)
-{
-    m_mdi = new frmMDI;
-    m_mdi->initApplication(files);
-    m_mdi->loadRecentSites();
-    m_mdi->show();
-    return m_mdi;
+    m_host = std::make_unique<TestSiteHost>();
+    frmSite *s = m_host->createSiteWindow();
+    s->Text1->setSelStart(newPageCaret(p.pageTemplate));
+    return s;
 }
 
 void addTestPage(frmSite *s, int slot, const QString &text)

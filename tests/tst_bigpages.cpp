@@ -1,7 +1,7 @@
 #include "TestHarness.h"
 
 #include "app/Program.h"
-#include "app/frmMDI.h"
+#include "TestSiteHost.h"
 #include "platform/Files.h"
 #include "platform/RichTextBox.h"
 #include "preview/PreviewFile.h"
@@ -433,7 +433,7 @@ void TestBigPages::shiftEnterBreaksTheLineAsEnterDoes()
     QFETCH(int, key);
     QFETCH(int, modifiers);
     TestEnv env;
-    env.start();
+    env.openSite();
     frmSite *s = activePageWith(QStringLiteral("<P>onetwo</P>"), 6);
     const int before = s->current().undoCount;
     QTest::keyClick(s->Text1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
@@ -448,7 +448,7 @@ void TestBigPages::separatorsInAPageSurviveAClick()
 {
     // A page read with these characters is stored and saved as it was read.
     TestEnv env;
-    env.start();
+    env.openSite();
     const QByteArray bytes = "<P>a\xE2\x80\xA8" "b\xE2\x80\xA9" "c</P>\r\n";
     const QString file = env.writeFile(QStringLiteral("HTML/s/page.html"), bytes);
     const TextFileContent read = readTextFile(file);
@@ -469,7 +469,7 @@ void TestBigPages::typedMinifiedPageSavesByteForByte()
     // Typing into a long line through the site window: the stored text is the
     // real one, with no soft break in it.
     TestEnv env;
-    env.start();
+    env.openSite();
     const QString line = oneLinePage(5000, 13);
     frmSite *s = activePageWith(line, 2500);
     QVERIFY(s->Text1->document()->blockCount() > 5);
@@ -486,7 +486,7 @@ void TestBigPages::typedMinifiedPageSavesByteForByte()
 void TestBigPages::clickOnAnUnchangedPageWritesNothing()
 {
     TestEnv env;
-    frmMDI *mdi = env.start();
+    env.openSite();
     const QString page = QStringLiteral("<P>one</P>\n<P>two</P>");
     frmSite *s = activePageWith(page, 3);
     s->current().pageText = page;
@@ -514,7 +514,7 @@ void TestBigPages::clickOnAnUnchangedPageWritesNothing()
     QCOMPARE(s->current().pageText, QStringLiteral("<P>xone</P>\r\n<P>two</P>"));
 
     // Another window wrote the preview file in between: it is written again.
-    frmSite *other = mdi->createSiteWindow();
+    frmSite *other = env.host()->createSiteWindow();
     other->activate();
     QVERIFY(readPreview(preview) != QStringLiteral("<P>xone</P>\r\n<P>two</P>"));
     s->activate();

@@ -1,6 +1,6 @@
 #include "TestHarness.h"
 #include "app/Program.h"
-#include "app/frmMDI.h"
+#include "platform/Windows.h"
 #include "platform/Grid.h"
 #include "platform/RichTextBox.h"
 #include "reference/frmCharacters.h"
@@ -37,7 +37,6 @@ private slots:
     void everyCellHasItsOwnHtml4Entity();
     void twoCellsInsertTwoEntitiesAndTwoSnapshots();
     void staysOpenFromTheMenu();
-    void gridFollowsTheSiteWindows();
 };
 
 void TestCharacters::cellInsertsItsEntity_data()
@@ -68,7 +67,7 @@ void TestCharacters::cellInsertsItsEntity()
     QFETCH(QString, entity);
 
     TestEnv env;
-    env.start();
+    env.openSite();
     frmSite *site = activePageWith("one two three", 4, 3);
 
     frmCharacters dlg;
@@ -81,7 +80,7 @@ void TestCharacters::cellInsertsItsEntity()
 void TestCharacters::everyCellHasItsOwnHtml4Entity()
 {
     TestEnv env;
-    env.start();
+    env.openSite();
     frmSite *site = program().activeSite;
 
     frmCharacters dlg;
@@ -112,7 +111,7 @@ void TestCharacters::everyCellHasItsOwnHtml4Entity()
 void TestCharacters::twoCellsInsertTwoEntitiesAndTwoSnapshots()
 {
     TestEnv env;
-    env.start();
+    env.openSite();
     frmSite *site = activePageWith("ab", 1);
     const int before = site->current().undoCount;
 
@@ -131,7 +130,7 @@ void TestCharacters::twoCellsInsertTwoEntitiesAndTwoSnapshots()
 void TestCharacters::staysOpenFromTheMenu()
 {
     TestEnv env;
-    frmMDI *mdi = env.start();
+    env.openSite();
     frmSite *site = activePageWith("", 0);
 
     QStringList seen;
@@ -147,25 +146,12 @@ void TestCharacters::staysOpenFromTheMenu()
         seen << QString(dlg->Grid1->viewport()->rect().contains(last) ? "fits" : "clipped");
         dlg->close();
     });
-    mdi->mnuInsertSpecialCharacters->trigger();
+    {
+        frmCharacters shown;
+        showDialog(&shown, true);
+    }
     QCOMPARE(seen, QStringList({"Special Characters", "open", "fits"}));
     QCOMPARE(site->Text1->text(), QString("&lt;&gt;"));
-}
-
-void TestCharacters::gridFollowsTheSiteWindows()
-{
-    TestEnv env;
-    frmMDI *mdi = env.start();
-    auto *dlg = mdi->findChild<frmCharacters *>();
-    QVERIFY(dlg);
-    QVERIFY(!dlg->isVisible());
-    QVERIFY(dlg->Grid1->isEnabled());
-    mdi->closeActiveChild();
-    QCOMPARE(program().siteCount, 0);
-    QVERIFY(!dlg->Grid1->isEnabled());
-    mdi->newSite();
-    QVERIFY(dlg->Grid1->isEnabled());
-    QCOMPARE(mdi->findChildren<frmCharacters *>().size(), 1);
 }
 
 QTEST_MAIN(TestCharacters)

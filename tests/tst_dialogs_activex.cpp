@@ -1,6 +1,6 @@
+#include "DialogTests.h"
 #include "TestHarness.h"
 #include "app/Program.h"
-#include "app/frmMDI.h"
 #include "dialogs/frmActiveX.h"
 #include "platform/Grid.h"
 #include "platform/RichTextBox.h"
@@ -94,7 +94,7 @@ void TestActiveX::composeObject()
 void TestActiveX::insertTwiceAndStayOpen()
 {
     TestEnv env;
-    frmMDI *mdi = env.start();
+    env.openSite();
     useRegistryFile(QStringLiteral(PAGEWHIRL_FIXTURES "/controls.reg"));
     frmSite *s = program().activeSite;
     s->Text1->setSelStart(kNewPageCaret);
@@ -132,7 +132,7 @@ void TestActiveX::insertTwiceAndStayOpen()
         openAfterInsert = dlg->isVisible();
         QTest::mouseClick(dlg->cmdClose, Qt::LeftButton);
     });
-    mdi->mnuInsertActiveXControl->trigger();
+    showModal<frmActiveX>();
     QVERIFY(ran);
     QCOMPARE(listed, QStringList({QStringLiteral("Spreadsheet \"Office\" \\ \u00e9dition"),
                                   QStringLiteral("Microsoft Web Browser")}));
@@ -155,7 +155,7 @@ void TestActiveX::insertTwiceAndStayOpen()
 void TestActiveX::noRegistryNoInsert()
 {
     TestEnv env;
-    env.start();
+    env.openSite();
     useRegistryFile(env.path("missing/system.reg"));
     frmSite *s = program().activeSite;
     const QString before = s->Text1->text();

@@ -1,7 +1,6 @@
 #include "DialogTests.h"
 #include "ModernRows.h"
 #include "app/Program.h"
-#include "app/frmMDI.h"
 #include "dialogs/DialogSupport.h"
 #include "dialogs/frmForm.h"
 #include "dialogs/frmFormObjects.h"
@@ -174,10 +173,10 @@ void TestDialogsForm::composeFormField()
 void TestDialogsForm::formDefinitionInsertsAndLeavesTheCaretInside()
 {
     TestEnv env;
-    frmMDI *mdi = env.start();
+    env.openSite();
     RichTextBox *view = preparePage();
     bool flagWhileOpen = false;
-    openFromMenu<frmForm>(mdi, "mnuInsertFormDefinition", [&](frmForm *dlg) {
+    openWith<frmForm>([] { frmForm::run(); }, [&](frmForm *dlg) {
         flagWhileOpen = program().formDialogUp;
         QCOMPARE(dlg->windowTitle(), QStringLiteral("Form Definition"));
         QCOMPARE(dlg->Text2->text(), QStringLiteral("application/x-www-form-urlencoded"));
@@ -203,10 +202,10 @@ void TestDialogsForm::formDefinitionInsertsAndLeavesTheCaretInside()
 void TestDialogsForm::formDefinitionWithoutActionStaysOpen()
 {
     TestEnv env;
-    frmMDI *mdi = env.start();
+    env.openSite();
     RichTextBox *view = preparePage();
     bool stayedOpen = false;
-    openFromMenu<frmForm>(mdi, "mnuInsertFormDefinition", [&](frmForm *dlg) {
+    openWith<frmForm>([] { frmForm::run(); }, [&](frmForm *dlg) {
         QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
         stayedOpen = dlg->isVisible();
         QTest::mouseClick(dlg->cmdCancel, Qt::LeftButton);
@@ -220,9 +219,9 @@ void TestDialogsForm::formDefinitionWithoutActionStaysOpen()
 void TestDialogsForm::linkDialogFillsTheAction()
 {
     TestEnv env;
-    frmMDI *mdi = env.start();
+    env.openSite();
     RichTextBox *view = preparePage();
-    openFromMenu<frmForm>(mdi, "mnuInsertFormDefinition", [&](frmForm *dlg) {
+    openWith<frmForm>([] { frmForm::run(); }, [&](frmForm *dlg) {
         whenDialogShown<frmLink>([&](frmLink *link) {
             QVERIFY(!link->Text7->isVisible());
             QTest::keyClicks(link->Text6, QStringLiteral("http://shop.example/order"));
@@ -358,10 +357,10 @@ void TestDialogsForm::numberOfItemsSizesTheEntriesGrid()
 void TestDialogsForm::formObjectsStayOpenForTheNextField()
 {
     TestEnv env;
-    frmMDI *mdi = env.start();
+    env.openSite();
     RichTextBox *view = preparePage();
     bool openAfterInserts = false;
-    openFromMenu<frmFormObjects>(mdi, "mnuInsertFormObject", [&](frmFormObjects *dlg) {
+    openWith<frmFormObjects>([] { frmFormObjects::run(); }, [&](frmFormObjects *dlg) {
         QTest::keyClicks(dlg->Text1, QStringLiteral("city"));
         QTest::keyClicks(dlg->Text3, QStringLiteral("30"));
         QTest::mouseClick(dlg->cmdInsert, Qt::LeftButton);
@@ -411,7 +410,7 @@ void TestDialogsForm::imagePickerGivesTheObjectReference()
     QFETCH(bool, copy);
     QFETCH(bool, savedSite);
     TestEnv env;
-    env.start();
+    env.openSite();
     Program &p = program();
     p.copyToPrivate = copy;
     const QString siteDir = env.path(QStringLiteral("HTML/shop"));
@@ -457,9 +456,9 @@ void TestDialogsForm::imagePickerGivesTheObjectReference()
 void TestDialogsForm::createNewFormFromTheFormObjects()
 {
     TestEnv env;
-    frmMDI *mdi = env.start();
+    env.openSite();
     RichTextBox *view = preparePage();
-    openFromMenu<frmFormObjects>(mdi, "mnuInsertFormObject", [&](frmFormObjects *dlg) {
+    openWith<frmFormObjects>([] { frmFormObjects::run(); }, [&](frmFormObjects *dlg) {
         whenDialogShown<frmForm>([&](frmForm *form) {
             QTest::keyClicks(form->Text1, QStringLiteral("/go"));
             QTest::mouseClick(form->cmdOK, Qt::LeftButton);

@@ -1,6 +1,6 @@
+#include "DialogTests.h"
 #include "TestHarness.h"
 #include "app/Program.h"
-#include "app/frmMDI.h"
 #include "dialogs/frmFrames.h"
 #include "platform/RichTextBox.h"
 #include "site/frmSite.h"
@@ -200,7 +200,7 @@ void TestFrames::layoutVisibility()
     QFETCH(int, layout);
     QFETCH(QString, shown);
     TestEnv env;
-    env.start();
+    env.openSite();
     frmFrames dlg;
     dlg.show();
     dlg.findChild<QLineEdit *>("Text2_2")->setText(QStringLiteral("kept"));
@@ -225,7 +225,7 @@ void TestFrames::layoutVisibility()
 void TestFrames::dialogDefaults()
 {
     TestEnv env;
-    env.start();
+    env.openSite();
     frmFrames dlg;
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Frame Wizard"));
     QCOMPARE(dlg.findChild<QLabel *>("Label8")->text(), QStringLiteral("Margin\r\nWidth"));
@@ -259,7 +259,7 @@ void TestFrames::scrollingIsWrittenAsTyped()
 {
     QFETCH(QString, typed);
     TestEnv env;
-    env.start();
+    env.openSite();
     frmFrames dlg;
     dlg.show();
     QVERIFY(waitUntilActive(&dlg));
@@ -278,7 +278,7 @@ void TestFrames::scrollingIsWrittenAsTyped()
 void TestFrames::pagePicker()
 {
     TestEnv env;
-    env.start();
+    env.openSite();
     program().activeSite->site.siteDir = env.path("HTML/mysite");
     frmFrames dlg;
     env.dialogs().pushFile(env.path("elsewhere/menu.html"));
@@ -301,7 +301,7 @@ void TestFrames::pagePicker()
 void TestFrames::okWithoutSourceKeepsDialogOpen()
 {
     TestEnv env;
-    env.start();
+    env.openSite();
     frmFrames dlg;
     dlg.show();
     const QString before = program().activeSite->Text1->text();
@@ -314,7 +314,7 @@ void TestFrames::okWithoutSourceKeepsDialogOpen()
 void TestFrames::wizardBuildsNewPage()
 {
     TestEnv env;
-    frmMDI *mdi = env.start();
+    env.openSite();
     frmSite *s = program().activeSite;
     const QString page1 = s->Text1->text();
     bool ran = false;
@@ -330,7 +330,7 @@ void TestFrames::wizardBuildsNewPage()
         QTest::mouseClick(dlg->findChild<QCheckBox *>("Check1_1"), Qt::LeftButton);
         QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
     });
-    mdi->mnuFileNewFramedPage->trigger();
+    showModal<frmFrames>();
     QVERIFY(ran);
 
     QCOMPARE(s->Tab1->count(), 2);
@@ -350,7 +350,7 @@ void TestFrames::wizardBuildsNewPage()
 void TestFrames::hiddenRowSourceSatisfiesGuard()
 {
     TestEnv env;
-    env.start();
+    env.openSite();
     frmSite *s = program().activeSite;
     frmFrames dlg;
     dlg.show();
@@ -366,7 +366,7 @@ void TestFrames::hiddenRowSourceSatisfiesGuard()
 void TestFrames::fullSiteGetsNoPage()
 {
     TestEnv env;
-    env.start();
+    env.openSite();
     frmSite *s = program().activeSite;
     for (int i = 2; i <= kMaxPages; ++i)
         s->site.page(i).freeSlot = 0;

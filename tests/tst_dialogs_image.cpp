@@ -1,8 +1,8 @@
+#include "DialogTests.h"
 #include "TestHarness.h"
 #include "ModernRows.h"
 
 #include "app/Program.h"
-#include "app/frmMDI.h"
 #include "dialogs/DialogSupport.h"
 #include "dialogs/ObjectReference.h"
 #include "dialogs/frmImage.h"
@@ -85,7 +85,7 @@ void TestImageDialog::objectReference()
     QFETCH(QStringList, pending);
 
     TestEnv env;
-    env.start();
+    env.openSite();
     const QString source = env.writeFile(QStringLiteral("media/song.wav"), "RIFF");
     program().copyToPrivate = copy;
     if (saved)
@@ -105,7 +105,7 @@ void TestImageDialog::objectReference()
 void TestImageDialog::repeatedPicksAndSameTitles()
 {
     TestEnv env;
-    env.start();
+    env.openSite();
     const QString first = env.writeFile(QStringLiteral("a/logo.gif"), "first");
     const QString second = env.writeFile(QStringLiteral("b/logo.gif"), "second");
 
@@ -149,7 +149,7 @@ void TestImageDialog::copyNames()
 void TestImageDialog::failedCopyIsReportedAndNotPending()
 {
     TestEnv env;
-    env.start();
+    env.openSite();
     const QString missing = env.path(QStringLiteral("nowhere/gone.gif"));
 
     QCOMPARE(::objectReference(missing, QStringLiteral("gone.gif")), QStringLiteral("Private/gone.gif"));
@@ -229,7 +229,7 @@ void TestImageDialog::composeImage()
 void TestImageDialog::dialogThroughWidgets()
 {
     TestEnv env;
-    frmMDI *mdi = env.start();
+    env.openSite();
     const QString big = env.writeFile(QStringLiteral("pics/big.jpg"), "big");
     const QString small = env.writeFile(QStringLiteral("pics/small.gif"), "small");
     env.dialogs().pushFile(big);
@@ -260,7 +260,7 @@ void TestImageDialog::dialogThroughWidgets()
         QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
         ran = true;
     });
-    mdi->mnuInsertMulitediaObjectsImage->trigger();
+    frmImage::run();
     QVERIFY(ran);
 
     QCOMPARE(view->text(), QStringLiteral("a<IMG SRC=\"Private/big.jpg\" LOWSRC=\"Private/small.gif\" ALIGN=\"LEFT\""
@@ -283,7 +283,7 @@ void TestImageDialog::dialogThroughWidgets()
 void TestImageDialog::copyOffCentred()
 {
     TestEnv env;
-    env.start();
+    env.openSite();
     program().copyToPrivate = false;
     giveSiteDirectory(env);
     const QString pic = env.writeFile(QStringLiteral("pics/pic.gif"), "gif");
@@ -304,7 +304,7 @@ void TestImageDialog::copyOffCentred()
 void TestImageDialog::emptySourceAndCancelledPicker()
 {
     TestEnv env;
-    env.start();
+    env.openSite();
     site()->Text1->setText(QStringLiteral("page"));
     const int undoBefore = site()->current().undoCount;
 
@@ -334,7 +334,7 @@ void TestImageDialog::emptySourceAndCancelledPicker()
 void TestImageDialog::sinkTakesElement()
 {
     TestEnv env;
-    env.start();
+    env.openSite();
     giveSiteDirectory(env);
     const QString pic = env.writeFile(QStringLiteral("pics/cell.gif"), "cell");
     env.dialogs().pushFile(pic);
@@ -372,7 +372,7 @@ void TestImageDialog::imagePickersListTodaysFormats()
 void TestImageDialog::alignmentHeadingsStandOverTheirColumns()
 {
     TestEnv env;
-    env.start();
+    env.openSite();
     frmImage dlg;
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));

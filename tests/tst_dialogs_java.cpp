@@ -1,6 +1,6 @@
+#include "DialogTests.h"
 #include "TestHarness.h"
 #include "app/Program.h"
-#include "app/frmMDI.h"
 #include "dialogs/NumberBox.h"
 #include "dialogs/frmJava.h"
 #include "platform/Grid.h"
@@ -160,7 +160,7 @@ void TestJava::composeApplet()
 void TestJava::dialogLoad()
 {
     TestEnv env;
-    env.start();
+    env.openSite();
     frmJava dlg;
     QCOMPARE(dlg.windowTitle(), QStringLiteral("JAVA"));
     QCOMPARE(dlg.Text8->text(), QStringLiteral("http://"));
@@ -191,7 +191,7 @@ void TestJava::dialogLoad()
 void TestJava::appletThroughTheDialog()
 {
     TestEnv env;
-    frmMDI *mdi = env.start();
+    env.openSite();
     program().copyToPrivate = false;
     const QString classFile = env.writeFile(QStringLiteral("classes/Clock.class"), "\xCA\xFE\xBA\xBE");
     env.dialogs().pushFile(classFile);
@@ -218,7 +218,7 @@ void TestJava::appletThroughTheDialog()
         QTest::keyClicks(grid, QStringLiteral("lost"));
         QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
     });
-    mdi->mnuInsertJavaApplet->trigger();
+    showModal<frmJava>();
     QVERIFY(ran);
 
     const ShownDialog &d = env.dialogs().shown.first();
@@ -239,7 +239,7 @@ void TestJava::appletThroughTheDialog()
 void TestJava::cancelInsertsNothing()
 {
     TestEnv env;
-    frmMDI *mdi = env.start();
+    env.openSite();
     frmSite *s = program().activeSite;
     const QString before = s->Text1->text();
     whenModalShown([](QWidget *w) {
@@ -247,7 +247,7 @@ void TestJava::cancelInsertsNothing()
         QTest::keyClicks(dlg->Text6, QStringLiteral("applet"));
         QTest::mouseClick(dlg->cmdCancel, Qt::LeftButton);
     });
-    mdi->mnuInsertJavaApplet->trigger();
+    showModal<frmJava>();
     QCOMPARE(s->Text1->text(), before);
     QCOMPARE(s->site.page(1).undoCount, qint16(1));
 }

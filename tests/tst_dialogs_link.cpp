@@ -1,8 +1,8 @@
+#include "DialogTests.h"
 #include "TestHarness.h"
 #include "ModernRows.h"
 
 #include "app/Program.h"
-#include "app/frmMDI.h"
 #include "dialogs/frmImage.h"
 #include "dialogs/frmLink.h"
 #include "platform/RichTextBox.h"
@@ -121,7 +121,7 @@ void TestLinkDialog::composeAnchor()
 void TestLinkDialog::wrapsSelectionFromMenu()
 {
     TestEnv env;
-    frmMDI *mdi = env.start();
+    env.openSite();
     RichTextBox *view = site()->Text1;
     view->setText(QStringLiteral("Go  home  now"));
     view->setSelStart(3);
@@ -149,7 +149,7 @@ void TestLinkDialog::wrapsSelectionFromMenu()
         QTest::keyClick(child<QLineEdit>(w, "Text6"), Qt::Key_Return);
         ran = true;
     });
-    mdi->mnuInsertHypertextLink->trigger();
+    frmLink::run();
     QVERIFY(ran);
 
     QCOMPARE(view->text(), QStringLiteral("Go <A HREF=\"home.html\"> home</A>\r\n now"));
@@ -162,7 +162,7 @@ void TestLinkDialog::wrapsSelectionFromMenu()
 void TestLinkDialog::linkPathRebuildsUrl()
 {
     TestEnv env;
-    env.start();
+    env.openSite();
     site()->Text1->setText(QString());
 
     frmLink dlg;
@@ -196,7 +196,7 @@ void TestLinkDialog::linkPathRebuildsUrl()
 void TestLinkDialog::emptyUrlAndCancel()
 {
     TestEnv env;
-    env.start();
+    env.openSite();
     site()->Text1->setText(QStringLiteral("page"));
     const int undoBefore = site()->current().undoCount;
 
@@ -217,7 +217,7 @@ void TestLinkDialog::emptyUrlAndCancel()
 void TestLinkDialog::detailsAndHide()
 {
     TestEnv env;
-    env.start();
+    env.openSite();
     frmLink dlg;
     dlg.show();
     QVERIFY(dlg.width() >= 450);
@@ -262,7 +262,7 @@ void TestLinkDialog::browseCopiesPage()
     QFETCH(QStringList, pending);
 
     TestEnv env;
-    env.start();
+    env.openSite();
     Program &p = program();
     p.copyToPrivate = copyToPrivate;
     if (saved) {
@@ -291,7 +291,7 @@ void TestLinkDialog::browseCopiesPage()
 void TestLinkDialog::browseAsksBeforeReplacingSitePage()
 {
     TestEnv env;
-    env.start();
+    env.openSite();
     Program &p = program();
     p.workingSite.siteDir = env.path(QStringLiteral("HTML/Mine"));
     p.workingSite.sitePrivateDir = p.workingSite.siteDir + QStringLiteral("/Private/");
@@ -334,7 +334,7 @@ void TestLinkDialog::browseAsksBeforeReplacingSitePage()
 void TestLinkDialog::insideTableWizard()
 {
     TestEnv env;
-    env.start();
+    env.openSite();
     program().tableDialogUp = true;
     site()->Text1->setText(QStringLiteral("page"));
     const int undoBefore = site()->current().undoCount;
@@ -353,7 +353,7 @@ void TestLinkDialog::insideTableWizard()
 void TestLinkDialog::insideFormDefinition()
 {
     TestEnv env;
-    env.start();
+    env.openSite();
     program().formDialogUp = true;
     site()->Text1->setText(QStringLiteral("page"));
 
@@ -377,7 +377,7 @@ void TestLinkDialog::formInsideTableGetsBareUrl()
     // Table wizard > form objects > new form > link: both flags are up, and
     // the form's action box still wants the URL alone.
     TestEnv env;
-    env.start();
+    env.openSite();
     program().tableDialogUp = true;
     program().formDialogUp = true;
     QString action;
@@ -404,7 +404,7 @@ void TestLinkDialog::formInsideTableGetsBareUrl()
 void TestLinkDialog::imageInLinkInTable()
 {
     TestEnv env;
-    env.start();
+    env.openSite();
     program().tableDialogUp = true;
     const QString pic = env.writeFile(QStringLiteral("pics/next.gif"), "gif");
     env.dialogs().pushFile(pic);

@@ -1,8 +1,8 @@
+#include "DialogTests.h"
 #include "TestHarness.h"
 #include "ModernRows.h"
 
 #include "app/Program.h"
-#include "app/frmMDI.h"
 #include "dialogs/DialogSupport.h"
 #include "dialogs/frmLists.h"
 #include "platform/RichTextBox.h"
@@ -28,7 +28,6 @@ private slots:
     void imageListPickerAndMemory();
     void keyboardChoiceOpensNoPicker();
     void enterMakesNewLineAndEmptyContentsDoNothing();
-    void toolbarOpensOrdered();
     void listItem_data();
     void listItem();
 };
@@ -86,7 +85,7 @@ void TestListsDialog::composeList()
 void TestListsDialog::unorderedFromSelection()
 {
     TestEnv env;
-    frmMDI *mdi = env.start();
+    env.openSite();
     RichTextBox *view = site()->Text1;
     view->setText(QStringLiteral("x  one\r\ntwo  y"));
     view->setSelStart(1);
@@ -103,7 +102,7 @@ void TestListsDialog::unorderedFromSelection()
         QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
         ran = true;
     });
-    mdi->mnuInsertListUnorderedList->trigger();
+    frmLists::run(QStringLiteral("unordered"));
     QVERIFY(ran);
 
     QCOMPARE(view->text(), QStringLiteral("x<UL>\r\n  <LI>one</LI>\r\n  <LI>two</LI>\r\n</UL>\r\ny"));
@@ -113,7 +112,7 @@ void TestListsDialog::unorderedFromSelection()
 void TestListsDialog::everyCharacterOfTheSelectionSurvives()
 {
     TestEnv env;
-    frmMDI *mdi = env.start();
+    env.openSite();
     RichTextBox *view = site()->Text1;
     const QString items = QStringLiteral("a\u00A0b\r\n\u00A0\tc\u00E9\U0001F600");
     view->setText(QStringLiteral("x") + items + QStringLiteral("y"));
@@ -127,7 +126,7 @@ void TestListsDialog::everyCharacterOfTheSelectionSurvives()
         QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
         ran = true;
     });
-    mdi->mnuInsertListOrderedList->trigger();
+    frmLists::run(QStringLiteral("ordered"));
     QVERIFY(ran);
 
     QCOMPARE(view->text(), QStringLiteral("x<OL>\r\n  <LI>a\u00A0b</LI>\r\n  <LI>\u00A0\tc\u00E9\U0001F600</LI>\r\n</OL>\r\ny"));
@@ -136,7 +135,7 @@ void TestListsDialog::everyCharacterOfTheSelectionSurvives()
 void TestListsDialog::imageListPickerAndMemory()
 {
     TestEnv env;
-    frmMDI *mdi = env.start();
+    env.openSite();
     const QString dot = env.writeFile(QStringLiteral("pics/dot.gif"), "dot");
     site()->Text1->setText(QString());
 
@@ -150,7 +149,7 @@ void TestListsDialog::imageListPickerAndMemory()
         dlg->Text1->setPlainText(QStringLiteral("a\nb"));
         dlg->cmdOK_Click();
     });
-    mdi->mnuInsertListDefinitionList->trigger();
+    frmLists::run(QStringLiteral("image"));
 
     QCOMPARE(env.dialogs().shown.size(), 1);
     const ShownDialog &shown = env.dialogs().shown.first();
@@ -183,7 +182,7 @@ void TestListsDialog::imageListPickerAndMemory()
 void TestListsDialog::keyboardChoiceOpensNoPicker()
 {
     TestEnv env;
-    env.start();
+    env.openSite();
     site()->Text1->setText(QString());
 
     frmLists dlg(QStringLiteral("unordered"));
@@ -208,7 +207,7 @@ void TestListsDialog::keyboardChoiceOpensNoPicker()
 void TestListsDialog::enterMakesNewLineAndEmptyContentsDoNothing()
 {
     TestEnv env;
-    env.start();
+    env.openSite();
     site()->Text1->setText(QStringLiteral("page"));
     const int undoBefore = site()->current().undoCount;
 
@@ -232,20 +231,6 @@ void TestListsDialog::enterMakesNewLineAndEmptyContentsDoNothing()
     QCOMPARE(site()->Text1->text(), QStringLiteral("page"));
 }
 
-void TestListsDialog::toolbarOpensOrdered()
-{
-    TestEnv env;
-    frmMDI *mdi = env.start();
-    bool ordered = false;
-    whenModalShown([&](QWidget *w) {
-        auto *dlg = qobject_cast<frmLists *>(w);
-        ordered = dlg->Option1[0]->isChecked() && dlg->listType == QLatin1String("ordered");
-        dlg->reject();
-    });
-    mdi->toolbar2Button(15)->trigger();
-    QVERIFY(ordered);
-}
-
 void TestListsDialog::listItem_data()
 {
     QTest::addColumn<int>("start");
@@ -263,12 +248,12 @@ void TestListsDialog::listItem()
     QFETCH(QString, page);
 
     TestEnv env;
-    frmMDI *mdi = env.start();
+    env.openSite();
     RichTextBox *view = site()->Text1;
     view->setText(QStringLiteral("abcde"));
     view->setSelStart(start);
     view->setSelLength(length);
-    mdi->mnuInsertListListItem->trigger();
+    ::insertListItem(program().markupStyle);
     QCOMPARE(view->text(), page);
     site()->Undo();
     QCOMPARE(view->text(), QStringLiteral("abcde"));

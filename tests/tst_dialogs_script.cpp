@@ -1,7 +1,7 @@
+#include "DialogTests.h"
 #include "TestHarness.h"
 #include "ModernRows.h"
 #include "app/Program.h"
-#include "app/frmMDI.h"
 #include "dialogs/frmScript.h"
 #include "platform/Grid.h"
 #include "platform/RichTextBox.h"
@@ -77,7 +77,7 @@ void TestScriptDialog::composeScript()
 void TestScriptDialog::insertsThroughTheDialog()
 {
     TestEnv env;
-    frmMDI *mdi = env.start();
+    env.openSite();
     RichTextBox *view = program().activeSite->Text1;
     const QString before = view->text();
     view->setSelStart(kNewPageCaret);
@@ -98,7 +98,7 @@ void TestScriptDialog::insertsThroughTheDialog()
         QTest::keyClicks(dlg->Params, QStringLiteral("s1"));
         QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
     });
-    mdi->mnuInsertScript->trigger();
+    showModal<frmScript>();
 
     QVERIFY(sawDefaults);
     const QString markup = QStringLiteral("<SCRIPT LANGUAGE=\"VBScript\" ID=\"s1\"><!--\r\nMsgBox 1\r\n--></SCRIPT>\r\n");
@@ -111,7 +111,7 @@ void TestScriptDialog::insertsThroughTheDialog()
 void TestScriptDialog::emptyScriptAndCancelChangeNothing()
 {
     TestEnv env;
-    frmMDI *mdi = env.start();
+    env.openSite();
     frmSite *site = program().activeSite;
     const QString before = site->Text1->text();
 
@@ -125,7 +125,7 @@ void TestScriptDialog::emptyScriptAndCancelChangeNothing()
         QTest::keyClicks(dlg->Text1, QStringLiteral("x"));
         QTest::mouseClick(dlg->cmdCancel, Qt::LeftButton);
     });
-    mdi->mnuInsertScript->trigger();
+    showModal<frmScript>();
 
     QVERIFY(stayedOpen);
     QCOMPARE(site->Text1->text(), before);

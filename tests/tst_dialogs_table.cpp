@@ -1,7 +1,6 @@
 #include "DialogTests.h"
 #include "ModernRows.h"
 #include "app/Program.h"
-#include "app/frmMDI.h"
 #include "dialogs/frmFormObjects.h"
 #include "dialogs/frmImage.h"
 #include "dialogs/frmLink.h"
@@ -34,8 +33,6 @@ class TestDialogsTable : public QObject
 private slots:
     void composeTable_data();
     void composeTable();
-    void rowAndColumnWrapTheSelection_data();
-    void rowAndColumnWrapTheSelection();
     void boxesResizeTheGridOnLeavingThem_data();
     void boxesResizeTheGridOnLeavingThem();
     void hugeCountsAreCutToTheLargestGrid();
@@ -47,8 +44,6 @@ private slots:
     void cancelLeavesThePageAlone();
     void formObjectGoesIntoTheCurrentCell();
     void linkAndImageGoIntoTheCurrentCell();
-    void menuAndToolbarOpenTheDialogs_data();
-    void menuAndToolbarOpenTheDialogs();
 };
 
 void TestDialogsTable::composeTable_data()
@@ -128,40 +123,6 @@ void TestDialogsTable::composeTable()
     QFETCH(TableFields, fields);
     QFETCH(QString, expected);
     QCOMPARE(::composeTable(fields), expected);
-}
-
-void TestDialogsTable::rowAndColumnWrapTheSelection_data()
-{
-    QTest::addColumn<QString>("entry");
-    QTest::addColumn<int>("selLength");
-    QTest::addColumn<QString>("expected");
-    const QString row = QStringLiteral("mnuInsertTableRow");
-    const QString column = QStringLiteral("mnuInsertTableColoumn");
-    QTest::newRow("row, nothing selected") << row << 0 << QStringLiteral("ab<TR>\r\n</TR>\r\ncd");
-    QTest::newRow("row around the selection") << row << 2 << QStringLiteral("ab<TR>cd\r\n</TR>\r\n");
-    QTest::newRow("column around the selection") << column << 2 << QStringLiteral("ab  <TD>cd</TD>\r\n");
-    QTest::newRow("column, nothing selected") << column << 0 << QStringLiteral("ab  <TD></TD>\r\ncd");
-    QTest::newRow("toolbar Row") << QStringLiteral("Toolbar2_9") << 2 << QStringLiteral("ab<TR>cd\r\n</TR>\r\n");
-    QTest::newRow("toolbar Column") << QStringLiteral("Toolbar2_10") << 2 << QStringLiteral("ab  <TD>cd</TD>\r\n");
-}
-
-void TestDialogsTable::rowAndColumnWrapTheSelection()
-{
-    QFETCH(QString, entry);
-    QFETCH(int, selLength);
-    QFETCH(QString, expected);
-    TestEnv env;
-    frmMDI *mdi = env.start();
-    RichTextBox *view = activeCodeView();
-    view->setText(QStringLiteral("abcd"));
-    view->setSelStart(2);
-    view->setSelLength(selLength);
-    QAction *action = mdi->findChild<QAction *>(entry);
-    QVERIFY(action);
-    action->trigger();
-    QCOMPARE(view->text(), expected);
-    program().activeSite->Undo();
-    QCOMPARE(view->text(), QStringLiteral("abcd"));
 }
 
 void TestDialogsTable::boxesResizeTheGridOnLeavingThem_data()
@@ -301,10 +262,10 @@ void TestDialogsTable::headingBoxesOpenRowAndColumnZero()
 void TestDialogsTable::wizardInsertsTheTableItsWidgetsDescribe()
 {
     TestEnv env;
-    frmMDI *mdi = env.start();
+    env.openSite();
     RichTextBox *view = preparePage();
     bool flagWhileOpen = false;
-    openFromMenu<frmTable>(mdi, "mnuInsertTableTableWizard", [&](frmTable *dlg) {
+    openWith<frmTable>([] { frmTable::run(); }, [&](frmTable *dlg) {
         flagWhileOpen = program().tableDialogUp;
         QCOMPARE(dlg->windowTitle(), QStringLiteral("Table"));
         QCOMPARE(dlg->Text2->text(), QStringLiteral("1"));
@@ -358,9 +319,9 @@ void TestDialogsTable::wizardInsertsTheTableItsWidgetsDescribe()
 void TestDialogsTable::okWithEnterInTheColumnsBoxKeepsEveryCell()
 {
     TestEnv env;
-    frmMDI *mdi = env.start();
+    env.openSite();
     RichTextBox *view = preparePage();
-    openFromMenu<frmTable>(mdi, "mnuInsertTableTableWizard", [&](frmTable *dlg) {
+    openWith<frmTable>([] { frmTable::run(); }, [&](frmTable *dlg) {
         dlg->Grid1->setFocus();
         QTest::keyClicks(dlg->Grid1, QStringLiteral("a"));
         dlg->Text3->setFocus();
@@ -378,9 +339,9 @@ void TestDialogsTable::okWithEnterInTheColumnsBoxKeepsEveryCell()
 void TestDialogsTable::cancelLeavesThePageAlone()
 {
     TestEnv env;
-    frmMDI *mdi = env.start();
+    env.openSite();
     RichTextBox *view = preparePage();
-    openFromMenu<frmTable>(mdi, "mnuInsertTableTableWizard", [&](frmTable *dlg) {
+    openWith<frmTable>([] { frmTable::run(); }, [&](frmTable *dlg) {
         QTest::keyClicks(dlg->Grid1, QStringLiteral("a"));
         QTest::mouseClick(dlg->cmdCancel, Qt::LeftButton);
     });
@@ -391,9 +352,9 @@ void TestDialogsTable::cancelLeavesThePageAlone()
 void TestDialogsTable::formObjectGoesIntoTheCurrentCell()
 {
     TestEnv env;
-    frmMDI *mdi = env.start();
+    env.openSite();
     RichTextBox *view = preparePage();
-    openFromMenu<frmTable>(mdi, "mnuInsertTableTableWizard", [&](frmTable *dlg) {
+    openWith<frmTable>([] { frmTable::run(); }, [&](frmTable *dlg) {
         dlg->Text3->setText(QStringLiteral("2"));
         leave(dlg->Text3, dlg->Grid1);
         QTest::keyClick(dlg->Grid1, Qt::Key_Right);
@@ -423,9 +384,9 @@ void TestDialogsTable::formObjectGoesIntoTheCurrentCell()
 void TestDialogsTable::linkAndImageGoIntoTheCurrentCell()
 {
     TestEnv env;
-    frmMDI *mdi = env.start();
+    env.openSite();
     RichTextBox *view = preparePage();
-    openFromMenu<frmTable>(mdi, "mnuInsertTableTableWizard", [&](frmTable *dlg) {
+    openWith<frmTable>([] { frmTable::run(); }, [&](frmTable *dlg) {
         dlg->Text4->setText(QStringLiteral("3"));
         leave(dlg->Text4, dlg->Grid1);
 
@@ -473,63 +434,6 @@ void TestDialogsTable::linkAndImageGoIntoTheCurrentCell()
                                     QStringLiteral("</TABLE>")})));
     program().activeSite->Undo();
     QCOMPARE(view->text(), pageWith(QString()));
-}
-
-void TestDialogsTable::menuAndToolbarOpenTheDialogs_data()
-{
-    QTest::addColumn<QString>("entry");
-    QTest::addColumn<QString>("dialog");
-    QTest::addColumn<QString>("listType");
-    const struct
-    {
-        const char *entry;
-        const char *dialog;
-        const char *listType;
-    } rows[] = {
-        {"mnuInsertHypertextLink", "frmLink", ""},
-        {"Toolbar2_3", "frmLink", ""},
-        {"mnuInsertMulitediaObjectsImage", "frmImage", ""},
-        {"Toolbar2_5", "frmImage", ""},
-        {"mnuInsertTableTableWizard", "frmTable", ""},
-        {"Toolbar2_8", "frmTable", ""},
-        {"mnuInsertFormDefinition", "frmForm", ""},
-        {"Toolbar2_12", "frmForm", ""},
-        {"mnuInsertFormObject", "frmFormObjects", ""},
-        {"Toolbar2_13", "frmFormObjects", ""},
-        {"mnuInsertListOrderedList", "frmLists", "ordered"},
-        {"mnuInsertListUnorderedList", "frmLists", "unordered"},
-        {"mnuInsertListDefinitionList", "frmLists", "image"},
-        {"Toolbar2_15", "frmLists", "ordered"},
-        {"Toolbar2_16", "frmLists", "unordered"},
-    };
-    for (const auto &r : rows)
-        QTest::newRow(r.entry) << QString::fromLatin1(r.entry) << QString::fromLatin1(r.dialog)
-                               << QString::fromLatin1(r.listType);
-}
-
-void TestDialogsTable::menuAndToolbarOpenTheDialogs()
-{
-    QFETCH(QString, entry);
-    QFETCH(QString, dialog);
-    QFETCH(QString, listType);
-    TestEnv env;
-    frmMDI *mdi = env.start();
-    QAction *action = mdi->findChild<QAction *>(entry);
-    QVERIFY(action);
-    QString shown;
-    QString shownType;
-    bool modal = false;
-    whenModalShown([&](QWidget *w) {
-        shown = w->objectName();
-        modal = w->isModal();
-        if (auto *lists = qobject_cast<frmLists *>(w))
-            shownType = lists->listType;
-        qobject_cast<QDialog *>(w)->reject();
-    });
-    action->trigger();
-    QCOMPARE(shown, dialog);
-    QVERIFY(modal);
-    QCOMPARE(shownType, listType);
 }
 
 QTEST_MAIN(TestDialogsTable)

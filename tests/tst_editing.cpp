@@ -3,6 +3,7 @@
 #include "app/Program.h"
 #include "app/frmMDI.h"
 #include "editor/EditingCommands.h"
+#include "editor/InsertMarkup.h"
 #include "platform/RichTextBox.h"
 #include "preview/PreviewFile.h"
 #include "site/frmSite.h"
@@ -59,6 +60,7 @@ class TestEditing : public QObject
     Q_OBJECT
 
 private slots:
+    void menuAndToolbarUndoAndRedoTheActiveSite();
     void keyRules_data();
     void keyRules();
     void autoLineBreakEnterSnapshotsTheSameStateTwice();
@@ -503,6 +505,38 @@ void TestEditing::commandsWithoutASiteWindowDoNothing()
     selectAllText();
     mdi->formatCommand(5);
     QCOMPARE(clipboard()->text(), QStringLiteral("kept"));
+}
+
+void TestEditing::menuAndToolbarUndoAndRedoTheActiveSite()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    RichTextBox *v = program().activeSite->Text1;
+    QCOMPARE(mdi->mnuEditUndo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QCOMPARE(mdi->mnuEditRedo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
+    QAction *undoButton = nullptr;
+    QAction *redoButton = nullptr;
+    for (QAction *a : mdi->findChildren<QAction *>()) {
+        if (a->objectName().startsWith(QLatin1String("Toolbar1_")) && a->toolTip() == QLatin1String("Undo"))
+            undoButton = a;
+        if (a->objectName().startsWith(QLatin1String("Toolbar1_")) && a->toolTip() == QLatin1String("Redo"))
+            redoButton = a;
+    }
+    QVERIFY(undoButton && redoButton);
+
+    const QString initial = v->text();
+    QVERIFY(insertMarkup(QStringLiteral("<P>")));
+    const QString afterFirst = v->text();
+    QVERIFY(insertMarkup(QStringLiteral("<BR>")));
+    mdi->mnuEditUndo->trigger();
+    QCOMPARE(v->text(), afterFirst);
+    undoButton->trigger();
+    QCOMPARE(v->text(), initial);
+    mdi->mnuEditRedo->trigger();
+    QCOMPARE(v->text(), afterFirst);
+    undoButton->trigger();
+    redoButton->trigger();
+    QCOMPARE(v->text(), afterFirst);
 }
 
 QTEST_MAIN(TestEditing)

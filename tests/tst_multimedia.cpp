@@ -1,16 +1,35 @@
 #include "TestHarness.h"
 #include "ModernRows.h"
 #include "app/Program.h"
-#include "app/frmMDI.h"
 #include "dialogs/MultimediaCommands.h"
 #include "platform/RichTextBox.h"
 #include "site/frmSite.h"
 
-#include <QAction>
+#include <QHash>
 #include <QDir>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(MediaCommand)
+
+namespace {
+
+// The routines the menu entries of the rows run.
+void runEntry(const QString &entry)
+{
+    static const QHash<QString, void (*)()> routines = {
+        {QStringLiteral("mnuInsertMulitediaObjectsAudio"), &insertAudio},
+        {QStringLiteral("mnuInsertMulitediaObjectsVideo"), &insertVideo},
+        {QStringLiteral("mnuInsertMulitediaObjectsShockwave"), &insertShockwave},
+        {QStringLiteral("mnuEmbeddedObject"), &insertEmbedObject},
+        {QStringLiteral("mnuSetBackgrodSound"), &setBackgroundSound},
+        {QStringLiteral("mnuInsertLayoutControl"), &insertLayoutControl},
+    };
+    const auto routine = routines.value(entry);
+    QVERIFY2(routine, qPrintable(entry));
+    routine();
+}
+
+} // namespace
 
 class TestMultimedia : public QObject
 {
@@ -121,12 +140,12 @@ void TestMultimedia::cancelledPickChangesNothing()
     QFETCH(QString, title);
     QFETCH(QString, filter);
     TestEnv env;
-    frmMDI *mdi = env.start();
+    env.openSite();
     frmSite *site = program().activeSite;
     const QString before = site->Text1->text();
 
     env.dialogs().pushCancel();
-    mdi->findChild<QAction *>(action)->trigger();
+    runEntry(action);
 
     QCOMPARE(env.dialogs().shown.size(), 1);
     const ShownDialog &d = env.dialogs().shown.first();
@@ -141,7 +160,7 @@ void TestMultimedia::cancelledPickChangesNothing()
 void TestMultimedia::savedSiteGetsTheCopy()
 {
     TestEnv env;
-    frmMDI *mdi = env.start();
+    env.openSite();
     Program &p = program();
     p.workingSite.siteDir = env.path(QStringLiteral("HTML/Demo"));
     p.workingSite.sitePrivateDir = p.workingSite.siteDir + QStringLiteral("/Private/");
@@ -153,7 +172,7 @@ void TestMultimedia::savedSiteGetsTheCopy()
     view->setSelLength(6);
 
     env.dialogs().pushFile(song);
-    mdi->toolbar2Button(6)->trigger();   // "Audio"
+    insertAudio();
 
     QCOMPARE(TestEnv::readFile(p.workingSite.sitePrivateDir + QStringLiteral("song.wav")), QByteArray("RIFF"));
     QCOMPARE(view->text(), QString(before).replace(kNewPageCaret - 8, 6, QStringLiteral("<EMBED SRC=\"Private/song.wav\">\r\n")));
@@ -197,7 +216,7 @@ void TestMultimedia::pickedFileGoesInAtTheCaret()
     QFETCH(QString, markup);
     QFETCH(bool, copied);
     TestEnv env;
-    frmMDI *mdi = env.start();
+    env.openSite();
     Program &p = program();
     p.copyToPrivate = copyToPrivate;
     const QString path = file.startsWith(QLatin1String("missing")) ? env.path(QStringLiteral("media/") + file)
@@ -207,7 +226,7 @@ void TestMultimedia::pickedFileGoesInAtTheCaret()
     view->setSelStart(kNewPageCaret);
 
     env.dialogs().pushFile(path);
-    mdi->findChild<QAction *>(action)->trigger();
+    runEntry(action);
 
     QCOMPARE(view->text(), QString(before).insert(kNewPageCaret, markup.arg(path)));
     if (copied) {

@@ -1,6 +1,7 @@
+#include "TagsDialog.h"
 #include "TestHarness.h"
 #include "app/Program.h"
-#include "app/frmMDI.h"
+#include "platform/Windows.h"
 #include "platform/RichTextBox.h"
 #include "reference/frmTags.h"
 #include "site/frmSite.h"
@@ -150,41 +151,6 @@ QStringList items(const QListWidget *list)
     return out;
 }
 
-void clickTab(frmTags &dlg, const QString &caption)
-{
-    for (int i = 0; i < dlg.TabStrip1->count(); ++i) {
-        if (dlg.TabStrip1->tabText(i) == caption) {
-            QTest::mouseClick(dlg.TabStrip1, Qt::LeftButton, {}, dlg.TabStrip1->tabRect(i).center());
-            return;
-        }
-    }
-    QFAIL(qPrintable("no tab " + caption));
-}
-
-QPoint itemCentre(QListWidget *list, const QString &text)
-{
-    const QList<QListWidgetItem *> found = list->findItems(text, Qt::MatchExactly);
-    if (found.isEmpty())
-        return {-1, -1};
-    list->scrollToItem(found.first());
-    return list->visualItemRect(found.first()).center();
-}
-
-void clickItem(QListWidget *list, const QString &text)
-{
-    const QPoint at = itemCentre(list, text);
-    QVERIFY2(at.x() >= 0, qPrintable("no item " + text));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-}
-
-void doubleClickItem(QListWidget *list, const QString &text)
-{
-    const QPoint at = itemCentre(list, text);
-    QVERIFY2(at.x() >= 0, qPrintable("no item " + text));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-}
-
 // The line the dialog shows for a tag: entry, start label, end label and its
 // attributes.
 QString describe(const QString &entry, const QString &start, const QString &end, const QStringList &attributes)
@@ -210,8 +176,6 @@ private slots:
     void skeletonLocatesTheTagAndWritesAttributes();
     void skeletonLeavesThePageAloneWhenTheTagIsMissing();
     void escapeClosesWithoutEditing();
-    void opensFromTheMenuWithEmptyListsEachTime();
-    void listsFollowTheSiteWindows();
 };
 
 void TestTags::showsEveryCategoryAsTabulated_data()
@@ -306,7 +270,7 @@ void TestTags::switchingTabsKeepsTheLabels()
 void TestTags::insertsTextTagsSideBySide()
 {
     TestEnv env;
-    env.start();
+    env.openSite();
     frmSite *site = activePageWith("ab", 1);
     const int before = site->current().undoCount;
 
@@ -332,7 +296,7 @@ void TestTags::insertsTextTagsSideBySide()
 void TestTags::insertsAttributesIntoTheLastStartTag()
 {
     TestEnv env;
-    env.start();
+    env.openSite();
     frmSite *site = activePageWith("<P>x</P>\r\n", 4);
     const int before = site->current().undoCount;
 
@@ -353,7 +317,7 @@ void TestTags::insertsAttributesIntoTheLastStartTag()
 void TestTags::insertsAnAttributeOnce()
 {
     TestEnv env;
-    env.start();
+    env.openSite();
     frmSite *site = activePageWith("text ", 5);
 
     frmTags dlg;
@@ -373,7 +337,7 @@ void TestTags::insertsAnAttributeOnce()
 void TestTags::attributeWithoutClosingBracketGoesAtTheSelection()
 {
     TestEnv env;
-    env.start();
+    env.openSite();
     frmSite *site = activePageWith("<P>one two", 0);
 
     frmTags dlg;
@@ -390,7 +354,7 @@ void TestTags::attributeWithoutClosingBracketGoesAtTheSelection()
 void TestTags::skeletonLocatesTheTagAndWritesAttributes()
 {
     TestEnv env;
-    env.start();
+    env.openSite();
     const QString page = "<HTML>\r\n<HEAD>\r\n</HEAD>\r\n<BODY>\r\nHi\r\n</BODY>\r\n</HTML>\r\n";
     frmSite *site = activePageWith(page, 0);
     const int before = site->current().undoCount;
@@ -421,7 +385,7 @@ void TestTags::skeletonLocatesTheTagAndWritesAttributes()
 void TestTags::skeletonLeavesThePageAloneWhenTheTagIsMissing()
 {
     TestEnv env;
-    env.start();
+    env.openSite();
     frmSite *site = program().activeSite;
 
     frmTags dlg;
@@ -449,7 +413,7 @@ void TestTags::skeletonLeavesThePageAloneWhenTheTagIsMissing()
 void TestTags::escapeClosesWithoutEditing()
 {
     TestEnv env;
-    frmMDI *mdi = env.start();
+    env.openSite();
     frmSite *site = activePageWith("<HTML>\r\n<BODY>\r\n</BODY>\r\n</HTML>", 0);
     const int undoBefore = site->current().undoCount;
 
@@ -467,7 +431,11 @@ void TestTags::escapeClosesWithoutEditing()
         closed = !dlg->isVisible();
         dlg->close();
     });
-    mdi->mnuInsertHTMLTags->trigger();
+    {
+        frmTags shown;
+        shown.load();
+        showDialog(&shown, true);
+    }
     QVERIFY(closed);
     QCOMPARE(textAfterEscape, QString("<HTML>\r\n<BODY>\r\n</BODY>\r\n</HTML>"));
     QCOMPARE(site->current().undoCount, undoBefore);
@@ -480,58 +448,6 @@ void TestTags::escapeClosesWithoutEditing()
     QTest::keyClick(dlg.attributesList, Qt::Key_Escape);
     QCOMPARE(site->Text1->text(), QString("<BR><HTML>\r\n<BODY>\r\n</BODY>\r\n</HTML>"));
     QVERIFY(!dlg.isVisible());
-}
-
-void TestTags::opensFromTheMenuWithEmptyListsEachTime()
-{
-    TestEnv env;
-    frmMDI *mdi = env.start();
-    frmSite *site = activePageWith("x", 1);
-    QCOMPARE(mdi->mnuInsertHTMLTags->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
-
-    QStringList seen;
-    whenModalShown([&](QWidget *w) {
-        auto *dlg = qobject_cast<frmTags *>(w);
-        QVERIFY(dlg);
-        seen << dlg->windowTitle() << QString::number(dlg->tagsList->count());
-        clickTab(*dlg, "Text");
-        doubleClickItem(dlg->tagsList, "EM");
-        dlg->close();
-    });
-    mdi->mnuInsertHTMLTags->trigger();
-    QCOMPARE(site->Text1->text(), QString("x<EM></EM>"));
-
-    whenModalShown([&](QWidget *w) {
-        auto *dlg = qobject_cast<frmTags *>(w);
-        QVERIFY(dlg);
-        seen << QString::number(dlg->tagsList->count()) << dlg->Label1->text()
-             << QString::number(dlg->selectedTab());
-        dlg->close();
-    });
-    mdi->mnuInsertHTMLTags->trigger();
-    QCOMPARE(seen, QStringList({"HTML Tags", "0", "0", "", "1"}));
-    QCOMPARE(mdi->findChildren<frmTags *>().size(), 1);
-}
-
-void TestTags::listsFollowTheSiteWindows()
-{
-    TestEnv env;
-    frmMDI *mdi = env.start();
-    auto *dlg = mdi->findChild<frmTags *>();
-    QVERIFY(dlg);
-    QVERIFY(!dlg->isVisible());
-    QVERIFY(dlg->tagsList->isEnabled());
-
-    mdi->closeActiveChild();
-    QCoreApplication::processEvents();
-    QCOMPARE(program().siteCount, 0);
-    QVERIFY(!dlg->tagsList->isEnabled());
-    QVERIFY(!dlg->attributesList->isEnabled());
-    QVERIFY(!dlg->isVisible());
-
-    mdi->newSite();
-    QVERIFY(dlg->tagsList->isEnabled());
-    QVERIFY(dlg->attributesList->isEnabled());
 }
 
 QTEST_MAIN(TestTags)

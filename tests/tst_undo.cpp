@@ -1,12 +1,10 @@
 #include "TestHarness.h"
 
 #include "app/Program.h"
-#include "app/frmMDI.h"
 #include "editor/InsertMarkup.h"
 #include "platform/RichTextBox.h"
 #include "site/frmSite.h"
 
-#include <QMdiSubWindow>
 #include <QTabBar>
 #include <QtTest>
 
@@ -30,12 +28,11 @@ bool sameState(const ViewState &a, const ViewState &b)
     return a.text == b.text && a.colours == b.colours && a.caret == b.caret;
 }
 
-// A started program and its untitled site window.
+// A fresh program and its untitled site window.
 struct Started
 {
     TestEnv env;
-    frmMDI *mdi = env.start();
-    frmSite *s = program().activeSite;
+    frmSite *s = env.openSite();
     RichTextBox *v = s->Text1;
 };
 
@@ -63,7 +60,6 @@ private slots:
     void caretBeyond32767IsRestored();
     void snapshotsHoldEveryCharacter_data();
     void snapshotsHoldEveryCharacter();
-    void menuAndToolbarUndoAndRedoTheActiveSite();
 
     void insertMarkupSnapshotsThenReplacesTheSelection();
     void insertWrappedWrapsTheSelection_data();
@@ -304,38 +300,6 @@ void TestUndo::snapshotsHoldEveryCharacter()
     QVERIFY(other.docColours() == before.colours);
 }
 
-void TestUndo::menuAndToolbarUndoAndRedoTheActiveSite()
-{
-    Started w;
-    frmMDI *mdi = w.mdi;
-    RichTextBox *v = w.v;
-    QCOMPARE(mdi->mnuEditUndo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    QCOMPARE(mdi->mnuEditRedo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
-    QAction *undoButton = nullptr;
-    QAction *redoButton = nullptr;
-    for (QAction *a : mdi->findChildren<QAction *>()) {
-        if (a->objectName().startsWith(QLatin1String("Toolbar1_")) && a->toolTip() == QLatin1String("Undo"))
-            undoButton = a;
-        if (a->objectName().startsWith(QLatin1String("Toolbar1_")) && a->toolTip() == QLatin1String("Redo"))
-            redoButton = a;
-    }
-    QVERIFY(undoButton && redoButton);
-
-    const QString initial = v->text();
-    change(QStringLiteral("<P>"));
-    const QString afterFirst = v->text();
-    change(QStringLiteral("<BR>"));
-    mdi->mnuEditUndo->trigger();
-    QCOMPARE(v->text(), afterFirst);
-    undoButton->trigger();
-    QCOMPARE(v->text(), initial);
-    mdi->mnuEditRedo->trigger();
-    QCOMPARE(v->text(), afterFirst);
-    undoButton->trigger();
-    redoButton->trigger();
-    QCOMPARE(v->text(), afterFirst);
-}
-
 void TestUndo::insertMarkupSnapshotsThenReplacesTheSelection()
 {
     Started w;
@@ -437,9 +401,7 @@ void TestUndo::withoutASiteWindowNothingIsInserted()
 {
     Started w;
     frmSite *s = w.s;
-    auto *sub = qobject_cast<QMdiSubWindow *>(s->parentWidget());
-    QVERIFY(sub);
-    sub->close();
+    QVERIFY(s->close());
     QCOMPARE(program().siteCount, 0);
     QVERIFY(!insertMarkup(QStringLiteral("<HR>")));
     QVERIFY(!insertWrapped(QStringLiteral("<B>"), QStringLiteral("</B>")));
