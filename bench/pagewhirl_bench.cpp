@@ -14,6 +14,7 @@
 #include "PageGenerator.h"
 #include "PreviewMapBench.h"
 #include "SiteMemory.h"
+#include "SnapshotMemory.h"
 #include "StartupBench.h"
 #include "WindowPages.h"
 
@@ -93,6 +94,8 @@ int main(int argc, char **argv)
         return rc;
     if (const int code = runHostileSizesProcess(argc, argv); code >= 0)
         return code;
+    if (const int rc = runSnapshotMemoryIfAsked(argc, argv); rc >= 0)
+        return rc;
     const bool siteMemoryOnly = argc > 1 && qstrcmp(argv[1], kSiteMemorySwitch) == 0;
     if (siteMemoryOnly)
         prepareSiteMemoryRun();
@@ -179,6 +182,8 @@ int main(int argc, char **argv)
         check(view->textLength() == lengthBefore + 11 && page.undoCount == 12, "spaces typed with snapshots");
         const QString &snap = page.undoText[page.undoCount - 1];
         report(QStringLiteral("snapshot_bytes_1mb"), double(snap.capacity()) * sizeof(QChar) + sizeof(QString), "bytes");
+        // What the eleven snapshots hold together, shared storage counted once.
+        report(QStringLiteral("snapshot_history_bytes_1mb"), double(page.undoText.storedBytes()), "bytes");
 
         std::vector<double> undo;
         for (int r = 0; r < 11; ++r) {
@@ -292,6 +297,7 @@ int main(int argc, char **argv)
     if (!runBigPages(site))
         markChecksFailed();
     check(measureHostileSizes(), "hostile sizes measured");
+    check(measureSnapshotMemory(), "snapshot memory measured");
 
     {
         // Peak memory is the whole process's, so the full site is measured in

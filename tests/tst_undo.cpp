@@ -2,7 +2,10 @@
 
 #include "app/Program.h"
 #include "editor/InsertMarkup.h"
+#include "platform/CodeText.h"
 #include "platform/RichTextBox.h"
+#include "platform/RichTextCodec.h"
+#include "site/SnapshotCells.h"
 #include "site/frmSite.h"
 
 #include <QTabBar>
@@ -42,6 +45,32 @@ void change(const QString &markup)
     QVERIFY(insertMarkup(markup));
 }
 
+// A page of n characters of tag-like text, every tenth line coloured.
+QString bigPlain(int n, QChar extra = QLatin1Char('x'))
+{
+    QString out;
+    out.reserve(n);
+    for (int line = 0; out.size() < n; ++line)
+        out += QStringLiteral("<P CLASS=\"row%1\">line %1 %2</P>\n").arg(line).arg(extra);
+    out.truncate(n);
+    return out;
+}
+
+// The rich-text string of plain with [from, to) in one colour.
+QString richOf(const QString &plain, int from = 0, int to = 0)
+{
+    CodeText text;
+    text.setPlain(plain);
+    if (from < to)
+        text.fillColour(from, to, 0x0000FF);
+    return RichTextCodec::write(text, {QStringLiteral("Monospace"), 10, false});
+}
+
+QString inserted(QString s, qsizetype at, const QString &what)
+{
+    return s.insert(at, what);
+}
+
 } // namespace
 
 class TestUndo : public QObject
@@ -60,6 +89,10 @@ private slots:
     void caretBeyond32767IsRestored();
     void snapshotsHoldEveryCharacter_data();
     void snapshotsHoldEveryCharacter();
+    void cellsReadBackWhatWasWritten_data();
+    void cellsReadBackWhatWasWritten();
+    void cellsOverwrittenAndShiftedKeepTheirNeighbours();
+    void snapshotsOfABigPageShareOneCopy();
 
     void insertMarkupSnapshotsThenReplacesTheSelection();
     void insertWrappedWrapsTheSelection_data();
@@ -298,6 +331,89 @@ void TestUndo::snapshotsHoldEveryCharacter()
     other.setTextRTF(w.s->current().undoText[1]);
     QCOMPARE(other.text(), before.text);
     QVERIFY(other.docColours() == before.colours);
+}
+
+void TestUndo::cellsReadBackWhatWasWritten_data()
+{
+    QTest::addColumn<QStringList>("strings");
+    const QString big = bigPlain(100000);
+    const QString wide = bigPlain(100000, QChar(0x20AC));
+    QTest::newRow("small pages") << QStringList {richOf(QStringLiteral("<P>a</P>")), richOf(QStringLiteral("<P>ab</P>"))};
+    QTest::newRow("one character in and out, lengths odd and even")
+        << QStringList {richOf(big), richOf(inserted(big, 50000, QStringLiteral(" "))),
+                        richOf(inserted(inserted(big, 50000, QStringLiteral(" ")), 30000, QStringLiteral(" "))),
+                        richOf(big)};
+    QTest::newRow("characters beyond 8 bits")
+        << QStringList {richOf(wide), richOf(inserted(wide, 7, QStringLiteral("y"))), richOf(wide.left(99999))};
+    QTest::newRow("8-bit text beside wide text") << QStringList {richOf(big), richOf(wide), richOf(big)};
+    QTest::newRow("edits at both ends")
+        << QStringList {richOf(big), richOf(QLatin1Char('<') + big), richOf(QLatin1Char('<') + big + QLatin1Char('>'))};
+    QTest::newRow("same text, other colours")
+        << QStringList {richOf(big), richOf(big, 100, 200), richOf(big, 0, 100000), richOf(big, 100, 201)};
+    QTest::newRow("whole text replaced") << QStringList {richOf(big), richOf(bigPlain(90000, QLatin1Char('q')))};
+    QTest::newRow("plain text beside rich text")
+        << QStringList {big, richOf(big), inserted(big, 5, QStringLiteral("z")), QString(), big};
+}
+
+void TestUndo::cellsReadBackWhatWasWritten()
+{
+    QFETCH(QStringList, strings);
+    SnapshotCells cells;
+    for (qsizetype i = 0; i < strings.size(); ++i)
+        cells.set(size_t(i + 1), strings[i]);
+    QStringList back;
+    for (qsizetype i = 0; i < strings.size(); ++i)
+        back << cells[size_t(i + 1)];
+    QCOMPARE(back, strings);
+}
+
+void TestUndo::cellsOverwrittenAndShiftedKeepTheirNeighbours()
+{
+    const QString big = bigPlain(200000);
+    std::vector<QString> written(SnapshotCells::kCount);
+    SnapshotCells cells;
+    for (size_t i = 1; i <= 5; ++i)
+        cells.set(i, written[i] = richOf(inserted(big, qsizetype(i) * 1000, QStringLiteral(" "))));
+    // A snapshot after two Undo steps overwrites cell 3; 4 and 5 stay for Redo.
+    cells.set(3, written[3] = richOf(big, 10, 20));
+    cells.move(5, 6);
+    std::swap(written[5], written[6]);
+    for (size_t i = 0; i < SnapshotCells::kCount; ++i)
+        QCOMPARE(cells[i], written[i]);
+    QVERIFY(cells.isEmpty(5) && !cells.isEmpty(6) && cells.isEmpty(0));
+    cells.clear();
+    QVERIFY(cells.isEmpty(1) && cells[1].isEmpty());
+}
+
+void TestUndo::snapshotsOfABigPageShareOneCopy()
+{
+    // Many Spaces typed on a 2 MB page, each snapshot pushed the way a full
+    // history drops its oldest one.
+    QString page = bigPlain(2000000);
+    const qsizetype oneCopy = richOf(page).size() * qsizetype(sizeof(QChar));
+    SnapshotCells cells;
+    std::vector<QString> written(SnapshotCells::kCount);
+    for (int k = 0; k < 100; ++k) {
+        const QString rtf = richOf(page, k, k + 3);
+        if (k < 15) {
+            cells.set(size_t(k + 1), rtf);
+            written[size_t(k + 1)] = rtf;
+        } else {
+            for (size_t i = 2; i <= 15; ++i) {
+                cells.move(i, i - 1);
+                written[i - 1] = written[i];
+            }
+            cells.set(15, rtf);
+            written[15] = rtf;
+        }
+        page.insert(qsizetype(k) * 19937 % page.size(), QLatin1Char(' '));
+        if (k == 14)
+            QVERIFY2(cells.storedBytes() < oneCopy * 11 / 10, qPrintable(QString::number(cells.storedBytes())));
+    }
+    // Now and then a cell is kept whole again: never more than two copies.
+    QVERIFY2(cells.storedBytes() < oneCopy * 21 / 10, qPrintable(QString::number(cells.storedBytes())));
+    for (size_t i = 1; i <= 15; ++i)
+        QCOMPARE(cells[i], written[i]);
 }
 
 void TestUndo::insertMarkupSnapshotsThenReplacesTheSelection()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Files.h"
+#include "site/SnapshotCells.h"
 
 #include <QString>
 #include <array>
@@ -8,6 +9,7 @@
 
 constexpr int kMaxPages = 128;
 constexpr int kUndoCells = 17;   // cells 0 to 16; 1 to 15 hold snapshots
+static_assert(SnapshotCells::kCount == kUndoCells);
 
 struct PageRecord
 {
@@ -17,7 +19,8 @@ struct PageRecord
     qint16 modified = 0;    // 0 or -1
     qint16 freeSlot = -1;   // -1 while the entry holds no page
     int caretPos = 0;       // 32-bit, so long pages keep their caret
-    std::array<QString, kUndoCells> undoText;
+    // Rich-text strings of the snapshots, stored as differences from their neighbours.
+    SnapshotCells undoText;
     std::array<int, kUndoCells> undoCaret {};
     qint16 undoCount = 1;
     // How the page file was encoded when read (new pages: UTF-8). It is

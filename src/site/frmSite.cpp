@@ -323,14 +323,14 @@ void frmSite::pushSnapshot(PageRecord &page, int caret, const QString &rtf)
     const int n = page.undoCount;
     if (n > 15) {
         for (int i = 2; i <= 15; ++i) {
-            page.undoText[i - 1] = std::move(page.undoText[i]);
+            page.undoText.move(i, i - 1);
             page.undoCaret[i - 1] = page.undoCaret[i];
         }
         page.undoCaret[15] = caret;
-        page.undoText[15] = rtf;
+        page.undoText.set(15, rtf);
     } else {
         page.undoCaret[n] = caret;
-        page.undoText[n] = rtf;
+        page.undoText.set(size_t(n), rtf);
         page.undoCount = qint16(n + 1);
     }
 }
@@ -344,7 +344,7 @@ bool frmSite::canRedo() const
 {
     // Snapshots 1 to 16; a later one exists when its text is kept.
     const PageRecord &page = site.page(currentPage);
-    return page.undoCount <= 15 && !page.undoText[size_t(page.undoCount + 1)].isEmpty();
+    return page.undoCount <= 15 && !page.undoText.isEmpty(size_t(page.undoCount + 1));
 }
 
 void frmSite::Undo()
