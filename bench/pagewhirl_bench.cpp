@@ -16,6 +16,7 @@
 #include "SiteMemory.h"
 #include "SnapshotMemory.h"
 #include "StartupBench.h"
+#include "UndoBench.h"
 #include "WindowPages.h"
 
 #include "app/Program.h"
@@ -118,6 +119,9 @@ int main(int argc, char **argv)
     const QString page10k = generatePage(10 * 1024, 10);
     const QString page100k = generatePage(100 * 1024, 100);
     const QString page1m = generatePage(1024 * 1024, 1000);
+    // Only the figures of undoing every change.
+    if (argc > 1 && qstrcmp(argv[1], kUndoSwitch) == 0)
+        return runUndoBench(site, page1m) ? 0 : 1;
 
     const double colour10k = colourPassMs(site, page10k, 21);
     report(QStringLiteral("colour_10kb_ms"), colour10k, "ms");
@@ -272,6 +276,9 @@ int main(int argc, char **argv)
             check(shown && view->text() == text, "completion list shown and the page put back");
         }
     }
+
+    if (!runUndoBench(site, page1m))
+        markChecksFailed();
 
     check(runJournalBench(page1m), "journal entry written");
 

@@ -1,10 +1,15 @@
 // The code view's commands on the main window: the View menu's gutter and
 // wrap entries, Go To Line and Matching Tag, the caret panel of the status
-// bar and the Cut key.
+// bar, the Cut key, and Undo and Redo when every change is a step.
 #include "TestHarness.h"
 
 #include "app/Program.h"
 #include "app/frmMDI.h"
+#include "app/frmOptions.h"
+#include "editor/EditHistory.h"
+#include "editor/InsertMarkup.h"
+#include "editor/UndoEveryChange.h"
+#include "editor/frmFind.h"
 #include "editor/frmGoToLine.h"
 #include "platform/LineNumberGutter.h"
 #include "platform/RichTextBox.h"
@@ -13,9 +18,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTextBlock>
 #include <QTimer>
 #include <QtTest>
@@ -25,6 +32,31 @@ namespace {
 QAction *action(frmMDI *mdi, const char *name)
 {
     return mdi->findChild<QAction *>(QString::fromLatin1(name));
+}
+
+// The text with its '|' taken out, and where the '|' stood.
+std::pair<QString, int> withCaret(const QString &marked)
+{
+    const int at = int(marked.indexOf(QLatin1Char('|')));
+    QString text = marked;
+    text.remove(at, 1);
+    return {text, at};
+}
+
+// The text with a '|' where the caret stands.
+QString marked(RichTextBox *view)
+{
+    return view->text().insert(view->selStart(), QLatin1Char('|'));
+}
+
+// The active site with every change undoable and a clock the test moves.
+frmSite *undoingEveryChange(qint64 &now)
+{
+    program().undoEveryChange = true;
+    frmSite *site = program().activeSite;
+    site->applyCodeViewOptions();
+    site->undoEveryChange()->setClock([&now] { return now; });
+    return site;
 }
 
 } // namespace
@@ -40,6 +72,10 @@ private slots:
     void goToLineBounds();
     void goToMatchingTagMovesTheCaret();
     void cutKeyWithNothingSelectedDoesNothing();
+    void undoEveryChangeRuns_data();
+    void undoEveryChangeRuns();
+    void undoEveryChangeCommandsAreOneStep();
+    void undoEveryChangeMenuStatesAndSwitching();
 };
 
 void TestCodeCommands::lineNumbersOptionAndMenu()
@@ -164,6 +200,175 @@ void TestCodeCommands::cutKeyWithNothingSelectedDoesNothing()
     QTest::keyClick(site->Text1, Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("ke"));
     QCOMPARE(site->Text1->text(), QStringLiteral("ep"));
+}
+
+void TestCodeCommands::undoEveryChangeRuns_data()
+{
+    // Steps: "t:" types the rest, "pause" waits past a run's pause, "left",
+    // "right", "bs", "del" and "enter" press that key.
+    QTest::addColumn<bool>("everyChange");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("afterOne");
+    QTest::addColumn<QString>("afterTwo");
+
+    QTest::newRow("snapshots: letters take none") << false << "x|" << QStringList {"t:ABC"} << "xABC|" << "xABC|";
+    QTest::newRow("snapshots: space takes one") << false << "x|" << QStringList {"t:A BC"} << "xA|" << "xA|";
+    QTest::newRow("one run") << true << "x|" << QStringList {"t:ABC"} << "x|" << "x|";
+    QTest::newRow("blanks and breaks go on with the run")
+        << true << "x|" << QStringList {"t:A B", "enter", "t:C"} << "x|" << "x|";
+    QTest::newRow("a pause ends the run") << true << "x|" << QStringList {"t:AB", "pause", "t:C"} << "xAB|" << "x|";
+    QTest::newRow("a caret move ends the run")
+        << true << "x|" << QStringList {"t:AB", "left", "right", "t:C"} << "xAB|" << "x|";
+    QTest::newRow("typing, then deleting") << true << "x|" << QStringList {"t:ABC", "bs", "bs"} << "xABC|" << "x|";
+    QTest::newRow("backspaces are one run") << true << "abcd|" << QStringList {"bs", "bs", "bs"} << "abcd|" << "abcd|";
+    QTest::newRow("deletes are one run") << true << "|abcd" << QStringList {"del", "del"} << "|abcd" << "|abcd";
+    QTest::newRow("typing over a selection") << true << "a[bc]d" << QStringList {"t:XY"} << "a|bcd" << "a|bcd";
+}
+
+void TestCodeCommands::undoEveryChangeRuns()
+{
+    QFETCH(bool, everyChange);
+    QFETCH(QString, start);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, afterOne);
+    QFETCH(QString, afterTwo);
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    qint64 now = 1000;
+    if (everyChange)
+        undoingEveryChange(now);
+    QString text = start;
+    const int from = int(text.indexOf(QLatin1Char('[')));
+    int caret = from;
+    int selected = 0;
+    if (from >= 0) {
+        selected = int(text.indexOf(QLatin1Char(']'))) - from - 1;
+        text.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    } else {
+        caret = int(text.indexOf(QLatin1Char('|')));
+        text.remove(QLatin1Char('|'));
+    }
+    frmSite *site = activePageWith(text, caret, selected);
+    RichTextBox *view = site->Text1;
+    // The page as set up is where its history starts.
+    if (everyChange)
+        site->undoEveryChange()->history(site->currentPage).clear();
+    const QHash<QString, Qt::Key> keys {{"left", Qt::Key_Left}, {"right", Qt::Key_Right}, {"bs", Qt::Key_Backspace},
+                                        {"del", Qt::Key_Delete}, {"enter", Qt::Key_Return}};
+    for (const QString &step : steps) {
+        if (step.startsWith(QLatin1String("t:")))
+            QTest::keyClicks(view, step.mid(2));
+        else if (step == QLatin1String("pause"))
+            now += EditHistory::kRunPauseMs + 1;
+        else
+            QTest::keyClick(view, keys.value(step));
+    }
+    QAction *undo = action(mdi, "mnuEditUndo");
+    undo->trigger();
+    QCOMPARE(marked(view), afterOne);
+    undo->trigger();
+    QCOMPARE(marked(view), afterTwo);
+}
+
+void TestCodeCommands::undoEveryChangeCommandsAreOneStep()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    qint64 now = 1000;
+    frmSite *site = undoingEveryChange(now);
+    RichTextBox *view = site->Text1;
+    QAction *undo = action(mdi, "mnuEditUndo");
+    QAction *redo = action(mdi, "mnuEditRedo");
+    program().closeTags = true;
+    const auto check = [&](const QString &before, const std::function<void()> &command, const QString &after) {
+        const auto [text, caret] = withCaret(before);
+        activePageWith(text, caret);
+        // The text set here is a step of its own; what the command does is the next.
+        QTest::keyClick(view, Qt::Key_End);
+        view->setSelStart(caret);
+        command();
+        const QString done = marked(view);
+        QCOMPARE(done, after);
+        undo->trigger();
+        QCOMPARE(marked(view), before);
+        redo->trigger();
+        QCOMPARE(view->text(), withCaret(after).first);
+    };
+    QGuiApplication::clipboard()->setText(QStringLiteral("<HR>\r\n<HR>"));
+    check("a|b", [&] { QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier); }, "a<HR>\r\n<HR>|b");
+    check("a|bcd", [&] {
+        view->setSelLength(2);
+        QTest::keyClick(view, Qt::Key_X, Qt::ControlModifier);
+    }, "a|d");
+    check("x|y", [&] { QVERIFY(insertMarkupCaretBack(QStringLiteral("<B></B>"), 4)); }, "x<B>|</B>y");
+    // Close Tags: the typed tag is typing, the end tag a step of its own.
+    activePageWith(QStringLiteral("x"), 1);
+    QTest::keyClick(view, Qt::Key_End);
+    QTest::keyClicks(view, QStringLiteral("<i>"));
+    QCOMPARE(marked(view), QStringLiteral("x<i>|</i>"));
+    undo->trigger();
+    QCOMPARE(marked(view), QStringLiteral("x<i>|"));
+    undo->trigger();
+    QCOMPARE(marked(view), QStringLiteral("x|"));
+    redo->trigger();
+    redo->trigger();
+    QCOMPARE(view->text(), QStringLiteral("x<i></i>"));
+    // Replace All through the dialog's own button: every replacement, one step.
+    frmFind dlg;
+    dlg.show();
+    dlg.Text1->setText(QStringLiteral("cat"));
+    dlg.Text2->setText(QStringLiteral("dog"));
+    check("|cat cat, cat", [&] { QTest::mouseClick(dlg.Command3, Qt::LeftButton); }, "dog dog, dog|");
+}
+
+void TestCodeCommands::undoEveryChangeMenuStatesAndSwitching()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    frmSite *site = activePageWith(QStringLiteral("<P>"), 3);
+    RichTextBox *view = site->Text1;
+    QAction *undo = action(mdi, "mnuEditUndo");
+    QAction *redo = action(mdi, "mnuEditRedo");
+    // A snapshot first, then the option through the dialog's own box: the
+    // switch starts the page's history afresh, whatever it held.
+    QVERIFY(insertMarkup(QStringLiteral("<BR>")));
+    QTRY_VERIFY(undo->isEnabled());
+    {
+        frmOptions dlg;
+        QVERIFY(!dlg.chkUndoEveryChange->isChecked());
+        QTest::mouseClick(dlg.chkUndoEveryChange, Qt::LeftButton);
+        dlg.cmdOK_Click();
+    }
+    QVERIFY(program().undoEveryChange);
+    QCOMPARE(SettingsStore::getSetting("Options", "Undo Every Change"), QStringLiteral("True"));
+    QTRY_VERIFY(!undo->isEnabled());
+    QVERIFY(!redo->isEnabled());
+    QCOMPARE(site->current().undoCount, qint16(1));
+    site->Undo();
+    QCOMPARE(view->text(), QStringLiteral("<P><BR>"));
+
+    QTest::keyClicks(view, QStringLiteral("ab"));
+    QTRY_VERIFY(undo->isEnabled());
+    QVERIFY(!redo->isEnabled());
+    undo->trigger();
+    QTRY_VERIFY(!undo->isEnabled());
+    QVERIFY(redo->isEnabled());
+    redo->trigger();
+    QTRY_VERIFY(undo->isEnabled());
+    QVERIFY(!redo->isEnabled());
+    QCOMPARE(view->text(), QStringLiteral("<P><BR>ab"));
+
+    // Back to snapshots: the steps go, the text stays, the snapshot rule holds.
+    program().undoEveryChange = false;
+    site->applyCodeViewOptions();
+    QTRY_VERIFY(!undo->isEnabled());
+    site->Undo();
+    QCOMPARE(view->text(), QStringLiteral("<P><BR>ab"));
+    QTest::keyClicks(view, QStringLiteral(" c"));
+    QTRY_VERIFY(undo->isEnabled());
+    undo->trigger();
+    QCOMPARE(view->text(), QStringLiteral("<P><BR>ab"));
 }
 
 QTEST_MAIN(TestCodeCommands)

@@ -5,6 +5,8 @@
 #include "editor/CaretPosition.h"
 #include "editor/CloseTags.h"
 #include "editor/CodeHighlights.h"
+#include "editor/EditHistory.h"
+#include "editor/UndoEveryChange.h"
 #include "editor/TagCompletion.h"
 #include "editor/IncrementalColouring.h"
 #include "editor/TagMatching.h"
@@ -38,6 +40,15 @@ QString spanText(const QString &text, const std::optional<TagSpan> &span)
     return span ? text.mid(span->from, span->to - span->from) : QStringLiteral("-");
 }
 
+// The active site with every change undoable and a clock the test moves.
+frmSite *undoingEveryChange(qint64 &now)
+{
+    program().undoEveryChange = true;
+    frmSite *site = program().activeSite;
+    site->applyCodeViewOptions();
+    site->undoEveryChange()->setClock([&now] { return now; });
+    return site;
+}
 
 } // namespace
 
@@ -64,6 +75,9 @@ private slots:
     void leadingBlanksOfTheLine_data();
     void leadingBlanksOfTheLine();
     void autoIndentAndTabWidth();
+    void undoEveryChangeKeepsAThousandSteps();
+    void editHistoryBudgetDropsTheOldest();
+    void undoEveryChangeFollowsThePages();
 };
 
 // '|' marks the caret; tag and partner are the text they cover, "-" for
@@ -469,6 +483,92 @@ void TestCodeEditor::autoIndentAndTabWidth()
     QCOMPARE(view->tabStopDistance(), 3 * blank());
     view->setFontSize(view->fontSize() * 2);
     QCOMPARE(view->tabStopDistance(), 3 * blank());
+}
+
+void TestCodeEditor::undoEveryChangeKeepsAThousandSteps()
+{
+    TestEnv env;
+    env.openSite();
+    qint64 now = 1000;
+    frmSite *site = undoingEveryChange(now);
+    RichTextBox *view = site->Text1;
+    activePageWith(QStringLiteral("<P>"), 3);
+    site->undoEveryChange()->history(site->currentPage).clear();
+    for (int i = 0; i < 1000; ++i) {
+        QTest::keyClicks(view, QStringLiteral("ab"));
+        now += EditHistory::kRunPauseMs + 1;
+    }
+    QCOMPARE(site->undoEveryChange()->history(site->currentPage).undoableSteps(), size_t(1000));
+    for (int i = 0; i < 999; ++i)
+        site->Undo();
+    QCOMPARE(view->text(), QStringLiteral("<P>ab"));
+    QVERIFY(site->canUndo());
+    site->Undo();
+    QCOMPARE(view->text(), QStringLiteral("<P>"));
+    QVERIFY(!site->canUndo());
+    for (int i = 0; i < 1000; ++i)
+        site->Redo();
+    QCOMPARE(view->text(), QStringLiteral("<P>") + QStringLiteral("ab").repeated(1000));
+    QVERIFY(!site->canRedo());
+}
+
+void TestCodeEditor::editHistoryBudgetDropsTheOldest()
+{
+    QString text;
+    const auto apply = [&text](int pos, int length, QStringView with) { text.replace(pos, length, with.toString()); };
+    EditHistory history(64 * 1024);
+    // Each step types 1,000 characters: far more steps than the budget holds.
+    for (int i = 0; i < 200; ++i) {
+        const QString run = QString(1000, QChar(u'a' + i % 26));
+        history.record(int(text.size()), QString(), run, EditHistory::Kind::Other, int(text.size()), i);
+        text += run;
+        history.close();
+        QVERIFY(history.bytes() <= history.budget());
+    }
+    const size_t kept = history.undoableSteps();
+    QVERIFY(kept > 10 && kept < 200);
+    QCOMPARE(history.stepCount(), kept);
+    // The newest steps are the ones kept, and undo in order.
+    while (history.canUndo())
+        history.undo(apply);
+    QCOMPARE(text.size(), qsizetype(1000 * (200 - kept)));
+    QCOMPARE(text.back(), QChar(u'a' + (199 - int(kept)) % 26));
+    // One step larger than the whole budget is still kept, alone.
+    history.record(0, QString(), QString(100000, u'z'), EditHistory::Kind::Other, 0, 0);
+    QCOMPARE(history.stepCount(), size_t(1));
+    QVERIFY(history.canUndo());
+}
+
+void TestCodeEditor::undoEveryChangeFollowsThePages()
+{
+    TestEnv env;
+    env.openSite();
+    qint64 now = 1000;
+    frmSite *site = undoingEveryChange(now);
+    RichTextBox *view = site->Text1;
+    site->newPage();
+    site->newPage();
+    QCOMPARE(site->currentPage, 3);
+    view->setSelStart(0);
+    QTest::keyClicks(view, QStringLiteral("three"));
+    const QString three = view->text();
+    site->Tab1->setCurrentIndex(1);
+    QTest::keyClicks(view, QStringLiteral("two"));
+    // A page not shown takes a replacement as one step of its own.
+    site->replacePageText(3, QStringLiteral("replaced"));
+    // Page 1 goes: the others move down a place with their histories.
+    site->closePage(1);
+    QCOMPARE(site->currentPage, 1);
+    site->Undo();
+    QCOMPARE(view->text(), QString(program().pageTemplate));
+    QVERIFY(!site->canUndo());
+    site->Tab1->setCurrentIndex(1);
+    QCOMPARE(view->text(), QStringLiteral("replaced"));
+    site->Undo();
+    QCOMPARE(view->text(), three);
+    site->Undo();
+    QCOMPARE(view->text(), QString(program().pageTemplate));
+    QVERIFY(!site->canUndo());
 }
 
 QTEST_MAIN(TestCodeEditor)

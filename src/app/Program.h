@@ -73,6 +73,9 @@ struct Program
     bool tagCompletion = false;
     // Enter starts the new line with the blanks and tabs the line began with.
     bool autoIndent = false;
+    // Every change is an undo step of its own, typing in runs, instead of
+    // the snapshots the editing keys and commands take.
+    bool undoEveryChange = false;
     // Tab stops every so many characters, 1 to 16.
     int tabWidth = 8;
     // The preview outlines the element at the code view's caret.

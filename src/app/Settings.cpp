@@ -76,6 +76,7 @@ void readCodeView()
     p.closeTags = parseFlag(get("Close Tags"), &ok) && ok;
     p.tagCompletion = parseFlag(get("Tag Completion"), &ok) && ok;
     p.autoIndent = parseFlag(get("Auto Indent"), &ok) && ok;
+    p.undoEveryChange = parseFlag(get("Undo Every Change"), &ok) && ok;
     const int tab = get("Tab Width").trimmed().toInt(&ok);
     p.tabWidth = ok && tab >= kMinTabWidth && tab <= kMaxTabWidth ? tab : kDefaultTabWidth;
 }
@@ -156,5 +157,6 @@ void saveSettings()
     SettingsStore::saveSetting(kOptions, QStringLiteral("Close Tags"), flagText(p.closeTags));
     SettingsStore::saveSetting(kOptions, QStringLiteral("Tag Completion"), flagText(p.tagCompletion));
     SettingsStore::saveSetting(kOptions, QStringLiteral("Auto Indent"), flagText(p.autoIndent));
+    SettingsStore::saveSetting(kOptions, QStringLiteral("Undo Every Change"), flagText(p.undoEveryChange));
     SettingsStore::saveSetting(kOptions, QStringLiteral("Tab Width"), QString::number(p.tabWidth));
 }

@@ -159,19 +159,29 @@ frmOptions::frmOptions(QWidget *parent)
 
     frameEditing = new QGroupBox(QStringLiteral("Editing"), this);
     frameEditing->setObjectName(QStringLiteral("frameEditing"));
+    // Two columns of switches above the tab size, so that the frame stays
+    // short. NOTE: every letter is some field's access key already; the
+    // undo switch takes a digit.
     auto *editingLayout = new QVBoxLayout(frameEditing);
+    auto *switches = new QGridLayout;
+    editingLayout->addLayout(switches);
     chkCloseTags = new QCheckBox(QStringLiteral("Close &tags"), frameEditing);
     chkCloseTags->setObjectName(QStringLiteral("chkCloseTags"));
     chkCloseTags->setToolTip(QStringLiteral("Typing the > of a start tag writes its end tag after the caret"));
-    editingLayout->addWidget(chkCloseTags);
+    switches->addWidget(chkCloseTags, 0, 0);
     chkTagCompletion = new QCheckBox(QStringLiteral("O&ffer tag and attribute names while typing"), frameEditing);
     chkTagCompletion->setObjectName(QStringLiteral("chkTagCompletion"));
     chkTagCompletion->setToolTip(QStringLiteral("Typing a tag or attribute name offers a list of the names that fit"));
-    editingLayout->addWidget(chkTagCompletion);
+    switches->addWidget(chkTagCompletion, 1, 0);
     chkAutoIndent = new QCheckBox(QStringLiteral("Auto indent, e&qual to the line above"), frameEditing);
     chkAutoIndent->setObjectName(QStringLiteral("chkAutoIndent"));
     chkAutoIndent->setToolTip(QStringLiteral("Enter starts the new line with the blanks and tabs the line began with"));
-    editingLayout->addWidget(chkAutoIndent);
+    switches->addWidget(chkAutoIndent, 0, 1);
+    chkUndoEveryChange = new QCheckBox(QStringLiteral("Undo every change (&1 step each)"), frameEditing);
+    chkUndoEveryChange->setObjectName(QStringLiteral("chkUndoEveryChange"));
+    chkUndoEveryChange->setToolTip(
+        QStringLiteral("Each run of typing or deleting and each other change is one Undo step; switching starts every page's history afresh"));
+    switches->addWidget(chkUndoEveryChange, 1, 1);
     spnTabWidth = new QSpinBox(frameEditing);
     spnTabWidth->setObjectName(QStringLiteral("spnTabWidth"));
     spnTabWidth->setRange(kMinTabWidth, kMaxTabWidth);
@@ -324,6 +334,7 @@ void frmOptions::load()
     chkCloseTags->setChecked(p.closeTags);
     chkTagCompletion->setChecked(p.tagCompletion);
     chkAutoIndent->setChecked(p.autoIndent);
+    chkUndoEveryChange->setChecked(p.undoEveryChange);
     spnTabWidth->setValue(p.tabWidth);
     optMarkupStyle[p.markupStyle == MarkupStyle::Modern ? 1 : 0]->setChecked(true);
     const CheckOptions check = readCheckOptions();
@@ -422,6 +433,7 @@ void frmOptions::cmdOK_Click()
     SettingsStore::saveSetting(o, QStringLiteral("Close Tags"), flagText(chkCloseTags->isChecked()));
     SettingsStore::saveSetting(o, QStringLiteral("Tag Completion"), flagText(chkTagCompletion->isChecked()));
     SettingsStore::saveSetting(o, QStringLiteral("Auto Indent"), flagText(chkAutoIndent->isChecked()));
+    SettingsStore::saveSetting(o, QStringLiteral("Undo Every Change"), flagText(chkUndoEveryChange->isChecked()));
     SettingsStore::saveSetting(o, QStringLiteral("Tab Width"), QString::number(spnTabWidth->value()));
     SettingsStore::saveSetting(o, QStringLiteral("Markup Style"),
                                markupStyleText(optMarkupStyle[1]->isChecked() ? MarkupStyle::Modern

@@ -54,6 +54,7 @@ public:
     QCheckBox *chkCloseTags = nullptr;
     QCheckBox *chkTagCompletion = nullptr;
     QCheckBox *chkAutoIndent = nullptr;
+    QCheckBox *chkUndoEveryChange = nullptr;
     QSpinBox *spnTabWidth = nullptr;
     QGroupBox *frameMarkupStyle = nullptr;
     std::array<QRadioButton *, 2> optMarkupStyle {};   // Classic, Modern

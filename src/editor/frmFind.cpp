@@ -1,3 +1,4 @@
+#include "editor/UndoEveryChange.h"
 #include "editor/frmFind.h"
 
 #include "editor/InsertMarkup.h"
@@ -289,7 +290,9 @@ void frmFind::Command3_Click()
     // From the caret to the end, then once more from position 1 to the end.
     // Every search starts after the last match or replacement and so eats
     // into the text not yet searched: each pass ends, even when the
-    // replacement holds the find text.
+    // replacement holds the find text. Undoing every change, the whole
+    // command is one step.
+    const UndoEveryChange::OneStep oneStep(view);
     int wraps = 0;
     int replaced = 0;
     while (true) {

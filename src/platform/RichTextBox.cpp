@@ -727,6 +727,8 @@ void RichTextBox::moveCaretOffSoftBreak(bool forward)
 
 void RichTextBox::keyPressEvent(QKeyEvent *e)
 {
+    ++m_keyCount;
+    const QScopedValueRollback<bool> handling(m_handlingKey, true);
     m_cancelKey = false;
     emit keyDown(e->key(), e->modifiers());
     // Ctrl with a letter gives its control code (Ctrl+B is 2), whatever text

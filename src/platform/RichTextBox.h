@@ -152,6 +152,10 @@ public:
     // A key handler may call this during keyDown or keyPress to keep the key
     // from reaching the text.
     void cancelKey() { m_cancelKey = true; }
+    // Whether a key is being handled now, and how many keys were handled
+    // before it: a change made while handling tells which key made it.
+    bool handlingKey() const { return m_handlingKey; }
+    quint64 keyCount() const { return m_keyCount; }
 
 signals:
     // Sent before the key changes the text.
@@ -241,6 +245,8 @@ private:
     // More blocks than this are formatted as they are shown.
     static constexpr int kEagerBlocks = 4096;
     bool m_cancelKey = false;
+    bool m_handlingKey = false;
+    quint64 m_keyCount = 0;
     struct LineBackground
     {
         int from = 0;

@@ -6,6 +6,7 @@
 #include "editor/CloseTags.h"
 #include "editor/CodeHighlights.h"
 #include "editor/TagCompletion.h"
+#include "editor/UndoEveryChange.h"
 #include "editor/Colouring.h"
 #include "editor/EditingCommands.h"
 #include "editor/LiveColouring.h"
@@ -80,8 +81,10 @@ frmSite::frmSite(SiteHost *host, QWidget *parent)
     connect(Text1, &RichTextBox::cutRequested, this, [] { cutText(); });
     // Typing over a selection, Delete on it, a drop: one Undo brings the text
     // back. The keys that the key-down rule snapshots already need no second.
-    connect(Text1, &RichTextBox::aboutToEdit, this, [](int key) {
-        if (!keyTakesSnapshot(key) && program().activeSite)
+    connect(Text1, &RichTextBox::aboutToEdit, this, [this](int key) {
+        if (m_undo->isOn())
+            m_undo->startStep();
+        else if (!keyTakesSnapshot(key) && program().activeSite)
             program().activeSite->snapShot();
     });
     connect(Text1, &RichTextBox::keyPress, this, &frmSite::Text1_KeyPress);
@@ -96,6 +99,8 @@ frmSite::frmSite(SiteHost *host, QWidget *parent)
     // Another page in the code view (a tab switch, an added or opened page)
     // is previewed at once, not after the quiet time of typing.
     connect(this, &frmSite::pageShown, m_livePreview, &LivePreview::follow);
+    m_undo = new UndoEveryChange(Text1, [this] { return m_showingPage || tabSwitching; });
+    connect(m_undo, &UndoEveryChange::historyChanged, this, &frmSite::editStateChanged);
     m_liveColouring = new LiveColouring(Text1, this);
     m_lineNumbers = new LineNumberGutter(Text1);
     m_highlights = new CodeHighlights(Text1);
@@ -125,6 +130,13 @@ void frmSite::applyCodeViewOptions()
     m_lineNumbers->setShown(p.lineNumbers);
     Text1->setTabWidth(p.tabWidth);
     Text1->setLineWrapMode(p.wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    if (m_undo->isOn() != p.undoEveryChange) {
+        // Neither history can go on from the other's steps: both start afresh.
+        m_undo->setOn(p.undoEveryChange);
+        forgetSnapshots();
+        m_undo->showPage(currentPage);
+        emit editStateChanged();
+    }
 }
 
 frmSite::~frmSite()
@@ -147,6 +159,8 @@ void frmSite::load()
     Text1->setFontName(p.codeFontName);
     Text1->setFontSize(p.codeFontSize);
     showPageText(p.pageTemplate);
+    m_undo->clearAll();
+    m_undo->showPage(currentPage);
     const int before = p.siteCount++;
     if (m_host)
         m_host->siteLoaded(this, before == 0);
@@ -203,8 +217,10 @@ void frmSite::initOpenedSite()
     Program &p = program();
     site = p.workingSite;
     m_edited.assign(size_t(kMaxPages + 1), false);
-    Text1->setText(QString());
+    showPageText(QString());
     showPageText(site.page(1).pageText);
+    m_undo->clearAll();
+    m_undo->showPage(1);
     site.page(1).modified = 0;
     m_listed = composeSiteFile(site);
     for (int i = 1; i <= kMaxPages; ++i)
@@ -245,6 +261,7 @@ void frmSite::showCurrentPage()
     Text1->setSelStart(current().caretPos);
     Text1->setFocus();
     tabSwitching = false;
+    m_undo->showPage(currentPage);
     updateChangeMarkers();
     emit pageShown();
 }
@@ -314,6 +331,10 @@ void frmSite::storeCurrentPage()
 
 void frmSite::snapShot()
 {
+    if (m_undo->isOn()) {
+        m_undo->startInsertion();
+        return;
+    }
     pushSnapshot(current(), Text1->selStart(), Text1->textRTF());
     emit editStateChanged();
 }
@@ -337,11 +358,15 @@ void frmSite::pushSnapshot(PageRecord &page, int caret, const QString &rtf)
 
 bool frmSite::canUndo() const
 {
+    if (m_undo->isOn())
+        return m_undo->canUndo();
     return site.page(currentPage).undoCount >= 2;
 }
 
 bool frmSite::canRedo() const
 {
+    if (m_undo->isOn())
+        return m_undo->canRedo();
     // Snapshots 1 to 16; a later one exists when its text is kept.
     const PageRecord &page = site.page(currentPage);
     return page.undoCount <= 15 && !page.undoText.isEmpty(size_t(page.undoCount + 1));
@@ -349,6 +374,11 @@ bool frmSite::canRedo() const
 
 void frmSite::Undo()
 {
+    if (m_undo->isOn()) {
+        if (m_undo->undo())
+            m_liveColouring->refresh();
+        return;
+    }
     if (!canUndo())
         return;
     PageRecord &page = current();
@@ -361,6 +391,11 @@ void frmSite::Undo()
 
 void frmSite::Redo()
 {
+    if (m_undo->isOn()) {
+        if (m_undo->redo())
+            m_liveColouring->refresh();
+        return;
+    }
     if (!canRedo())
         return;
     PageRecord &page = current();
@@ -423,7 +458,8 @@ void frmSite::Text1_KeyDown(int key)
         return;
     Program &p = program();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (keyTakesSnapshot(key)) {
+    // Undoing every change, typing runs on across these keys.
+    if (keyTakesSnapshot(key) && !m_undo->isOn()) {
         if (p.activeSite)
             p.activeSite->snapShot();
     }
@@ -547,4 +583,15 @@ void frmSite::colorCode(int B, int E)
     Text1->setSelStart(selStart);
     Text1->setSelLength(selLength);
     p.colouringBusy = false;
+}
+
+void frmSite::forgetSnapshots()
+{
+    const PageRecord fresh;
+    for (int i = 1; i <= kMaxPages; ++i) {
+        PageRecord &page = site.page(i);
+        page.undoText = fresh.undoText;
+        page.undoCaret = fresh.undoCaret;
+        page.undoCount = fresh.undoCount;
+    }
 }

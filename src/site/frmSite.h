@@ -12,6 +12,7 @@
 
 class CodeHighlights;
 class TagCompletion;
+class UndoEveryChange;
 class LineNumberGutter;
 class LiveColouring;
 class LivePreview;
@@ -139,6 +140,8 @@ public:
     LineNumberGutter *lineNumbers() const { return m_lineNumbers; }
     CodeHighlights *highlights() const { return m_highlights; }
     TagCompletion *completion() const { return m_completion; }
+    // Undo of every change, when that option is on.
+    UndoEveryChange *undoEveryChange() const { return m_undo; }
     // Shows the code view as the line-number and word-wrap options say.
     void applyCodeViewOptions();
 
@@ -196,6 +199,8 @@ private:
     // Shows a page's text in the code view without counting it as an edit.
     void showPageText(const QString &text);
     static void pushSnapshot(PageRecord &page, int caret, const QString &rtf);
+    // Every page's snapshots go, as if the site had just been loaded.
+    void forgetSnapshots();
     // Copies the code view's text into the current page unless it shows
     // that text already; true when the text changed.
     bool storeText();
@@ -231,6 +236,7 @@ private:
     LineNumberGutter *m_lineNumbers = nullptr;
     CodeHighlights *m_highlights = nullptr;
     TagCompletion *m_completion = nullptr;
+    UndoEveryChange *m_undo = nullptr;
     // The save command under way: pages written, failures to tell.
     SaveSession m_save {[this] { storeCurrentPage(); },
                         [this] {

@@ -1,6 +1,7 @@
 #include "site/frmSite.h"
 
 #include "app/Program.h"
+#include "editor/UndoEveryChange.h"
 #include "platform/CommonDialog.h"
 #include "platform/FileNames.h"
 #include "platform/Files.h"
@@ -74,6 +75,7 @@ void frmSite::newPage()
     const Program &p = program();
     PageRecord &page = site.page(i);
     page.clear();
+    m_undo->clearPage(i);
     page.pageCaption = QStringLiteral("Page %1").arg(i);
     page.pageText = p.pageTemplate;
     page.fileText = p.pageTemplate;
@@ -134,6 +136,7 @@ bool frmSite::takePageFile(int i, const QString &path, bool added)
     WaitCursor wait;
     PageRecord &page = site.page(i);
     page.clear();
+    m_undo->clearPage(i);
     page.pageFile = path;
     page.pageCaption = fileStem(readableName(QFileInfo(path).fileName()));
     page.pageText = file.text;
@@ -196,6 +199,7 @@ bool frmSite::closePage(int index)
         const Program &p = program();
         PageRecord &page = site.page(1);
         page.clear();
+        m_undo->clearPage(1);
         page.pageCaption = QStringLiteral("Page 1");
         page.pageText = p.pageTemplate;
         page.fileText = p.pageTemplate;
@@ -220,6 +224,7 @@ bool frmSite::closePage(int index)
     site.pages.emplace_back();
     m_edited.erase(m_edited.begin() + index);
     m_edited.push_back(false);
+    m_undo->erasePage(index);
     if (size_t(index - 1) < m_marked.size())
         m_marked.erase(m_marked.begin() + (index - 1));
     if (currentPage > index || (wasShown && currentPage == Tab1->count()))
@@ -230,6 +235,7 @@ bool frmSite::closePage(int index)
         Tab1->removeTab(index - 1);
         Tab1->setCurrentIndex(currentPage - 1);
     }
+    m_undo->showPage(currentPage);
     emit pageClosed(index);
     if (wasShown)
         showCurrentPage();
@@ -362,7 +368,10 @@ void frmSite::replacePageText(int index, const QString &text)
     former.setFontName(Text1->fontName());
     former.setFontSize(Text1->fontSize());
     former.setText(page.pageText);
-    pushSnapshot(page, page.caretPos, former.textRTF());
+    if (m_undo->isOn())
+        m_undo->recordHiddenChange(index, page.pageText, text);
+    else
+        pushSnapshot(page, page.caretPos, former.textRTF());
     page.pageText = text;
     m_edited[size_t(index)] = true;
     updateChangeMarkers();

@@ -429,6 +429,19 @@ same_bytes() {
 PASSED=0
 FAILED=0
 
+# preview_is EXPECTED-FILE: the preview file holds that text (after the byte
+# order mark that may tell the viewer the page's encoding).
+preview_is() {
+  local preview=$PAGEWHIRL_HOME/PWtmp.html
+  [ -f "$preview" ] || return 1
+  if [ "$(head -c 3 "$preview" | od -An -tx1 | tr -d ' ')" = "efbbbf" ]; then
+    tail -c +4 "$preview" >"$E2E_TMP/page.now"
+  else
+    cp "$preview" "$E2E_TMP/page.now"
+  fi
+  same_bytes "$E2E_TMP/page.now" "$1"
+}
+
 check() {
   local what=$1
   shift

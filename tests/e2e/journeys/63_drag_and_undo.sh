@@ -2,21 +2,9 @@
 preview=$PAGEWHIRL_HOME/PWtmp.html
 crlf_lines 'alpha beta' 'gamma' | head -c -2 >"$E2E_TMP/typed.expected"
 
-# page_is EXPECTED-FILE: the preview holds that text (after the byte order
-# mark that may tell the viewer the page's encoding).
-page_is() {
-  [ -f "$preview" ] || return 1
-  if [ "$(head -c 3 "$preview" | od -An -tx1 | tr -d ' ')" = "efbbbf" ]; then
-    tail -c +4 "$preview" >"$E2E_TMP/page.now"
-  else
-    cp "$preview" "$E2E_TMP/page.now"
-  fi
-  same_bytes "$E2E_TMP/page.now" "$1"
-}
-
 app_start
 replace_page_text $'alpha beta\ngamma'
-check "the page holds the typed text" within 30 page_is "$E2E_TMP/typed.expected"
+check "the page holds the typed text" within 30 preview_is "$E2E_TMP/typed.expected"
 
 # The first line selected, then dragged to the end of the second (the
 # text starts right of the line numbers, below the tab strip).
@@ -32,13 +20,13 @@ xdotool mouseup 1
 rm -f "$preview"
 click_code
 printf '\r\ngammaalpha beta' >"$E2E_TMP/moved.expected"
-check "the drag moved the line" within 30 page_is "$E2E_TMP/moved.expected"
+check "the drag moved the line" within 30 preview_is "$E2E_TMP/moved.expected"
 
 focus_main
 keys ctrl+z
 rm -f "$preview"
 click_code
-check "one Undo brings the text back" within 30 page_is "$E2E_TMP/typed.expected"
+check "one Undo brings the text back" within 30 preview_is "$E2E_TMP/typed.expected"
 menu f x
 check "exit asks about the page; No answers" answer_message '^Pagewhirl$' alt+n
 check "then the program ends" app_wait_exit 60
