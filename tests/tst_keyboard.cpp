@@ -17,19 +17,6 @@
 #include <QToolButton>
 #include <QtTest>
 
-namespace {
-
-void focusAndWait(QWidget *window, QWidget *w)
-{
-    window->show();
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
-    w->setFocus();
-    QTRY_VERIFY(w->hasFocus());
-}
-
-} // namespace
-
 class TestKeyboard : public QObject
 {
     Q_OBJECT
