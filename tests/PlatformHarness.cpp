@@ -178,6 +178,15 @@ bool waitUntilActive(QWidget *w)
     return QTest::qWaitForWindowActive(window, 20000);
 }
 
+void focusAndWait(QWidget *window, QWidget *w)
+{
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    w->setFocus();
+    QTRY_VERIFY(w->hasFocus());
+}
+
 bool filterShows(const QString &filter, int entry, const QString &fileName)
 {
     const QStringList items = filter.split(QLatin1Char('|'));

@@ -101,6 +101,10 @@ void whenModalShown(std::function<void(QWidget *)> action);
 // became active.
 bool waitUntilActive(QWidget *w);
 
+// Shows window, makes it the active one and gives w the focus, waiting for
+// each; a check fails where either never happens.
+void focusAndWait(QWidget *window, QWidget *w);
+
 // Whether entry (0 the first, -1 the last) of a "Desc|patterns|..." filter
 // lists a file of that name, letter case ignored as in the file dialog.
 bool filterShows(const QString &filter, int entry, const QString &fileName);

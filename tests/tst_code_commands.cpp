@@ -1,9 +1,11 @@
 // The code view's commands on the main window: the View menu's gutter and
 // wrap entries, Go To Line and Matching Tag, the caret panel of the status
-// bar, the Cut key, and Undo and Redo when every change is a step.
+// bar, the Cut key, Color HTML Code with the colouring switch and its
+// status panel, and Undo and Redo when every change is a step.
 #include "TestHarness.h"
 
 #include "app/Program.h"
+#include "app/Settings.h"
 #include "app/frmMDI.h"
 #include "app/frmOptions.h"
 #include "editor/EditHistory.h"
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTextBlock>
 #include <QTimer>
 #include <QtTest>
@@ -76,6 +79,11 @@ private slots:
     void undoEveryChangeRuns();
     void undoEveryChangeCommandsAreOneStep();
     void undoEveryChangeMenuStatesAndSwitching();
+
+    void triggersColourWhenColouringIsOn();
+    void triggersDoNothingWhenColouringIsOff();
+    void openedSiteShowsItsFirstPageUncoloured();
+    void switchTurnsColouringOverAndColoursNothing();
 };
 
 void TestCodeCommands::lineNumbersOptionAndMenu()
@@ -369,6 +377,111 @@ void TestCodeCommands::undoEveryChangeMenuStatesAndSwitching()
     QTRY_VERIFY(undo->isEnabled());
     undo->trigger();
     QCOMPARE(view->text(), QStringLiteral("<P><BR>ab"));
+}
+
+void TestCodeCommands::triggersColourWhenColouringIsOn()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    const Program &p = program();
+    frmSite *s = p.activeSite;
+    RichTextBox *v = s->Text1;
+    // Site window load: the skeleton is coloured.
+    QCOMPARE(v->text().left(6), QStringLiteral("<HTML>"));
+    QCOMPARE(v->colourAt(0), p.tagsColor);
+    QCOMPARE(v->colourAt(1), p.tagsColor);
+
+    // Edit "Color HTML Code", Ctrl+D.
+    QCOMPARE(mdi->mnuEditColorCode->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+    v->setText(QStringLiteral("<B>x</B>"));
+    QCOMPARE(v->colourAt(0), RichTextBox::kDefaultColour);
+    mdi->mnuEditColorCode->trigger();
+    QCOMPARE(v->colourAt(0), p.tagsColor);
+
+    // Tab switch: the new page's text is coloured once loaded.
+    addTestPage(s, 2, QStringLiteral("<I SRC=\"q\">"));
+    s->Tab1->setCurrentIndex(1);
+    QCOMPARE(v->text(), QStringLiteral("<I SRC=\"q\">"));
+    QCOMPARE(v->colourAt(1), p.tagsColor);
+    QCOMPARE(v->colourAt(3), p.attributesColor);
+    QCOMPARE(v->colourAt(7), p.valuesColor);
+    QVERIFY(!p.colouringBusy);
+}
+
+void TestCodeCommands::triggersDoNothingWhenColouringIsOff()
+{
+    TestEnv env;
+    program().colorCoding = false;
+    saveSettings();
+    frmMDI *mdi = env.start();
+    const Program &p = program();
+    QVERIFY(!p.colorCoding);
+    QVERIFY(!mdi->mnuWindowAutoCodeColoring->isChecked());
+    QVERIFY(!mdi->statusPanels[1]->isEnabled());
+    frmSite *s = p.activeSite;
+    RichTextBox *v = s->Text1;
+    auto uncoloured = [v] {
+        const auto &c = v->docColours();
+        return std::all_of(c.begin(), c.end(), [](quint32 x) { return x == RichTextBox::kDefaultColour; });
+    };
+    QVERIFY(uncoloured());
+    mdi->mnuEditColorCode->trigger();
+    QVERIFY(uncoloured());
+    addTestPage(s, 2, QStringLiteral("<B>x</B>"));
+    s->Tab1->setCurrentIndex(1);
+    QCOMPARE(v->text(), QStringLiteral("<B>x</B>"));
+    QVERIFY(uncoloured());
+}
+
+void TestCodeCommands::openedSiteShowsItsFirstPageUncoloured()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    frmSite *s = program().activeSite;
+    program().workingSite = s->site;
+    program().workingSite.page(1).pageText = QStringLiteral("<B>from the file</B>");
+    s->initOpenedSite();
+    RichTextBox *v = s->Text1;
+    QCOMPARE(v->text(), QStringLiteral("<B>from the file</B>"));
+    QCOMPARE(v->colourAt(0), RichTextBox::kDefaultColour);
+    mdi->mnuEditColorCode->trigger();
+    QCOMPARE(v->colourAt(0), program().tagsColor);
+}
+
+void TestCodeCommands::switchTurnsColouringOverAndColoursNothing()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    Program &p = program();
+    RichTextBox *v = p.activeSite->Text1;
+    QVERIFY(p.colorCoding);
+    QVERIFY(mdi->mnuWindowAutoCodeColoring->isChecked());
+    QCOMPARE(mdi->statusPanels[1]->text(), QStringLiteral("Color Syntax Highlighting"));
+    QVERIFY(mdi->statusPanels[1]->isEnabled());
+    const std::vector<quint32> before = v->docColours();
+    const QString settingsBefore = QString::fromUtf8(TestEnv::readFile(SettingsStore::fileName()));
+
+    mdi->mnuWindowAutoCodeColoring->trigger();
+    QVERIFY(!p.colorCoding);
+    QVERIFY(!mdi->mnuWindowAutoCodeColoring->isChecked());
+    QVERIFY(!mdi->statusPanels[1]->isEnabled());
+    QVERIFY(v->docColours() == before);
+
+    // Typed text is not coloured anew: on the empty line after <BODY> it
+    // stays plain, names and brackets too.
+    v->setSelStart(kNewPageCaret);
+    QTest::keyClicks(v, QStringLiteral("<B>table"));
+    QCOMPARE(v->text().mid(kNewPageCaret, 8), QStringLiteral("<B>table"));
+    for (int i = 0; i < 8; ++i)
+        QCOMPARE(v->colourAt(kNewPageCaret + i), RichTextBox::kDefaultColour);
+    QCOMPARE(v->colourAt(kNewPageCaret - 3), p.tagsColor);
+
+    mdi->mnuWindowAutoCodeColoring->trigger();
+    QVERIFY(p.colorCoding);
+    QVERIFY(mdi->mnuWindowAutoCodeColoring->isChecked());
+    QVERIFY(mdi->statusPanels[1]->isEnabled());
+    QCOMPARE(QString::fromUtf8(TestEnv::readFile(SettingsStore::fileName())), settingsBefore);
+    QVERIFY(!SettingsStore::hasSetting(QStringLiteral("Options"), QStringLiteral("Color Coding")));
 }
 
 QTEST_MAIN(TestCodeCommands)

@@ -1,18 +1,14 @@
 #include "LiteralColouring.h"
 #include "TestHarness.h"
+#include "TestSiteHost.h"
 
 #include "app/Program.h"
-#include "app/Settings.h"
-#include "app/frmMDI.h"
 #include "editor/Colouring.h"
 #include "platform/RichTextBox.h"
-#include "platform/SettingsStore.h"
 #include "site/frmSite.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <QLabel>
-#include <QTabBar>
 #include <QTextDocument>
 #include <QtTest>
 #include <random>
@@ -139,11 +135,6 @@ private slots:
     void colorCodeKeepsTheSelectionAndClearsOldColours();
     void colorCodeIsBusyAndWaitsOnlyWhileItRuns();
     void colorCodeGivesTheCodeViewTheScratchFont();
-
-    void triggersColourWhenColouringIsOn();
-    void triggersDoNothingWhenColouringIsOff();
-    void openedSiteShowsItsFirstPageUncoloured();
-    void switchTurnsColouringOverAndColoursNothing();
 };
 
 void TestColouring::tablesHoldTheNamesCellByCell_data()
@@ -445,9 +436,8 @@ void TestColouring::colorCodeIsBusyAndWaitsOnlyWhileItRuns()
 void TestColouring::colorCodeGivesTheCodeViewTheScratchFont()
 {
     TestEnv env;
-    frmMDI *mdi = env.start();
-    frmSite *s = program().activeSite;
-    RichTextBox *scratch = mdi->scratchBuffer();
+    frmSite *s = env.openSite();
+    RichTextBox *scratch = env.host()->scratchBuffer();
     scratch->setFontName(QStringLiteral("Courier"));
     scratch->setFontSize(14);
     scratch->setFontBold(false);
@@ -458,111 +448,6 @@ void TestColouring::colorCodeGivesTheCodeViewTheScratchFont()
     QCOMPARE(s->Text1->fontSize(), 14.0);
     QVERIFY(s->Text1->fontBold());
     QVERIFY(scratch->fontBold());
-}
-
-void TestColouring::triggersColourWhenColouringIsOn()
-{
-    TestEnv env;
-    frmMDI *mdi = env.start();
-    const Program &p = program();
-    frmSite *s = p.activeSite;
-    RichTextBox *v = s->Text1;
-    // Site window load: the skeleton is coloured.
-    QCOMPARE(v->text().left(6), QStringLiteral("<HTML>"));
-    QCOMPARE(v->colourAt(0), p.tagsColor);
-    QCOMPARE(v->colourAt(1), p.tagsColor);
-
-    // Edit "Color HTML Code", Ctrl+D.
-    QCOMPARE(mdi->mnuEditColorCode->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
-    v->setText(QStringLiteral("<B>x</B>"));
-    QCOMPARE(v->colourAt(0), RichTextBox::kDefaultColour);
-    mdi->mnuEditColorCode->trigger();
-    QCOMPARE(v->colourAt(0), p.tagsColor);
-
-    // Tab switch: the new page's text is coloured once loaded.
-    addTestPage(s, 2, QStringLiteral("<I SRC=\"q\">"));
-    s->Tab1->setCurrentIndex(1);
-    QCOMPARE(v->text(), QStringLiteral("<I SRC=\"q\">"));
-    QCOMPARE(v->colourAt(1), p.tagsColor);
-    QCOMPARE(v->colourAt(3), p.attributesColor);
-    QCOMPARE(v->colourAt(7), p.valuesColor);
-    QVERIFY(!p.colouringBusy);
-}
-
-void TestColouring::triggersDoNothingWhenColouringIsOff()
-{
-    TestEnv env;
-    program().colorCoding = false;
-    saveSettings();
-    frmMDI *mdi = env.start();
-    const Program &p = program();
-    QVERIFY(!p.colorCoding);
-    QVERIFY(!mdi->mnuWindowAutoCodeColoring->isChecked());
-    QVERIFY(!mdi->statusPanels[1]->isEnabled());
-    frmSite *s = p.activeSite;
-    RichTextBox *v = s->Text1;
-    auto uncoloured = [v] {
-        const auto &c = v->docColours();
-        return std::all_of(c.begin(), c.end(), [](quint32 x) { return x == RichTextBox::kDefaultColour; });
-    };
-    QVERIFY(uncoloured());
-    mdi->mnuEditColorCode->trigger();
-    QVERIFY(uncoloured());
-    addTestPage(s, 2, QStringLiteral("<B>x</B>"));
-    s->Tab1->setCurrentIndex(1);
-    QCOMPARE(v->text(), QStringLiteral("<B>x</B>"));
-    QVERIFY(uncoloured());
-}
-
-void TestColouring::openedSiteShowsItsFirstPageUncoloured()
-{
-    TestEnv env;
-    frmMDI *mdi = env.start();
-    frmSite *s = program().activeSite;
-    program().workingSite = s->site;
-    program().workingSite.page(1).pageText = QStringLiteral("<B>from the file</B>");
-    s->initOpenedSite();
-    RichTextBox *v = s->Text1;
-    QCOMPARE(v->text(), QStringLiteral("<B>from the file</B>"));
-    QCOMPARE(v->colourAt(0), RichTextBox::kDefaultColour);
-    mdi->mnuEditColorCode->trigger();
-    QCOMPARE(v->colourAt(0), program().tagsColor);
-}
-
-void TestColouring::switchTurnsColouringOverAndColoursNothing()
-{
-    TestEnv env;
-    frmMDI *mdi = env.start();
-    Program &p = program();
-    RichTextBox *v = p.activeSite->Text1;
-    QVERIFY(p.colorCoding);
-    QVERIFY(mdi->mnuWindowAutoCodeColoring->isChecked());
-    QCOMPARE(mdi->statusPanels[1]->text(), QStringLiteral("Color Syntax Highlighting"));
-    QVERIFY(mdi->statusPanels[1]->isEnabled());
-    const std::vector<quint32> before = v->docColours();
-    const QString settingsBefore = QString::fromUtf8(TestEnv::readFile(SettingsStore::fileName()));
-
-    mdi->mnuWindowAutoCodeColoring->trigger();
-    QVERIFY(!p.colorCoding);
-    QVERIFY(!mdi->mnuWindowAutoCodeColoring->isChecked());
-    QVERIFY(!mdi->statusPanels[1]->isEnabled());
-    QVERIFY(v->docColours() == before);
-
-    // Typed text is not coloured anew: on the empty line after <BODY> it
-    // stays plain, names and brackets too.
-    v->setSelStart(kNewPageCaret);
-    QTest::keyClicks(v, QStringLiteral("<B>table"));
-    QCOMPARE(v->text().mid(kNewPageCaret, 8), QStringLiteral("<B>table"));
-    for (int i = 0; i < 8; ++i)
-        QCOMPARE(v->colourAt(kNewPageCaret + i), RichTextBox::kDefaultColour);
-    QCOMPARE(v->colourAt(kNewPageCaret - 3), p.tagsColor);
-
-    mdi->mnuWindowAutoCodeColoring->trigger();
-    QVERIFY(p.colorCoding);
-    QVERIFY(mdi->mnuWindowAutoCodeColoring->isChecked());
-    QVERIFY(mdi->statusPanels[1]->isEnabled());
-    QCOMPARE(QString::fromUtf8(TestEnv::readFile(SettingsStore::fileName())), settingsBefore);
-    QVERIFY(!SettingsStore::hasSetting(QStringLiteral("Options"), QStringLiteral("Color Coding")));
 }
 
 QTEST_MAIN(TestColouring)

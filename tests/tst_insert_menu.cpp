@@ -24,6 +24,7 @@ private slots:
     void menuAndToolbarOpenTheDialogs();
     void toolbarOpensOrdered();
     void toolbarAudioAsksForTheSound();
+    void horizontalLine();
 };
 
 void TestInsertMenu::rowAndColumnWrapTheSelection_data()
@@ -139,6 +140,22 @@ void TestInsertMenu::toolbarAudioAsksForTheSound()
     mdi->toolbar2Button(6)->trigger();
     QCOMPARE(env.dialogs().shown.size(), 1);
     QCOMPARE(env.dialogs().shown.first().title, QStringLiteral("Insert an Audio Object ..."));
+}
+
+void TestInsertMenu::horizontalLine()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    frmSite *site = program().activeSite;
+    site->Text1->setText(QStringLiteral("one two"));
+    site->Text1->setSelStart(3);
+    site->Text1->setSelLength(1);
+    mdi->mnuHorizontalLine->trigger();
+    QCOMPARE(site->Text1->text(), QStringLiteral("one<HR>\r\ntwo"));
+    mdi->toolbar2Button(18)->trigger();   // "Horizontal Line"
+    QCOMPARE(site->Text1->text(), QStringLiteral("one<HR>\r\n<HR>\r\ntwo"));
+    site->Undo();
+    QCOMPARE(site->Text1->text(), QStringLiteral("one<HR>\r\ntwo"));
 }
 
 QTEST_MAIN(TestInsertMenu)

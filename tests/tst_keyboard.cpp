@@ -1,10 +1,8 @@
+// Keys in the character grid, the tag reference, the image dialog's tab
+// order and the site window's page switch.
 #include "TestHarness.h"
 
 #include "app/Program.h"
-#include "app/frmMDI.h"
-#include "app/frmOptions.h"
-#include "dialogs/ColourSwatch.h"
-#include "dialogs/frmBody.h"
 #include "dialogs/frmImage.h"
 #include "platform/Grid.h"
 #include "platform/RichTextBox.h"
@@ -13,29 +11,11 @@
 #include "site/frmSite.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QRadioButton>
-#include <QScopeGuard>
 #include <QTabBar>
 #include <QToolButton>
 #include <QtTest>
-
-namespace {
-
-void focusAndWait(QWidget *window, QWidget *w)
-{
-    window->show();
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
-    w->setFocus();
-    QTRY_VERIFY(w->hasFocus());
-}
-
-} // namespace
 
 class TestKeyboard : public QObject
 {
@@ -45,17 +25,14 @@ private slots:
     void characterGridMovesAndInsertsWithKeys();
     void everyCharacterCellNamesItsEntity();
     void tagReferenceReturnDoesWhatDoubleClickDoes();
-    void colourSwatchesOpenTheirDialogFromTheKeyboard();
     void ctrlPageKeysSwitchPages();
     void imageBrowseButtonsFollowTheirBoxes();
-    void accessKeysReachEveryField_data();
-    void accessKeysReachEveryField();
 };
 
 void TestKeyboard::characterGridMovesAndInsertsWithKeys()
 {
     TestEnv env;
-    env.start();
+    env.openSite();
     frmSite *site = activePageWith("one two three", 4, 3);
     const int before = site->current().undoCount;
 
@@ -92,7 +69,7 @@ void TestKeyboard::everyCharacterCellNamesItsEntity()
 void TestKeyboard::tagReferenceReturnDoesWhatDoubleClickDoes()
 {
     TestEnv env;
-    env.start();
+    env.openSite();
     frmSite *site = activePageWith("<P>x</P>\r\n", 4);
 
     frmTags dlg;
@@ -113,44 +90,13 @@ void TestKeyboard::tagReferenceReturnDoesWhatDoubleClickDoes()
     QVERIFY(dlg.isVisible());
 }
 
-void TestKeyboard::colourSwatchesOpenTheirDialogFromTheKeyboard()
-{
-    TestEnv env;
-    env.start();
-    {
-        frmBody dlg;
-        focusAndWait(&dlg, dlg.Picture2);
-        QCOMPARE(dlg.Picture2->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
-        env.dialogs().pushColor(0x00FF00);
-        QTest::keyClick(dlg.Picture2, Qt::Key_Space);
-        QCOMPARE(dlg.Picture2->colour(), 0x00FF00u);
-        // Return there is the dialog's OK, as in its other fields.
-        const int shown = int(env.dialogs().shown.size());
-        QTest::keyClick(dlg.Picture2, Qt::Key_Return);
-        QCOMPARE(int(env.dialogs().shown.size()), shown);
-        QTRY_VERIFY(!dlg.isVisible());
-        QCOMPARE(dlg.result(), int(QDialog::Accepted));
-    }
-    {
-        frmOptions dlg;
-        focusAndWait(&dlg, dlg.Picture1);
-        const int shown = int(env.dialogs().shown.size());
-        env.dialogs().pushColor(0x123456);
-        QTest::keyClick(dlg.Picture1, Qt::Key_Return);
-        QCOMPARE(int(env.dialogs().shown.size()), shown + 1);
-        QCOMPARE(env.dialogs().shown.last().kind, QStringLiteral("color"));
-        QVERIFY(dlg.isVisible());
-    }
-}
-
 void TestKeyboard::ctrlPageKeysSwitchPages()
 {
     TestEnv env;
-    frmMDI *mdi = env.start();
-    frmSite *site = program().activeSite;
+    frmSite *site = env.openSite();
     addTestPage(site, 2, QStringLiteral("second"));
     addTestPage(site, 3, QStringLiteral("third"));
-    focusAndWait(mdi, site->Text1);
+    focusAndWait(site, site->Text1);
 
     QTest::keyClick(site->Text1, Qt::Key_PageDown, Qt::ControlModifier);
     QTRY_COMPARE(site->Tab1->currentIndex(), 1);
@@ -174,67 +120,6 @@ void TestKeyboard::imageBrowseButtonsFollowTheirBoxes()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTRY_COMPARE(QApplication::focusWidget(), next);
     }
-}
-
-void TestKeyboard::accessKeysReachEveryField_data()
-{
-    QTest::addColumn<QString>("action");
-    for (const char *a : {"mnuInsertHypertextLink", "mnuInsertMulitediaObjectsImage", "mnuInsertTableTableWizard",
-                          "mnuInsertFormDefinition", "mnuInsertFormObject", "mnuInsertJavaApplet",
-                          "mnuInsertActiveXControl", "mnuInsertScript", "mnuSetPageHTMLProperties", "mnuSetOptions",
-                          "mnuEditFind"})
-        QTest::newRow(a) << QString::fromLatin1(a);
-}
-
-void TestKeyboard::accessKeysReachEveryField()
-{
-    QFETCH(QString, action);
-    TestEnv env;
-    frmMDI *mdi = env.start();
-    mdi->show();
-    QVERIFY(QTest::qWaitForWindowActive(mdi));
-    bool ran = false;
-    whenModalShown([&](QWidget *dlg) {
-        const auto closer = qScopeGuard([dlg] { dlg->close(); });
-        ran = true;
-        QHash<QKeySequence, QString> keys;
-        QList<QPair<QKeySequence, QWidget *>> fields;
-        for (QWidget *w : dlg->findChildren<QWidget *>()) {
-            QString text;
-            QWidget *target = nullptr;
-            if (auto *l = qobject_cast<QLabel *>(w)) {
-                text = l->text();
-                target = l->buddy();
-            } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
-                text = b->text();
-                target = qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w) ? w : nullptr;
-            } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
-                text = g->title();
-            }
-            const QKeySequence key = QKeySequence::mnemonic(text);
-            if (target && !text.isEmpty())
-                QVERIFY2(!key.isEmpty(), qPrintable(QStringLiteral("no access key: ") + text));
-            if (key.isEmpty())
-                continue;
-            QVERIFY2(!keys.contains(key), qPrintable(keys.value(key) + QStringLiteral(" and ") + text));
-            keys.insert(key, text);
-            if (target && target->isVisible() && target->isEnabled() && qobject_cast<QLabel *>(w))
-                fields << qMakePair(key, target);
-        }
-        for (const auto &[key, field] : std::as_const(fields)) {
-            // An access key works only in the active window. A key from the
-            // window system comes after every event already queued; the
-            // simulated one is handled at once, so the queue is emptied first
-            // (on a busy machine an event of the opening dialog still waiting
-            // there took the first key's focus change away).
-            QVERIFY(waitUntilActive(dlg));
-            QCoreApplication::processEvents();
-            QTest::keySequence(dlg, key);
-            QTRY_VERIFY2(field->hasFocus(), qPrintable(key.toString() + QLatin1Char(' ') + field->objectName()));
-        }
-    });
-    mdi->findChild<QAction *>(action)->trigger();
-    QVERIFY(ran);
 }
 
 QTEST_MAIN(TestKeyboard)

@@ -1,30 +1,21 @@
 // The Modern markup style: every composer's Modern output checked clean in a
 // new page (the rows themselves are in the composers' own table tests), the
-// new-page skeleton, the option and the commands it turns off, the HTML5
-// vocabulary and its tab.
+// new-page skeleton, the check it assumes, the HTML5 vocabulary and its tab.
+// The option and the commands it turns off are tried in tst_settings.
 
 #include "TestHarness.h"
 #include "ModernRows.h"
 
 #include "app/Program.h"
-#include "app/Settings.h"
-#include "app/frmMDI.h"
-#include "app/frmOptions.h"
 #include "check/CheckSettings.h"
 #include "check/MarkupCheck.h"
-#include "dialogs/PageCommands.h"
 #include "platform/RichTextBox.h"
 #include "platform/SettingsStore.h"
 #include "reference/Html5Vocabulary.h"
 #include "reference/frmTags.h"
-#include "site/frmSite.h"
 
-#include <QAction>
-#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QTabBar>
 #include <QtTest>
 
@@ -77,8 +68,6 @@ class TestMarkupStyle : public QObject
 private slots:
     void modernOutputChecksCleanInAModernPage();
     void newPageSkeletons();
-    void optionIsStoredAndRebuildsTheSkeleton();
-    void modernTurnsOffCommandsWithoutHtml5Form();
     void checkAssumesHtml5InModern();
     void vocabularyHoldsTheStandardsElements();
     void html5TabListsElementsWithDescriptions();
@@ -119,78 +108,6 @@ void TestMarkupStyle::newPageSkeletons()
     // The caret starts on the empty line after the body start tag.
     const int caret = newPageCaret(modern);
     QCOMPARE(modern.mid(caret - 8, 10), QStringLiteral("<body>\r\n\r\n"));
-}
-
-void TestMarkupStyle::optionIsStoredAndRebuildsTheSkeleton()
-{
-    TestEnv env;
-    frmMDI *mdi = env.start();
-    QCOMPARE(program().markupStyle, MarkupStyle::Classic);
-    QVERIFY(program().pageTemplate.startsWith(QLatin1String("<HTML>")));
-    {
-        frmOptions dlg;
-        QVERIFY(dlg.optMarkupStyle[0]->isChecked());
-        QVERIFY(dlg.cmbCheckDoctype->isEnabled());
-        dlg.optMarkupStyle[1]->setChecked(true);
-        // Modern checks a page without a document type as HTML5 whatever
-        // the assumed type says, so that choice is off.
-        QVERIFY(!dlg.cmbCheckDoctype->isEnabled());
-        dlg.cmdOK->click();
-    }
-    QCOMPARE(SettingsStore::getSetting(QStringLiteral("Options"), QStringLiteral("Markup Style")), QStringLiteral("Modern"));
-    QCOMPARE(program().markupStyle, MarkupStyle::Modern);
-    QVERIFY(program().pageTemplate.startsWith(QLatin1String("<!DOCTYPE html>")));
-    // A page added now is a Modern one, its caret after the body tag.
-    mdi->mnuFileNewPage->trigger();
-    frmSite *site = program().activeSite;
-    QVERIFY(site);
-    QTRY_VERIFY(site->Text1->text().startsWith(QLatin1String("<!DOCTYPE html>")));
-    QCOMPARE(site->Text1->selStart(), newPageCaret(program().pageTemplate));
-    {
-        frmOptions dlg;
-        QVERIFY(dlg.optMarkupStyle[1]->isChecked());
-        QVERIFY(!dlg.cmbCheckDoctype->isEnabled());
-        dlg.optMarkupStyle[0]->setChecked(true);
-        QVERIFY(dlg.cmbCheckDoctype->isEnabled());
-        dlg.cmdOK->click();
-    }
-    QCOMPARE(SettingsStore::getSetting(QStringLiteral("Options"), QStringLiteral("Markup Style")), QStringLiteral("Classic"));
-    QCOMPARE(program().pageTemplate, buildPageTemplate(program().welcomeUrl));
-    // A value that is neither reads as Classic.
-    SettingsStore::saveSetting(QStringLiteral("Options"), QStringLiteral("Markup Style"), QStringLiteral("Fancy"));
-    program().markupStyle = MarkupStyle::Modern;
-    readSettings();
-    QCOMPARE(program().markupStyle, MarkupStyle::Classic);
-}
-
-void TestMarkupStyle::modernTurnsOffCommandsWithoutHtml5Form()
-{
-    TestEnv env;
-    frmMDI *mdi = env.start();
-    const QList<QAction *> commands = {mdi->mnuInsertJavaApplet, mdi->mnuInsertActiveXControl, mdi->mnuInsertMarquee,
-                                       mdi->mnuSetBackgrodSound, mdi->mnuFileNewFramedPage, mdi->toolbar2Button(1)};
-    for (QAction *a : commands)
-        QVERIFY2(a->isEnabled(), qPrintable(a->text()));
-    {
-        frmOptions dlg;
-        dlg.optMarkupStyle[1]->setChecked(true);
-        dlg.cmdOK->click();
-    }
-    for (QAction *a : commands) {
-        QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
-        QVERIFY2(a->toolTip().contains(QLatin1String("HTML5 has no")), qPrintable(a->toolTip()));
-    }
-    QVERIFY(mdi->mnuInsertScript->isEnabled());
-    QVERIFY(mdi->mnuInsertMulitediaObjectsAudio->isEnabled());
-    {
-        frmOptions dlg;
-        dlg.optMarkupStyle[0]->setChecked(true);
-        dlg.cmdOK->click();
-    }
-    for (QAction *a : commands) {
-        QVERIFY2(a->isEnabled(), qPrintable(a->text()));
-        QVERIFY2(!a->toolTip().contains(QLatin1String("HTML5")), qPrintable(a->toolTip()));
-    }
 }
 
 void TestMarkupStyle::checkAssumesHtml5InModern()
@@ -237,7 +154,7 @@ void TestMarkupStyle::vocabularyHoldsTheStandardsElements()
 void TestMarkupStyle::html5TabListsElementsWithDescriptions()
 {
     TestEnv env;
-    env.start();
+    env.openSite();
     frmTags dlg;
     dlg.show();
     const int tab = dlg.TabStrip1->count() - 1;

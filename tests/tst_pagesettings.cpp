@@ -1,7 +1,7 @@
+#include "DialogTests.h"
 #include "TestHarness.h"
 #include "ModernRows.h"
 #include "app/Program.h"
-#include "app/frmMDI.h"
 #include "dialogs/DialogSupport.h"
 #include "dialogs/ColorHex.h"
 #include "dialogs/ColourSwatch.h"
@@ -63,7 +63,6 @@ private slots:
     void composeTextColor_data();
     void composeTextColor();
     void textColor();
-    void horizontalLine();
     void importTextFile();
 };
 
@@ -209,7 +208,7 @@ void TestPageSettings::bodyDialog()
     QFETCH(QString, expected);
     QFETCH(QStringList, messages);
     TestEnv env;
-    frmMDI *mdi = env.start();
+    env.openSite();
     program().markupStyle = modern ? MarkupStyle::Modern : MarkupStyle::Classic;
     frmSite *site = program().activeSite;
     if (!page.isEmpty())
@@ -238,7 +237,7 @@ void TestPageSettings::bodyDialog()
         QTest::keyClicks(dlg->Text4, top);
         QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
     });
-    mdi->mnuSetPageHTMLProperties->trigger();
+    showModal<frmBody>();
 
     QVERIFY(zeroRemoved);
     QVERIFY(linkColoursOff);
@@ -255,7 +254,7 @@ void TestPageSettings::bodyDialog()
 void TestPageSettings::bodyDialogPicksColoursAndPicture()
 {
     TestEnv env;
-    frmMDI *mdi = env.start();
+    env.openSite();
     Program &p = program();
     frmSite *site = p.activeSite;
     const QString picture = env.writeFile(QStringLiteral("pictures/bg.gif"), "GIF89a");
@@ -274,7 +273,7 @@ void TestPageSettings::bodyDialogPicksColoursAndPicture()
         QTest::keyClick(dlg, Qt::Key_Escape);   // does not close this dialog
         QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
     });
-    mdi->mnuSetPageHTMLProperties->trigger();
+    showModal<frmBody>();
 
     QCOMPARE(shownName, QStringLiteral("bg.gif"));
     const ShownDialog &open = env.dialogs().shown.at(2);
@@ -297,7 +296,7 @@ void TestPageSettings::bodyDialogPicksColoursAndPicture()
         QTest::mouseClick(dlg->SSCommand1, Qt::LeftButton);
         QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
     });
-    mdi->mnuSetPageHTMLProperties->trigger();
+    showModal<frmBody>();
     QVERIFY(site->Text1->text().contains(QStringLiteral("<BODY BACKGROUND=\"file://") + picture
                                          + QStringLiteral("\">")));
     QCOMPARE(site->pendingCopies().size(), 1);
@@ -306,7 +305,7 @@ void TestPageSettings::bodyDialogPicksColoursAndPicture()
 void TestPageSettings::bodyDialogWithoutBodyOrCancelledChangesNothing()
 {
     TestEnv env;
-    frmMDI *mdi = env.start();
+    env.openSite();
     frmSite *site = program().activeSite;
     site->Text1->setText(QStringLiteral("<HTML><P>no tag here</P></HTML>"));
 
@@ -316,7 +315,7 @@ void TestPageSettings::bodyDialogWithoutBodyOrCancelledChangesNothing()
         stayedOpen = dlg->isVisible();
         QTest::mouseClick(dlg->cmdCancel, Qt::LeftButton);
     });
-    mdi->mnuSetPageHTMLProperties->trigger();
+    showModal<frmBody>();
     QVERIFY(stayedOpen);
     QCOMPARE(site->Text1->text(), QStringLiteral("<HTML><P>no tag here</P></HTML>"));
 
@@ -326,7 +325,7 @@ void TestPageSettings::bodyDialogWithoutBodyOrCancelledChangesNothing()
         QTest::mouseClick(dlg->Picture4, Qt::LeftButton);
         QTest::mouseClick(dlg->cmdCancel, Qt::LeftButton);
     });
-    mdi->mnuSetPageHTMLProperties->trigger();
+    showModal<frmBody>();
     QCOMPARE(site->Text1->text(), program().pageTemplate);
     QCOMPARE(site->current().undoCount, qint16(1));
     QVERIFY(env.dialogs().messages().isEmpty());
@@ -337,10 +336,10 @@ void TestPageSettings::bodyDialogWithoutBodyOrCancelledChangesNothing()
 void TestPageSettings::bodyDialogTypedNameStaysInPrivate()
 {
     TestEnv env;
-    frmMDI *mdi = env.start();
+    env.openSite();
     frmSite *site = program().activeSite;
     env.dialogs().pushFile(env.path(QStringLiteral("WebSites/Shop.site")));
-    mdi->mnuFileSaveSiteAs->trigger();
+    site->saveAsSite();
     QCOMPARE(site->site.siteName, QStringLiteral("Shop"));
     const QString index = env.writeFile(QStringLiteral("HTML/Shop/index.html"), "<P>home</P>");
     const QString picture = env.writeFile(QStringLiteral("pictures/bg.gif"), "GIF89a");
@@ -351,14 +350,14 @@ void TestPageSettings::bodyDialogTypedNameStaysInPrivate()
         QTest::mouseClick(dlg->SSCommand1, Qt::LeftButton);
         QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
     });
-    mdi->mnuSetPageHTMLProperties->trigger();
+    showModal<frmBody>();
     site->Text1->setText(program().pageTemplate);
     inDialog<frmBody>([&](frmBody *dlg) {
         dlg->Text1->clear();
         QTest::keyClicks(dlg->Text1, QStringLiteral("../index.html"));
         QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
     });
-    mdi->mnuSetPageHTMLProperties->trigger();
+    showModal<frmBody>();
 
     QCOMPARE(TestEnv::readFile(index), QByteArray("<P>home</P>"));
     QVERIFY2(site->Text1->text().contains(QStringLiteral(" BACKGROUND=\"Private/index.html\"")),
@@ -399,7 +398,7 @@ void TestPageSettings::bodyDialogStartsFromThePage()
     QFETCH(QStringList, boxes);
     QFETCH(QString, changed);
     TestEnv env;
-    frmMDI *mdi = env.start();
+    env.openSite();
     program().markupStyle = modern ? MarkupStyle::Modern : MarkupStyle::Classic;
     frmSite *site = program().activeSite;
     const QString text = QStringLiteral("<HTML><HEAD><TITLE>t</TITLE></HEAD>\r\n") + page + QStringLiteral("\r\n</BODY></HTML>");
@@ -418,7 +417,7 @@ void TestPageSettings::bodyDialogStartsFromThePage()
         dlg->Text2->setFocus();
         QTest::keyClick(dlg->Text2, Qt::Key_Return);
     });
-    mdi->mnuSetPageHTMLProperties->trigger();
+    showModal<frmBody>();
     QCOMPARE(shown, colours);
     QCOMPARE(shownBoxes, boxes);
     QCOMPARE(site->Text1->text(), text);
@@ -433,7 +432,7 @@ void TestPageSettings::bodyDialogStartsFromThePage()
         stayedOpen = dlg->isVisible();
         QTest::keyClick(dlg->Picture2, Qt::Key_Return);
     });
-    mdi->mnuSetPageHTMLProperties->trigger();
+    showModal<frmBody>();
     QVERIFY(stayedOpen);
     QCOMPARE(site->Text1->text(), QString(text).replace(page, changed));
     QCOMPARE(site->current().undoCount, qint16(undoSteps + 1));
@@ -468,7 +467,7 @@ void TestPageSettings::titleDialog()
     QFETCH(QString, expected);
     QFETCH(int, expectedCaret);
     TestEnv env;
-    frmMDI *mdi = env.start();
+    env.openSite();
     frmSite *site = program().activeSite;
     site->Text1->setText(page);
     site->Text1->setSelStart(caret);
@@ -481,7 +480,7 @@ void TestPageSettings::titleDialog()
         QTest::keyClicks(dlg->Text1, title);
         QTest::keyClick(dlg->Text1, Qt::Key_Return);   // OK is the default button
     });
-    mdi->mnuSetDocumentTitle->trigger();
+    showModal<frmTitle>();
 
     QVERIFY(emptyStayedOpen);
     QCOMPARE(site->Text1->text(), expected);
@@ -498,13 +497,13 @@ void TestPageSettings::marqueeDialog()
     QCOMPARE(composeMarquee(QStringLiteral("News!")), QStringLiteral("<MARQUEE>News!</MARQUEE>\r\n"));
 
     TestEnv env;
-    frmMDI *mdi = env.start();
+    env.openSite();
     RichTextBox *view = program().activeSite->Text1;
     const QString before = view->text();
     view->setSelStart(kNewPageCaret);
 
     inDialog<frmMarquee>([&](frmMarquee *dlg) { QTest::keyClicks(dlg->Text1, QStringLiteral("gone")); QTest::keyClick(dlg, Qt::Key_Escape); });
-    mdi->mnuInsertMarquee->trigger();
+    showModal<frmMarquee>();
     QCOMPARE(view->text(), before);
 
     bool emptyStayedOpen = false;
@@ -515,7 +514,7 @@ void TestPageSettings::marqueeDialog()
         QTest::keyClicks(dlg->Text1, QStringLiteral("Sale today"));
         QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
     });
-    mdi->mnuInsertMarquee->trigger();
+    showModal<frmMarquee>();
     QVERIFY(emptyStayedOpen);
     QCOMPARE(view->text(), QString(before).insert(kNewPageCaret, QStringLiteral("<MARQUEE>Sale today</MARQUEE>\r\n")));
     QCOMPARE(program().activeSite->current().undoCount, qint16(2));
@@ -546,52 +545,36 @@ void TestPageSettings::composeTextColor()
 void TestPageSettings::textColor()
 {
     TestEnv env;
-    frmMDI *mdi = env.start();
+    env.openSite();
     frmSite *site = program().activeSite;
     site->Text1->setText(QStringLiteral("a word here"));
     site->Text1->setSelStart(2);
     site->Text1->setSelLength(4);
 
     env.dialogs().pushCancel();
-    mdi->mnuSetFontColor->trigger();
+    ::setTextColor();
     QCOMPARE(site->Text1->text(), QStringLiteral("a word here"));
     QCOMPARE(site->current().undoCount, qint16(1));
 
     env.dialogs().pushColor(0x0000FF);
-    mdi->mnuSetFontColor->trigger();
+    ::setTextColor();
     QCOMPARE(site->Text1->text(), QStringLiteral("a <FONT COLOR=\"#FF0000\">word</FONT> here"));
     QCOMPARE(site->Text1->selStart(), 35);
     site->Undo();
     QCOMPARE(site->Text1->text(), QStringLiteral("a word here"));
 }
 
-void TestPageSettings::horizontalLine()
-{
-    TestEnv env;
-    frmMDI *mdi = env.start();
-    frmSite *site = program().activeSite;
-    site->Text1->setText(QStringLiteral("one two"));
-    site->Text1->setSelStart(3);
-    site->Text1->setSelLength(1);
-    mdi->mnuHorizontalLine->trigger();
-    QCOMPARE(site->Text1->text(), QStringLiteral("one<HR>\r\ntwo"));
-    mdi->toolbar2Button(18)->trigger();   // "Horizontal Line"
-    QCOMPARE(site->Text1->text(), QStringLiteral("one<HR>\r\n<HR>\r\ntwo"));
-    site->Undo();
-    QCOMPARE(site->Text1->text(), QStringLiteral("one<HR>\r\ntwo"));
-}
-
 void TestPageSettings::importTextFile()
 {
     TestEnv env;
-    frmMDI *mdi = env.start();
+    env.openSite();
     frmSite *site = program().activeSite;
     site->Text1->setText(QStringLiteral("start"));
     site->Text1->setSelStart(5);
     const QString text = env.writeFile(QStringLiteral("notes.txt"), "Line one\r\n<b>two</b> & \"three\"");
 
     env.dialogs().pushCancel();
-    mdi->mnuInsertImportTextFile->trigger();
+    ::importTextFile();
     const ShownDialog &d = env.dialogs().shown.first();
     QCOMPARE(d.title, QStringLiteral("Import a text file ..."));
     QCOMPARE(d.filter, QStringLiteral("Text Files (*.txt)|*.txt"));
@@ -599,12 +582,12 @@ void TestPageSettings::importTextFile()
     QCOMPARE(site->Text1->text(), QStringLiteral("start"));
 
     env.dialogs().pushFile(env.path(QStringLiteral("missing.txt")));
-    mdi->mnuInsertImportTextFile->trigger();
+    ::importTextFile();
     QCOMPARE(site->Text1->text(), QStringLiteral("start"));
 
-    mdi->mnuHorizontalLine->trigger();
+    ::insertHorizontalLine();
     env.dialogs().pushFile(text);
-    mdi->mnuInsertImportTextFile->trigger();
+    ::importTextFile();
     QCOMPARE(site->Text1->text(), QStringLiteral("start<HR>\r\nLine one\r\n<b>two</b> & \"three\""));
     // No snapshot of its own: one Undo also takes back the line inserted before.
     site->Undo();

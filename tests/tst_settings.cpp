@@ -8,7 +8,9 @@
 #include "platform/SettingsStore.h"
 #include "site/frmSite.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +44,8 @@ private slots:
     void liveEditingKeys();
     void liveEditingFrame();
     void editingFrame();
+    void optionIsStoredAndRebuildsTheSkeleton();
+    void modernTurnsOffCommandsWithoutHtml5Form();
 };
 
 void TestSettings::readSettings_data()
@@ -421,6 +425,78 @@ void TestSettings::editingFrame()
     QCOMPARE(SettingsStore::getSetting(o, QStringLiteral("Tab Width")), QStringLiteral("16"));
     QCOMPARE(program().tabWidth, 16);
     QCOMPARE(program().activeSite->Text1->tabWidth(), 16);
+}
+
+void TestSettings::optionIsStoredAndRebuildsTheSkeleton()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    QCOMPARE(program().markupStyle, MarkupStyle::Classic);
+    QVERIFY(program().pageTemplate.startsWith(QLatin1String("<HTML>")));
+    {
+        frmOptions dlg;
+        QVERIFY(dlg.optMarkupStyle[0]->isChecked());
+        QVERIFY(dlg.cmbCheckDoctype->isEnabled());
+        dlg.optMarkupStyle[1]->setChecked(true);
+        // Modern checks a page without a document type as HTML5 whatever
+        // the assumed type says, so that choice is off.
+        QVERIFY(!dlg.cmbCheckDoctype->isEnabled());
+        dlg.cmdOK->click();
+    }
+    QCOMPARE(SettingsStore::getSetting(QStringLiteral("Options"), QStringLiteral("Markup Style")), QStringLiteral("Modern"));
+    QCOMPARE(program().markupStyle, MarkupStyle::Modern);
+    QVERIFY(program().pageTemplate.startsWith(QLatin1String("<!DOCTYPE html>")));
+    // A page added now is a Modern one, its caret after the body tag.
+    mdi->mnuFileNewPage->trigger();
+    frmSite *site = program().activeSite;
+    QVERIFY(site);
+    QTRY_VERIFY(site->Text1->text().startsWith(QLatin1String("<!DOCTYPE html>")));
+    QCOMPARE(site->Text1->selStart(), newPageCaret(program().pageTemplate));
+    {
+        frmOptions dlg;
+        QVERIFY(dlg.optMarkupStyle[1]->isChecked());
+        QVERIFY(!dlg.cmbCheckDoctype->isEnabled());
+        dlg.optMarkupStyle[0]->setChecked(true);
+        QVERIFY(dlg.cmbCheckDoctype->isEnabled());
+        dlg.cmdOK->click();
+    }
+    QCOMPARE(SettingsStore::getSetting(QStringLiteral("Options"), QStringLiteral("Markup Style")), QStringLiteral("Classic"));
+    QCOMPARE(program().pageTemplate, buildPageTemplate(program().welcomeUrl));
+    // A value that is neither reads as Classic.
+    SettingsStore::saveSetting(QStringLiteral("Options"), QStringLiteral("Markup Style"), QStringLiteral("Fancy"));
+    program().markupStyle = MarkupStyle::Modern;
+    ::readSettings();
+    QCOMPARE(program().markupStyle, MarkupStyle::Classic);
+}
+
+void TestSettings::modernTurnsOffCommandsWithoutHtml5Form()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    const QList<QAction *> commands = {mdi->mnuInsertJavaApplet, mdi->mnuInsertActiveXControl, mdi->mnuInsertMarquee,
+                                       mdi->mnuSetBackgrodSound, mdi->mnuFileNewFramedPage, mdi->toolbar2Button(1)};
+    for (QAction *a : commands)
+        QVERIFY2(a->isEnabled(), qPrintable(a->text()));
+    {
+        frmOptions dlg;
+        dlg.optMarkupStyle[1]->setChecked(true);
+        dlg.cmdOK->click();
+    }
+    for (QAction *a : commands) {
+        QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
+        QVERIFY2(a->toolTip().contains(QLatin1String("HTML5 has no")), qPrintable(a->toolTip()));
+    }
+    QVERIFY(mdi->mnuInsertScript->isEnabled());
+    QVERIFY(mdi->mnuInsertMulitediaObjectsAudio->isEnabled());
+    {
+        frmOptions dlg;
+        dlg.optMarkupStyle[0]->setChecked(true);
+        dlg.cmdOK->click();
+    }
+    for (QAction *a : commands) {
+        QVERIFY2(a->isEnabled(), qPrintable(a->text()));
+        QVERIFY2(!a->toolTip().contains(QLatin1String("HTML5")), qPrintable(a->toolTip()));
+    }
 }
 
 QTEST_MAIN(TestSettings)
