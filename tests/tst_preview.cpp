@@ -3,6 +3,7 @@
 #include "app/Program.h"
 #include "app/frmMDI.h"
 #include "platform/RichTextBox.h"
+#include "preview/PreviewExtent.h"
 #include "preview/PreviewGuard.h"
 #include "preview/PreviewPage.h"
 #include "preview/frmHTML.h"
@@ -29,6 +30,9 @@ private slots:
     void captionRules_data();
     void captionRules();
     void engineLoadsPreviewFile();
+    void followedPreviewExtent_data();
+    void followedPreviewExtent();
+    void bigPageFollowedInPartShownWholeWhenAsked();
     void engineShowsPageAsWritten_data();
     void engineShowsPageAsWritten();
     void textBrowserReadsFileAsWritten();
@@ -131,6 +135,70 @@ QString engineTextOnce(frmHTML *viewer, const QString &want)
 }
 
 } // namespace
+
+void TestPreview::followedPreviewExtent_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("shownChars");
+    QTest::addColumn<int>("shownLines");
+    const int whole = int(PreviewExtent::kWholeChars);
+    const int leading = int(PreviewExtent::kLeadingChars);
+    const QString line = QStringLiteral("<P>") + QString(60, QLatin1Char('w')) + QStringLiteral("</P>\n");
+    QString lines;
+    while (lines.size() <= whole)
+        lines += line;
+    const int tagStart = int(lines.lastIndexOf(QLatin1Char('<'), leading));
+    QTest::newRow("small page whole") << QStringLiteral("<P>a</P>\n<P>b</P>") << 17 << 0;
+    QTest::newRow("at the limit whole") << QString(whole, QLatin1Char('x')) << whole << 0;
+    QTest::newRow("big page cut before a tag") << lines << tagStart << int(lines.left(tagStart).count(QLatin1Char('\n')));
+    QTest::newRow("no tag: cut at the limit") << QString(whole + 1, QLatin1Char('x')) << leading << 1;
+    QString pair = QString(leading - 1, QLatin1Char('x')) + QStringLiteral("\U0001F600") + QString(whole, QLatin1Char('x'));
+    QTest::newRow("a surrogate pair stays whole") << pair << leading - 1 << 1;
+}
+
+void TestPreview::followedPreviewExtent()
+{
+    QFETCH(QString, text);
+    QFETCH(int, shownChars);
+    QFETCH(int, shownLines);
+    const PreviewExtent extent = followedPreview(text);
+    QCOMPARE(QVariantList({int(extent.text.size()), extent.cut, int(extent.shownLines), extent.text == text.left(shownChars)}),
+             QVariantList({shownChars, shownLines > 0, shownLines, true}));
+}
+
+// A page far bigger than the engine shows quickly: followed, the viewer is
+// handed its first part with a note; Refresh Viewer shows it whole.
+void TestPreview::bigPageFollowedInPartShownWholeWhenAsked()
+{
+    TestEnv env(true);
+    frmHTML viewer;
+    viewer.resize(500, 300);
+    viewer.show();
+    QString page = QStringLiteral("<HTML><BODY>\n<P>first words</P>\n");
+    const QString filler = QStringLiteral("<P>") + QString(70, QLatin1Char('f')) + QStringLiteral("</P>\n");
+    while (page.size() < PreviewExtent::kWholeChars)
+        page += filler;
+    page += QStringLiteral("<P>last words</P>\n</BODY></HTML>\n");
+    const QString file = env.writeFile(QStringLiteral("PWtmp.html"), page.toUtf8());
+    QSignalSpy loaded(viewer.WebBrowser1, &QWebEngineView::loadFinished);
+
+    viewer.updateHTMLControl(file, frmHTML::Refresh::Followed);
+    QTRY_VERIFY_WITH_TIMEOUT(loaded.count() >= 1, 30000);
+    const QString part = engineTextOnce(&viewer, QStringLiteral("first words"));
+    QVERIFY(part.contains(QStringLiteral("first words")));
+    QVERIFY(!part.contains(QStringLiteral("last words")));
+    QVERIFY(viewer.cutNote().startsWith(QStringLiteral("The preview shows the first ")));
+    QVERIFY(viewer.cutNote().endsWith(QStringLiteral(" lines. Refresh Viewer (Ctrl+R) shows the whole page.")));
+    QTRY_VERIFY(viewer.WebBrowser1->geometry().top() > 0);
+
+    loaded.clear();
+    viewer.updateHTMLControl(file);
+    QTRY_VERIFY_WITH_TIMEOUT(loaded.count() >= 1, 120000);
+    QVERIFY(engineTextOnce(&viewer, QStringLiteral("last words")).contains(QStringLiteral("last words")));
+    QCOMPARE(viewer.cutNote(), QString());
+    QCOMPARE(viewer.WebBrowser1->geometry(), viewer.rect());
+}
+
 
 void TestPreview::engineShowsPageAsWritten_data()
 {

@@ -70,12 +70,21 @@ command_for() {
   esac
 }
 
+# Where the page's text shows once an editor has opened it: Pagewhirl's code
+# view; a peer's window placed at the top left (no window manager), its text
+# below the menus and tool bars.
+text_area() {
+  if [ "$1" = pagewhirl ]; then echo "700 160 500 300"; else echo "40 140 360 200"; fi
+}
+
 # open_editor EDITOR NAME: starts it and waits until the screen settles;
 # prints the time that took.
 open_editor() {
   fresh_home
   # shellcheck disable=SC2046
-  "$PROBE" open 1500 "${WINDOW_OPEN_MAX_MS:-60000}" "$TMP/pid" "$TMP/app.log" -- $(command_for "$1" "$2") 2>>"$TMP/probe.log" |
+  local text=""
+  [ "$2" = none ] || text=$(text_area "$1")
+  "$PROBE" open 1500 "${WINDOW_OPEN_MAX_MS:-60000}" "$TMP/pid" "$TMP/app.log" $text -- $(command_for "$1" "$2") 2>>"$TMP/probe.log" |
     awk '/^open_ms/ {print $2}'
   EDITOR_PID=$(cat "$TMP/pid" 2>/dev/null)
 }

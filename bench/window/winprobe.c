@@ -3,11 +3,15 @@
  * until its windows stop changing, and the CPU and memory of a process with
  * all its descendants (read from /proc).
  *
- *   winprobe open QUIET_MS MAX_MS PIDFILE LOGFILE -- PROGRAM ARGS...
+ *   winprobe open QUIET_MS MAX_MS PIDFILE LOGFILE [RX RY RW RH] -- PROGRAM ARGS...
  *       starts PROGRAM (its output to LOGFILE), writes its pid to PIDFILE,
- *       prints "open_ms N": the
- *       time from the start to the last damage before QUIET_MS without any
- *       while the program (with its children) is idle; it keeps running.
+ *       prints "open_ms N": the time from the start to the last damage
+ *       before QUIET_MS without any, once the page's text is on the screen
+ *       (with a rectangle: 80 % of its pixels light and 2 % dark, as lines of
+ *       text on a light ground are, where an empty editor has next to no
+ *       dark pixels and the bare screen is a weave of both); it
+ *       keeps running. A program busy at rest that draws nothing settles
+ *       all the same: what counts is the screen.
  *   winprobe keys COUNT X Y [RX RY RW RH]
  *       clicks at X,Y, then types COUNT letters, one at a time once the screen
  *       is quiet, and prints "key_ms N" for each. With a rectangle, only
@@ -25,6 +29,7 @@
  * than 4 pixels is a caret's blink and is not counted as the screen changing. */
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
@@ -105,11 +110,40 @@ static double waitQuiet(double quietMs, double maxMs)
     }
 }
 
-static long long familyTicks(int root);
+/* Whether the rectangle r of the screen shows text: a light ground (not
+ * the bare screen's black and white weave) with dark pixels on it. */
+static int showsText(const XRectangle *r)
+{
+    XImage *image = XGetImage(dpy, DefaultRootWindow(dpy), r->x, r->y, r->width, r->height, AllPlanes, ZPixmap);
+    if (!image)
+        return 0;
+    long dark = 0, light = 0;
+    for (int y = 0; y < r->height; ++y)
+        for (int x = 0; x < r->width; ++x) {
+            const unsigned long p = XGetPixel(image, x, y);
+            const int luma = (int)(((p >> 16) & 0xff) * 3 + ((p >> 8) & 0xff) * 6 + (p & 0xff)) / 10;
+            if (luma < 128)
+                ++dark;
+            else if (luma > 200)
+                ++light;
+        }
+    XDestroyImage(image);
+    const double all = (double)r->width * r->height;
+    return light >= 0.8 * all && dark >= 0.02 * all;
+}
 
 static int cmdOpen(int argc, char **argv)
 {
-    if (argc < 7 || strcmp(argv[5], "--") != 0)
+    XRectangle text = {0, 0, 0, 0};
+    int dashes = 5;
+    if (argc >= 11 && strcmp(argv[9], "--") == 0) {
+        text.x = (short)atoi(argv[5]);
+        text.y = (short)atoi(argv[6]);
+        text.width = (unsigned short)atoi(argv[7]);
+        text.height = (unsigned short)atoi(argv[8]);
+        dashes = 9;
+    }
+    if (argc < dashes + 2 || strcmp(argv[dashes], "--") != 0)
         return 2;
     const double quiet = atof(argv[1]);
     const double maxMs = atof(argv[2]);
@@ -120,7 +154,7 @@ static int cmdOpen(int argc, char **argv)
         setsid();
         if (!freopen(argv[4], "a", stdout) || dup2(fileno(stdout), 2) < 0)
             _exit(126);
-        execvp(argv[6], argv + 6);
+        execvp(argv[dashes + 1], argv + dashes + 1);
         _exit(127);
     }
     FILE *f = fopen(argv[3], "w");
@@ -133,21 +167,18 @@ static int cmdOpen(int argc, char **argv)
         fprintf(stderr, "winprobe: nothing drawn\n");
         return 1;
     }
-    /* Settled: quiet for `quiet` ms with the program idle too (below a
-     * fifth of a core), so that a page loaded without drawing anything does
-     * not pass for a settled window. */
+    /* Settled: quiet for `quiet` ms with the page's text on the screen. */
     double last = nowMs();
+    double until = last + quiet;
     for (;;) {
-        const long long before = familyTicks(pid);
-        const double from = nowMs();
-        const double t = nextDamage(from + quiet);
+        const double t = nextDamage(until);
         if (t >= 0) {
             last = t;
+            until = t + quiet;
+        } else if (text.width == 0 || showsText(&text)) {
+            break;
         } else {
-            const double busy = (double)(familyTicks(pid) - before) / (double)sysconf(_SC_CLK_TCK)
-                / ((nowMs() - from) / 1e3);
-            if (busy < 0.2)
-                break;
+            until = nowMs() + 100; /* quiet, but no text yet */
         }
         if (nowMs() - start > maxMs) {
             fprintf(stderr, "winprobe: the screen did not settle\n");
@@ -289,19 +320,6 @@ static long long ticksOf(int pid)
     if (sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime, &stime) != 2)
         return -1;
     return (long long)(utime + stime);
-}
-
-static long long familyTicks(int root)
-{
-    int pids[512];
-    const int n = family(root, pids, 512);
-    long long sum = 0;
-    for (int i = 0; i < n; ++i) {
-        const long long t = ticksOf(pids[i]);
-        if (t > 0)
-            sum += t;
-    }
-    return sum;
 }
 
 static int cmdCpu(int argc, char **argv)

@@ -110,7 +110,7 @@ frmMDI::frmMDI(QWidget *parent)
         if (s == site() && index == s->currentPage) {
             s->writePreviewFile();
             if (program().autoRefresh)
-                updatePreview();
+                refreshPreview();
         }
     });
     m_problems = new frmProblems(this);
@@ -430,10 +430,15 @@ QMdiSubWindow *frmMDI::viewerSubWindow() const
 
 void frmMDI::updatePreview()
 {
+    showPreview(frmHTML::Refresh::Asked);
+}
+
+void frmMDI::showPreview(frmHTML::Refresh refresh)
+{
     const QString file = program().previewFile;
     if (program().useWebBrowser) {
         if (m_htmlViewer)
-            m_htmlViewer->updateHTMLControl(file);
+            m_htmlViewer->updateHTMLControl(file, refresh);
     } else if (m_websterViewer) {
         m_websterViewer->updateHTMLControl(file);
     }
@@ -546,7 +551,7 @@ void frmMDI::setFollowCaret(bool on)
 
 void frmMDI::refreshPreview()
 {
-    updatePreview();
+    showPreview(frmHTML::Refresh::Followed);
 }
 
 void frmMDI::addRecentSite(const QString &siteFile)

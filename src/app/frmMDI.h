@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "preview/frmHTML.h"
 #include "site/SiteHost.h"
 
 class QAction;
@@ -67,10 +68,12 @@ public:
     void offerRecovery();
     RecoveryJournal *journal() const { return m_journal; }
 
-    // The preview window in use and its refresh from previewFile.
+    // The preview window in use and its refresh from previewFile: asked
+    // for (Refresh Viewer), or following the page (refreshPreview).
     QWidget *viewerWindow() const;
     QMdiSubWindow *viewerSubWindow() const;
     void updatePreview();
+    void showPreview(frmHTML::Refresh refresh);
     void showViewer();
     void hideViewer();
 

@@ -43,7 +43,9 @@ bool writePreview(const QString &path, const QString &text, QString *error)
     // A page that starts with its own mark keeps it, and only it.
     const QString content = text.startsWith(kByteOrderMark) ? text : kByteOrderMark + text;
     const bool written = writeTextFile(path, content, TextEncoding::Utf8, error, FileOwner::Program);
-    remembered().insert(path, Remembered {content, written});
+    // The caller's text, not the copy with the mark: it shares the page's
+    // own text, so that a big page is not held a second time.
+    remembered().insert(path, Remembered {text, written});
     return written;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "platform/RichTextBox.h"
 #include "platform/SettingsStore.h"
+#include "preview/PreviewExtent.h"
 #include "preview/PreviewFile.h"
 #include "preview/PreviewGuard.h"
 #include "preview/PreviewPage.h"
@@ -14,6 +15,7 @@
 #include "check/CheckedSite.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QResizeEvent>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -28,6 +30,16 @@ frmHTML::frmHTML(QWidget *parent, bool deferEngine)
     setObjectName(QStringLiteral("frmHTML"));
     setWindowTitle(QStringLiteral("HTML Viewer"));
     viewerUp = true;
+    m_cutNote = new QLabel(this);
+    m_cutNote->setObjectName(QStringLiteral("cutNote"));
+    m_cutNote->setTextFormat(Qt::PlainText);
+    m_cutNote->setWordWrap(true);
+    m_cutNote->setAutoFillBackground(true);
+    m_cutNote->setFrameShape(QFrame::StyledPanel);
+    m_cutNote->setMargin(3);
+    m_cutNote->setFocusPolicy(Qt::NoFocus);
+    m_cutNote->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_cutNote->hide();
     if (!deferEngine)
         createEngine();
 }
@@ -68,7 +80,7 @@ void frmHTML::createEngine()
     WebBrowser1->setGeometry(rect());
     WebBrowser1->show();
     if (!m_pendingFile.isEmpty())
-        updateHTMLControl(std::exchange(m_pendingFile, QString()));
+        updateHTMLControl(std::exchange(m_pendingFile, QString()), m_pendingRefresh);
 }
 
 frmHTML::~frmHTML()
@@ -91,9 +103,17 @@ QString frmHTML::captionForTitle(const QString &title, const QString &loadedFile
     return title;
 }
 
-void frmHTML::updateHTMLControl(const QString &tmpFile)
+QString frmHTML::cutNote() const
+{
+    return m_cutNote->isHidden() ? QString() : m_cutNote->text();
+}
+
+void frmHTML::updateHTMLControl(const QString &tmpFile, Refresh refresh)
 {
     if (!WebBrowser1) {
+        // An asked refresh waiting for the engine stays asked.
+        if (m_pendingFile.isEmpty() || refresh == Refresh::Asked)
+            m_pendingRefresh = refresh;
         m_pendingFile = tmpFile;
         return;
     }
@@ -108,8 +128,15 @@ void frmHTML::updateHTMLControl(const QString &tmpFile)
     const QStringList picked = pickedFiles();
     m_guard->setPickedFiles(QSet<QString>(picked.begin(), picked.end()));
     // The page as written, or as it would have been where it could not be.
-    const QString text = readPreview(tmpFile);
+    PreviewExtent extent;
+    extent.text = readPreview(tmpFile);
+    if (refresh == Refresh::Followed)
+        extent = followedPreview(extent.text);
+    const QString &text = extent.text;
     const QByteArray page = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    m_cutNote->setText(extent.cut ? cutPreviewNote(extent) : QString());
+    m_cutNote->setHidden(!extent.cut);
+    placeCutNote();
     CheckedSite *site = p.checkedSite();
     m_sourceLink->pageShown(text, site, site ? site->shownPage() : 0);
     const QUrl url = m_scheme->show(tmpFile, page, folders);
@@ -136,6 +163,16 @@ void frmHTML::showEvent(QShowEvent *e)
 void frmHTML::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
-    if (WebBrowser1 && !isMinimized() && height() > 0)
-        WebBrowser1->setGeometry(rect());
+    placeCutNote();
+}
+
+void frmHTML::placeCutNote()
+{
+    if (isMinimized() || height() <= 0)
+        return;
+    // The note is a bar above the page, which fills the rest.
+    const int noteHeight = m_cutNote->isHidden() ? 0 : m_cutNote->heightForWidth(width());
+    m_cutNote->setGeometry(0, 0, width(), noteHeight);
+    if (WebBrowser1)
+        WebBrowser1->setGeometry(rect().adjusted(0, noteHeight, 0, 0));
 }

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QWebEngineView;
 class QWebEngineProfile;
 class PreviewGuard;
@@ -31,10 +32,19 @@ public:
     QWebEngineView *WebBrowser1 = nullptr;
     bool viewerUp = false;
 
+    // Asked: the user's Refresh Viewer, which shows the page whole.
+    // Followed: the preview following the page by itself, which shows only
+    // the leading part of a very big page (PreviewExtent).
+    enum class Refresh { Asked, Followed };
+
     // Loads tmpFile into the viewer, bypassing any cache, then gives the
     // focus back to the active site's code view. The engine reads the file's
     // encoding from its byte order mark.
-    void updateHTMLControl(const QString &tmpFile);
+    void updateHTMLControl(const QString &tmpFile, Refresh refresh = Refresh::Asked);
+
+    // The line over the page that says the preview shows only part of it;
+    // empty when it shows the page whole.
+    QString cutNote() const;
 
     // The link between the shown page and its source; null until the
     // engine is up.
@@ -49,10 +59,14 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    void placeCutNote();
+
     QWebEngineProfile *m_profile = nullptr;
     PreviewGuard *m_guard = nullptr;
     PreviewSchemeHandler *m_scheme = nullptr;
     PreviewSourceLink *m_sourceLink = nullptr;
     QString m_loadedFile;
     QString m_pendingFile;
+    Refresh m_pendingRefresh = Refresh::Asked;
+    QLabel *m_cutNote = nullptr;
 };
