@@ -147,22 +147,27 @@ char *appendUtf8(const char16_t *s, const char16_t *end, bool crlf, char *d)
     return d;
 }
 
+// The characters of text taken at a time: a piece's bytes stay in the
+// processor's cache while they are hashed and written.
+constexpr qsizetype kPiece = 1 << 16;
+
 struct EncodedText
 {
-    QByteArray bytes;
+    qint64 size = 0;
     QByteArray sha256;
+    bool ok = true;   // false when take refused a piece
 };
 
-// The bytes of an entry's text and their digest, taken a piece at a time so
-// that the cost follows the length of the text; '\n' line ends become CR LF
-// when crlf.
-EncodedText encodeEntryText(QStringView text, bool crlf)
+// Hands the UTF-8 of text to take a piece at a time, '\n' line ends as CR
+// LF when crlf, and returns the number of bytes and their digest; the cost
+// follows the length of the text. buffer holds each piece, and is kept by
+// the caller so that no flush meets a fresh one.
+template <typename Take>
+EncodedText encodeEntryText(QStringView text, bool crlf, std::vector<char> &buffer, Take &&take)
 {
-    constexpr qsizetype kPiece = 1 << 16;
-    EncodedText out;
-    out.bytes.reserve(text.size() + text.size() / 16 + 16);
     // Room for the worst case of a piece: three bytes a character.
-    std::vector<char> piece(size_t(3 * kPiece + 4));
+    buffer.resize(size_t(3 * kPiece + 4));
+    EncodedText out;
     Sha256 hash;
     const auto *s = reinterpret_cast<const char16_t *>(text.utf16());
     const char16_t *end = s + text.size();
@@ -171,17 +176,23 @@ EncodedText encodeEntryText(QStringView text, bool crlf)
         // A surrogate pair stays within one piece.
         if (to < end && QChar::isHighSurrogate(to[-1]))
             ++to;
-        const char *last = appendUtf8(s, to, crlf, piece.data());
-        const size_t size = size_t(last - piece.data());
-        hash.add(piece.data(), size);
-        out.bytes.append(piece.data(), qsizetype(size));
+        const char *last = appendUtf8(s, to, crlf, buffer.data());
+        const QByteArrayView piece(buffer.data(), last - buffer.data());
+        hash.add(piece.data(), size_t(piece.size()));
+        out.size += piece.size();
+        if (!take(piece)) {
+            out.ok = false;
+            return out;
+        }
         s = to;
     }
     out.sha256 = hash.hex();
     return out;
 }
 
-QByteArray journalHeader(const JournalEntry &entry, const EncodedText &text)
+// The header of an entry whose text has size bytes; the count is padded
+// with leading zeros to sizeWidth digits.
+QByteArray journalHeader(const JournalEntry &entry, qint64 size, const QByteArray &sha256, int sizeWidth)
 {
     QString out = QString::fromLatin1(kMagic) + QLatin1Char('\n');
     out += QStringLiteral("site=") + (entry.siteFile.isEmpty() ? kUntitled : encoded(entry.siteFile)) + QLatin1Char('\n');
@@ -191,18 +202,42 @@ QByteArray journalHeader(const JournalEntry &entry, const EncodedText &text)
     out += QStringLiteral("caption=") + encoded(entry.caption) + QLatin1Char('\n');
     out += QStringLiteral("encoding=") + QLatin1String(encodingName(entry.encoding)) + QLatin1Char('\n');
     out += QStringLiteral("changed=") + entry.changed.toUTC().toString(Qt::ISODateWithMs) + QLatin1Char('\n');
-    out += QStringLiteral("bytes=%1\n").arg(text.bytes.size());
-    out += QStringLiteral("sha256=") + QString::fromLatin1(text.sha256) + QLatin1Char('\n');
+    out += QStringLiteral("bytes=%1\n").arg(size, sizeWidth, 10, QLatin1Char('0'));
+    out += QStringLiteral("sha256=") + QString::fromLatin1(sha256) + QLatin1Char('\n');
     out += QLatin1Char('\n');
     return out.toLatin1();
+}
+
+// Writes the entry at path from its text a piece at a time. NOTE: the
+// header, which holds the text's size and digest, is written last into room
+// left for it; its count of bytes is padded to the digits of the largest
+// size the text could take, so that the room is known before the text is.
+bool writeEntryFile(const QString &path, const JournalEntry &entry, bool crlf, std::vector<char> &buffer)
+{
+    const int width = int(QByteArray::number(3 * qint64(entry.text.size())).size());
+    const qsizetype room = journalHeader(entry, 0, QByteArray(64, '0'), width).size();
+    return writeProgramFileInPieces(
+        path,
+        [&](FileInPieces &file) {
+            if (!file.skip(room))
+                return false;
+            const EncodedText text =
+                encodeEntryText(entry.text, crlf, buffer, [&file](QByteArrayView piece) { return file.append(piece); });
+            if (!text.ok)
+                return false;
+            const QByteArray header = journalHeader(entry, text.size, text.sha256, width);
+            return header.size() == room && file.writeAt(0, header);
+        },
+        true);
 }
 
 } // namespace
 
 QString composeJournalEntry(const JournalEntry &entry)
 {
-    const EncodedText text = encodeEntryText(entry.text, false);
-    return QString::fromLatin1(journalHeader(entry, text)) + entry.text;
+    std::vector<char> buffer;
+    const EncodedText text = encodeEntryText(entry.text, false, buffer, [](QByteArrayView) { return true; });
+    return QString::fromLatin1(journalHeader(entry, text.size, text.sha256, 0)) + entry.text;
 }
 
 ParsedJournalEntry parseJournalEntry(const QByteArray &bytes)
@@ -335,7 +370,7 @@ private:
         }
     }
 
-    static void perform(Job &job)
+    void perform(Job &job)
     {
         // A page that matches its file has nothing to lose. Line ends of
         // any kind match, so the shown text is compared as it is.
@@ -345,9 +380,10 @@ private:
             removeFileNoFollow(job.path);
             return;
         }
-        const EncodedText text = encodeEntryText(job.entry.text, job.lfText);
-        writeProgramFile(job.path, {journalHeader(job.entry, text), text.bytes}, true);
+        writeEntryFile(job.path, job.entry, job.lfText, m_buffer);
     }
+
+    std::vector<char> m_buffer;   // the writer thread's own
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
