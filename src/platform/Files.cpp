@@ -742,25 +742,6 @@ bool moveFileNoFollow(const QString &from, const QString &to)
     return true;
 }
 
-bool writeProgramFile(const QString &path, std::initializer_list<QByteArrayView> parts, bool durable,
-                      QString *error)
-{
-    if (path.isEmpty())
-        return fail(error, ENOENT);
-    if (pathKind(path) == PathKind::Directory)
-        return failWith(error, QStringLiteral("It is a directory."));
-    const auto write = [&parts](int fd) {
-        off_t at = 0;
-        for (const QByteArrayView part : parts) {
-            if (!writeAll(fd, part, at))
-                return false;
-            at += off_t(part.size());
-        }
-        return true;
-    };
-    return replaceThroughTemporary(path, write, nullptr, durable, error) == ReplaceResult::Done;
-}
-
 namespace {
 
 // A durable file's bytes are sent to the disk each time this many more are

@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <functional>
-#include <initializer_list>
 
 // How a text file's bytes are encoded. The UTF-16 and UTF-32 forms are only
 // ever taken from a file that starts with their byte order mark, which the
@@ -148,11 +147,6 @@ bool moveFileNoFollow(const QString &from, const QString &to);
 // path is under way).
 void removeTemporaryFilesOf(const QString &path);
 
-// Writes parts, one after another, as the program's own file at path (see
-// FileOwner::Program); a durable file is on the disk when this returns.
-bool writeProgramFile(const QString &path, std::initializer_list<QByteArrayView> parts, bool durable,
-                      QString *error = nullptr);
-
 // The program's own file as writeProgramFileInPieces fills it: bytes go on
 // at its end, and room left with skip is filled in later with writeAt.
 class FileInPieces
@@ -177,10 +171,10 @@ private:
     qint64 m_sentTo = 0;   // the bytes before this are on their way to the disk
 };
 
-// Writes the program's own file at path as produce fills it, through a
-// temporary file as writeProgramFile does. A durable file's bytes are sent
-// to the disk while produce is still at work, and are all on it when this
-// returns.
+// Writes the program's own file at path (see FileOwner::Program) as produce
+// fills it, through a temporary file renamed into its place. A durable
+// file's bytes are sent to the disk while produce is still at work, and are
+// all on it when this returns.
 bool writeProgramFileInPieces(const QString &path, const std::function<bool(FileInPieces &)> &produce, bool durable,
                               QString *error = nullptr);
 
