@@ -12,3 +12,6 @@
 // the entry on disk, the journal's one-second delay included.
 // Returns false when the entries were not written.
 bool runJournalBench(const QString &page1m);
+
+// Runs only the journal's figures (on a generated 1 MB page).
+inline constexpr const char *kJournalOnlySwitch = "--journal";

@@ -110,6 +110,8 @@ int main(int argc, char **argv)
     // Only the publish figures, for a quick look at them.
     if (argc > 1 && qstrcmp(argv[1], "--publish") == 0)
         return runPublishBench() ? 0 : 1;
+    if (argc > 1 && qstrcmp(argv[1], kJournalOnlySwitch) == 0)
+        return runJournalBench(generatePage(1024 * 1024, 1000)) ? 0 : 1;
 
     frmSite site;
     showBenchSite(site);

@@ -38,6 +38,7 @@ private slots:
     void encodingsRoundTrip();
     void writeTextFileKeepsOldFileOnFailure();
     void writeFileWithLongOrWildName();
+    void programFileWrittenInPieces();
     void lockKeysOnAWindowWithoutTypeInfo();
     void filterConversion();
     void settingsStore();
@@ -316,6 +317,42 @@ void TestPlatform::writeFileWithLongOrWildName()
     QVERIFY(writeTextFile(wild, QStringLiteral("wild"), TextEncoding::Utf8));
     QVERIFY(QFileInfo::exists(other));
     QCOMPARE(QDir(env.appDir()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+// A file written a piece at a time takes its place whole, its reserved room
+// filled in last; a write that gives up, past the point where its bytes are
+// sent to the disk, leaves the old file as it was and nothing beside it.
+void TestPlatform::programFileWrittenInPieces()
+{
+    PlatformEnv env;
+    const QString path = env.writeFile(QStringLiteral("entry.journal"), "old");
+    const QByteArray piece(1 << 20, 'x');
+    const bool gaveUp = writeProgramFileInPieces(
+        path,
+        [&](FileInPieces &file) {
+            for (int i = 0; i < 12; ++i)
+                if (!file.append(piece))
+                    return false;
+            return false;
+        },
+        true);
+    QVERIFY(!gaveUp);
+    QCOMPARE(PlatformEnv::readFile(path), QByteArray("old"));
+    QCOMPARE(QDir(env.appDir()).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("entry.journal")});
+
+    bool beyondRoom = true;
+    QString error;
+    QVERIFY2(writeProgramFileInPieces(
+                 path,
+                 [&](FileInPieces &file) {
+                     beyondRoom = file.skip(5) && file.append("body") && file.writeAt(6, "head:");
+                     return file.writeAt(0, "head:");
+                 },
+                 true, &error),
+             qPrintable(error));
+    QVERIFY(!beyondRoom);
+    QCOMPARE(PlatformEnv::readFile(path), QByteArray("head:body"));
+    QCOMPARE(QDir(env.appDir()).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("entry.journal")});
 }
 
 // A lock key reaching a window whose class has no run-time type information

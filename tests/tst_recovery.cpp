@@ -151,6 +151,7 @@ private slots:
     void damagedEntries_data();
     void damagedEntries();
     void journalFollowsChanges();
+    void bigShownPageWrittenWhole();
     void journalEntryGoesWithCloseNo();
     void closedPageMovesJournalAndWatch();
     void runningProgramsEntriesNotOffered();
@@ -274,6 +275,40 @@ void TestRecovery::journalFollowsChanges()
     s->Text1->setSelLength(1);
     s->Text1->setSelText(QString());
     QTRY_COMPARE_WITH_TIMEOUT(entriesIn(journal->sessionDirectory()), QStringList(), kJournalWait);
+}
+
+void TestRecovery::bigShownPageWrittenWhole()
+{
+    TestEnv env;
+    frmMDI *mdi = env.start();
+    RecoveryJournal *journal = mdi->journal();
+    const QString page = env.writeFile(QStringLiteral("HTML/Big/index.html"), "<P>Before</P>\r\n");
+    frmSite *s = openSite(env, writeSite(env, QStringLiteral("Big"), page));
+
+    // Several pieces of the writer's size, characters of every UTF-8 length,
+    // and a surrogate pair across the first piece's end.
+    QString lf;
+    while (lf.size() < 65535)
+        lf += QStringLiteral("<P>caf\u00e9 \u20ac</P>\n");
+    lf.truncate(65535);
+    lf += QStringLiteral("\U0001F600");
+    while (lf.size() < 150000)
+        lf += QStringLiteral("<P>\U0001F600 \u00e9\u20ac</P>\n\n");
+    s->Text1->setText(QString(lf).replace(QLatin1Char('\n'), kCrLf));
+    QCOMPARE(s->Text1->plainText(), QStringView(lf));
+    journal->flush();
+    journal->waitForWriter();
+
+    const QStringList entries = entriesIn(journal->sessionDirectory());
+    QCOMPARE(entries.size(), 1);
+    const QByteArray bytes = TestEnv::readFile(journal->sessionDirectory() + QLatin1Char('/') + entries.constFirst());
+    const ParsedJournalEntry parsed = parseJournalEntry(bytes);
+    QVERIFY2(parsed.ok, qPrintable(parsed.problem));
+    QCOMPARE(parsed.entry.text, s->Text1->text());
+    QVERIFY(parsed.entry.text.contains(kCrLf));
+    // No temporary file is left beside it.
+    QCOMPARE(QDir(journal->sessionDirectory()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             entries);
 }
 
 void TestRecovery::journalEntryGoesWithCloseNo()

@@ -742,21 +742,48 @@ bool moveFileNoFollow(const QString &from, const QString &to)
     return true;
 }
 
-bool writeProgramFile(const QString &path, std::initializer_list<QByteArrayView> parts, bool durable,
-                      QString *error)
+namespace {
+
+// A durable file's bytes are sent to the disk each time this many more are
+// written, so that the closing fsync waits only for the last of them.
+constexpr qint64 kSendToDiskBytes = 8 * 1024 * 1024;
+
+} // namespace
+
+bool FileInPieces::append(QByteArrayView bytes)
+{
+    if (!writeAll(m_fd, bytes, off_t(m_size)))
+        return false;
+    m_size += bytes.size();
+    if (m_durable && m_size - m_sentTo >= kSendToDiskBytes) {
+        // Only starts the writing; the fsync at the end still waits for it.
+        ::sync_file_range(m_fd, off_t(m_sentTo), off_t(m_size - m_sentTo), SYNC_FILE_RANGE_WRITE);
+        m_sentTo = m_size;
+    }
+    return true;
+}
+
+bool FileInPieces::skip(qint64 size)
+{
+    m_size += size;
+    return true;
+}
+
+bool FileInPieces::writeAt(qint64 offset, QByteArrayView bytes)
+{
+    return offset >= 0 && offset + bytes.size() <= m_size && writeAll(m_fd, bytes, off_t(offset));
+}
+
+bool writeProgramFileInPieces(const QString &path, const std::function<bool(FileInPieces &)> &produce, bool durable,
+                              QString *error)
 {
     if (path.isEmpty())
         return fail(error, ENOENT);
     if (pathKind(path) == PathKind::Directory)
         return failWith(error, QStringLiteral("It is a directory."));
-    const auto write = [&parts](int fd) {
-        off_t at = 0;
-        for (const QByteArrayView part : parts) {
-            if (!writeAll(fd, part, at))
-                return false;
-            at += off_t(part.size());
-        }
-        return true;
+    const auto write = [&](int fd) {
+        FileInPieces file(fd, durable);
+        return produce(file);
     };
     return replaceThroughTemporary(path, write, nullptr, durable, error) == ReplaceResult::Done;
 }

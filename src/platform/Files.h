@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-#include <initializer_list>
+#include <functional>
 
 // How a text file's bytes are encoded. The UTF-16 and UTF-32 forms are only
 // ever taken from a file that starts with their byte order mark, which the
@@ -147,10 +147,36 @@ bool moveFileNoFollow(const QString &from, const QString &to);
 // path is under way).
 void removeTemporaryFilesOf(const QString &path);
 
-// Writes parts, one after another, as the program's own file at path (see
-// FileOwner::Program); a durable file is on the disk when this returns.
-bool writeProgramFile(const QString &path, std::initializer_list<QByteArrayView> parts, bool durable,
-                      QString *error = nullptr);
+// The program's own file as writeProgramFileInPieces fills it: bytes go on
+// at its end, and room left with skip is filled in later with writeAt.
+class FileInPieces
+{
+public:
+    bool append(QByteArrayView bytes);
+    bool skip(qint64 size);
+    bool writeAt(qint64 offset, QByteArrayView bytes);
+
+private:
+    friend bool writeProgramFileInPieces(const QString &, const std::function<bool(FileInPieces &)> &, bool,
+                                         QString *);
+    FileInPieces(int fd, bool durable)
+        : m_fd(fd)
+        , m_durable(durable)
+    {
+    }
+
+    int m_fd;
+    bool m_durable;
+    qint64 m_size = 0;
+    qint64 m_sentTo = 0;   // the bytes before this are on their way to the disk
+};
+
+// Writes the program's own file at path (see FileOwner::Program) as produce
+// fills it, through a temporary file renamed into its place. A durable
+// file's bytes are sent to the disk while produce is still at work, and are
+// all on it when this returns.
+bool writeProgramFileInPieces(const QString &path, const std::function<bool(FileInPieces &)> &produce, bool durable,
+                              QString *error = nullptr);
 
 // What a lock file of the QLockFile kind says about its program.
 enum class LockState {

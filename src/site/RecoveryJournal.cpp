@@ -14,6 +14,7 @@
 
 #include <openssl/evp.h>
 
+#include <array>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -84,6 +85,8 @@ public:
         unsigned char md[EVP_MAX_MD_SIZE];
         unsigned int size = 0;
         EVP_DigestFinal_ex(m_context, md, &size);
+        // Ready for the next digest.
+        EVP_DigestInit_ex(m_context, EVP_sha256(), nullptr);
         return QByteArray(reinterpret_cast<const char *>(md), int(size)).toHex();
     }
 
@@ -147,23 +150,110 @@ char *appendUtf8(const char16_t *s, const char16_t *end, bool crlf, char *d)
     return d;
 }
 
-struct EncodedText
+// The characters of text taken at a time: a piece's bytes stay in the
+// processor's cache while they are hashed and written.
+constexpr qsizetype kPiece = 1 << 16;
+
+// Takes the digest of an entry's pieces on a thread of its own while the
+// writer thread converts and writes the next ones. The pieces live in a
+// ring of buffers; a buffer comes round again once its piece is in the
+// digest.
+class PieceDigest
 {
-    QByteArray bytes;
-    QByteArray sha256;
+public:
+    PieceDigest()
+        : m_thread([this] { run(); })
+    {
+        // Room for the worst case of a piece: three bytes a character.
+        for (std::vector<char> &b : m_buffers)
+            b.resize(size_t(3 * kPiece + 4));
+    }
+
+    ~PieceDigest()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+
+    PieceDigest(const PieceDigest &) = delete;
+    PieceDigest &operator=(const PieceDigest &) = delete;
+
+    // The buffer for the next piece, once the digest is done with it.
+    char *nextBuffer()
+    {
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [this] { return m_queued.size() < kBuffers; });
+        return m_buffers[m_next].data();
+    }
+
+    // Adds the first size bytes of the buffer nextBuffer gave; they must
+    // stay as they are until it gives that buffer again.
+    void add(size_t size)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_queued.push_back({m_next, size});
+            m_next = (m_next + 1) % kBuffers;
+        }
+        m_wake.notify_one();
+    }
+
+    // The digest of the pieces added since the last one, in hex.
+    QByteArray finish()
+    {
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [this] { return m_queued.empty(); });
+        return m_hash.hex();
+    }
+
+private:
+    static constexpr size_t kBuffers = 4;
+
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        while (true) {
+            m_wake.wait(lock, [this] { return m_stop || !m_queued.empty(); });
+            if (m_queued.empty())
+                return;
+            const auto [index, size] = m_queued.front();
+            lock.unlock();
+            m_hash.add(m_buffers[index].data(), size);
+            lock.lock();
+            m_queued.pop_front();
+            m_done.notify_all();
+        }
+    }
+
+    std::array<std::vector<char>, kBuffers> m_buffers;
+    Sha256 m_hash;   // the digest thread's while pieces are queued
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    std::deque<std::pair<size_t, size_t>> m_queued;   // buffer and size, oldest first
+    size_t m_next = 0;
+    bool m_stop = false;
+    std::thread m_thread;
 };
 
-// The bytes of an entry's text and their digest, taken a piece at a time so
-// that the cost follows the length of the text; '\n' line ends become CR LF
-// when crlf.
-EncodedText encodeEntryText(QStringView text, bool crlf)
+struct EncodedText
 {
-    constexpr qsizetype kPiece = 1 << 16;
+    qint64 size = 0;
+    QByteArray sha256;
+    bool ok = true;   // false when take refused a piece
+};
+
+// Hands the UTF-8 of text to take a piece at a time, '\n' line ends as CR
+// LF when crlf, and returns the number of bytes and their digest; the cost
+// follows the length of the text.
+template <typename Take>
+EncodedText encodeEntryText(QStringView text, bool crlf, PieceDigest &digest, Take &&take)
+{
     EncodedText out;
-    out.bytes.reserve(text.size() + text.size() / 16 + 16);
-    // Room for the worst case of a piece: three bytes a character.
-    std::vector<char> piece(size_t(3 * kPiece + 4));
-    Sha256 hash;
     const auto *s = reinterpret_cast<const char16_t *>(text.utf16());
     const char16_t *end = s + text.size();
     while (s < end) {
@@ -171,17 +261,23 @@ EncodedText encodeEntryText(QStringView text, bool crlf)
         // A surrogate pair stays within one piece.
         if (to < end && QChar::isHighSurrogate(to[-1]))
             ++to;
-        const char *last = appendUtf8(s, to, crlf, piece.data());
-        const size_t size = size_t(last - piece.data());
-        hash.add(piece.data(), size);
-        out.bytes.append(piece.data(), qsizetype(size));
+        char *buffer = digest.nextBuffer();
+        const QByteArrayView piece(buffer, appendUtf8(s, to, crlf, buffer) - buffer);
+        digest.add(size_t(piece.size()));
+        out.size += piece.size();
+        if (!take(piece)) {
+            out.ok = false;
+            break;
+        }
         s = to;
     }
-    out.sha256 = hash.hex();
+    out.sha256 = digest.finish();
     return out;
 }
 
-QByteArray journalHeader(const JournalEntry &entry, const EncodedText &text)
+// The header of an entry whose text has size bytes; the count is padded
+// with leading zeros to sizeWidth digits.
+QByteArray journalHeader(const JournalEntry &entry, qint64 size, const QByteArray &sha256, int sizeWidth)
 {
     QString out = QString::fromLatin1(kMagic) + QLatin1Char('\n');
     out += QStringLiteral("site=") + (entry.siteFile.isEmpty() ? kUntitled : encoded(entry.siteFile)) + QLatin1Char('\n');
@@ -191,18 +287,42 @@ QByteArray journalHeader(const JournalEntry &entry, const EncodedText &text)
     out += QStringLiteral("caption=") + encoded(entry.caption) + QLatin1Char('\n');
     out += QStringLiteral("encoding=") + QLatin1String(encodingName(entry.encoding)) + QLatin1Char('\n');
     out += QStringLiteral("changed=") + entry.changed.toUTC().toString(Qt::ISODateWithMs) + QLatin1Char('\n');
-    out += QStringLiteral("bytes=%1\n").arg(text.bytes.size());
-    out += QStringLiteral("sha256=") + QString::fromLatin1(text.sha256) + QLatin1Char('\n');
+    out += QStringLiteral("bytes=%1\n").arg(size, sizeWidth, 10, QLatin1Char('0'));
+    out += QStringLiteral("sha256=") + QString::fromLatin1(sha256) + QLatin1Char('\n');
     out += QLatin1Char('\n');
     return out.toLatin1();
+}
+
+// Writes the entry at path from its text a piece at a time. NOTE: the
+// header, which holds the text's size and digest, is written last into room
+// left for it; its count of bytes is padded to the digits of the largest
+// size the text could take, so that the room is known before the text is.
+bool writeEntryFile(const QString &path, const JournalEntry &entry, bool crlf, PieceDigest &digest)
+{
+    const int width = int(QByteArray::number(3 * qint64(entry.text.size())).size());
+    const qsizetype room = journalHeader(entry, 0, QByteArray(64, '0'), width).size();
+    return writeProgramFileInPieces(
+        path,
+        [&](FileInPieces &file) {
+            if (!file.skip(room))
+                return false;
+            const EncodedText text =
+                encodeEntryText(entry.text, crlf, digest, [&file](QByteArrayView piece) { return file.append(piece); });
+            if (!text.ok)
+                return false;
+            const QByteArray header = journalHeader(entry, text.size, text.sha256, width);
+            return header.size() == room && file.writeAt(0, header);
+        },
+        true);
 }
 
 } // namespace
 
 QString composeJournalEntry(const JournalEntry &entry)
 {
-    const EncodedText text = encodeEntryText(entry.text, false);
-    return QString::fromLatin1(journalHeader(entry, text)) + entry.text;
+    PieceDigest digest;
+    const EncodedText text = encodeEntryText(entry.text, false, digest, [](QByteArrayView) { return true; });
+    return QString::fromLatin1(journalHeader(entry, text.size, text.sha256, 0)) + entry.text;
 }
 
 ParsedJournalEntry parseJournalEntry(const QByteArray &bytes)
@@ -335,7 +455,7 @@ private:
         }
     }
 
-    static void perform(Job &job)
+    void perform(Job &job)
     {
         // A page that matches its file has nothing to lose. Line ends of
         // any kind match, so the shown text is compared as it is.
@@ -345,9 +465,10 @@ private:
             removeFileNoFollow(job.path);
             return;
         }
-        const EncodedText text = encodeEntryText(job.entry.text, job.lfText);
-        writeProgramFile(job.path, {journalHeader(job.entry, text), text.bytes}, true);
+        writeEntryFile(job.path, job.entry, job.lfText, m_digest);
     }
+
+    PieceDigest m_digest;   // the writer thread's own
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
