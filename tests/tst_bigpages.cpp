@@ -88,6 +88,7 @@ private slots:
     void editsAcrossSoftBreaks();
     void randomEditsMatchAnUnsplitView();
     void keysMoveOverSoftBreaks();
+    void aLetterInADisplayBlockPaintsTheViewOnce();
     void clipboardHoldsTheRealText();
     void findMatchesAcrossSoftBreaks();
     void lineSeparatorsSurviveAndShowAsStandIns();
@@ -277,6 +278,46 @@ void TestBigPages::randomEditsMatchAnUnsplitView()
         }
     }
     QCOMPARE(split.textRTF(), whole.textRTF());
+}
+
+// Counts the paints a widget receives.
+class PaintCount : public QObject
+{
+public:
+    explicit PaintCount(QWidget *w) { w->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// A letter that leaves the display blocks as they were is painted with the
+// key, and the view is not painted again afterwards.
+void TestBigPages::aLetterInADisplayBlockPaintsTheViewOnce()
+{
+    RichTextBox box;
+    box.resize(600, 300);
+    box.setDisplayBlockLength(64);
+    box.setText(oneLinePage(4000, 9));
+    box.setSelStart(200);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QCoreApplication::processEvents();
+    const int blocks = box.document()->blockCount();
+    PaintCount shown(box.viewport());
+    QTest::keyClick(&box, Qt::Key_X);
+    QTRY_VERIFY(shown.paints > 0);
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(box.document()->blockCount(), blocks);
+    QCOMPARE(shown.paints, 1);
 }
 
 void TestBigPages::keysMoveOverSoftBreaks()

@@ -231,6 +231,7 @@ void RichTextBox::normaliseBlocks(int viewFrom, int viewTo)
     if (b.isValid() && b.previous().isValid() && m_model.softAtView(b.position() - 1) >= 0)
         b = b.previous();
     const int plainFrom = fromView(b.isValid() ? b.position() : 0);
+    bool reshaped = false;
     while (b.isValid() && b.position() <= viewTo) {
         const int pos = b.position();
         const int len = b.length() - 1;
@@ -242,6 +243,7 @@ void RichTextBox::normaliseBlocks(int viewFrom, int viewTo)
             c.setPosition(pos + int(raw));
             c.setPosition(pos + int(raw) + 1, QTextCursor::KeepAnchor);
             c.insertText(QString(QChar(CodeText::viewChar(0x2028))));
+            reshaped = true;
             b = doc->findBlock(pos);
             continue;
         }
@@ -256,6 +258,7 @@ void RichTextBox::normaliseBlocks(int viewFrom, int viewTo)
             for (auto it = cuts.rbegin(); it != cuts.rend(); ++it)
                 insertSoftBreak(pos + *it);
             viewTo += int(cuts.size());
+            reshaped = true;
             b = doc->findBlock(pos + cuts.back() + int(cuts.size()));
             continue;
         }
@@ -266,11 +269,16 @@ void RichTextBox::normaliseBlocks(int viewFrom, int viewTo)
             && (limit <= 0 || len == 0 || nextLen == 0 || len + nextLen < m_model.pieceLength())) {
             removeSoftBreak(softNext);
             --viewTo;
+            reshaped = true;
             b = doc->findBlock(pos);
             continue;
         }
         b = next;
     }
+    // Blocks left as they were keep the formats the edit gave them; formats
+    // asked for again would lay them out and paint the view a second time.
+    if (!reshaped)
+        return;
     const int plainTo = b.isValid() ? fromView(b.position()) : plainLength();
     deferFormats(plainFrom, plainTo);
 }
