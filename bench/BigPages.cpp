@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -118,6 +119,9 @@ void showPage(frmSite &site, const QString &page, double at)
     settle();
 }
 
+// Keys per typing figure; --keys N asks for more, for a profile.
+int g_typingRuns = 5;
+
 double typingMs(frmSite &site, int runs)
 {
     RichTextBox *view = site.Text1;
@@ -136,7 +140,7 @@ void runTyping(frmSite &site, const QString &oneLine, const QString &lines50k)
     RichTextBox *view = site.Text1;
 
     showPage(site, oneLine, 0.5);
-    report("key_one_line_1mb_ms", typingMs(site, 5), "ms");
+    report("key_one_line_1mb_ms", typingMs(site, g_typingRuns), "ms");
     {
         const int before = view->selStart();
         std::vector<double> times;
@@ -176,7 +180,7 @@ void runTyping(frmSite &site, const QString &oneLine, const QString &lines50k)
     }
 
     showPage(site, lines50k, 0.5);
-    report("key_50kb_lines_ms", typingMs(site, 5), "ms");
+    report("key_50kb_lines_ms", typingMs(site, g_typingRuns), "ms");
     {
         std::vector<double> times;
         for (int r = 0; r < 3; ++r) {
@@ -365,6 +369,16 @@ int runBigOpenIfAsked(int argc, char **argv)
 {
     if (argc > 1 && qstrcmp(argv[1], kBigOpenSwitch) == 0)
         return runBigOpen(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], kKeysSwitch) == 0) {
+        if (argc > 2)
+            g_typingRuns = std::max(1, atoi(argv[2]));
+        QApplication app(argc, argv);
+        frmSite site;
+        showBenchSite(site);
+        const QString page1m = generatePage(1024 * 1024, 1000);
+        runTyping(site, joinLines(page1m, 0), joinLines(page1m, 50 * 1024));
+        return checksFailed() ? 1 : 0;
+    }
     if (argc > 1 && qstrcmp(argv[1], "--big-only") == 0) {
         QApplication app(argc, argv);
         frmSite site;

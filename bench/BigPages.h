@@ -5,6 +5,9 @@ class frmSite;
 // The command-line switch that runs the site-opening figures in a fresh
 // process of their own (they need the main window).
 inline constexpr const char *kBigOpenSwitch = "--big-open";
+// The switch that runs only the typing figures of the long-line pages;
+// "--keys N" types N keys for each.
+inline constexpr const char *kKeysSwitch = "--keys";
 
 // Typing, caret moves, idle load, clicks, undo and colouring on pages of
 // awkward shape: a 1 MB page on one line, 1 MB in 50 KB lines, a real-shaped
@@ -22,6 +25,7 @@ QString joinLines(const QString &page, int every);
 QString writeSite(const QString &home, const QString &name, int pages, int size);
 
 // Runs the opening figures when argv holds kBigOpenSwitch (or, with
-// "--big-only", every figure of this file on its own) and returns the exit
+// "--big-only", every figure of this file on its own, or with kKeysSwitch the
+// typing figures) and returns the exit
 // code; -1 otherwise. Call before any application object exists.
 int runBigOpenIfAsked(int argc, char **argv);

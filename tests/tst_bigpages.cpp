@@ -88,6 +88,8 @@ private slots:
     void editsAcrossSoftBreaks();
     void randomEditsMatchAnUnsplitView();
     void keysMoveOverSoftBreaks();
+    void aLetterInADisplayBlockPaintsTheViewOnce();
+    void aWrappedLineThatGrowsRepaintsTheRowsBelow();
     void clipboardHoldsTheRealText();
     void findMatchesAcrossSoftBreaks();
     void lineSeparatorsSurviveAndShowAsStandIns();
@@ -277,6 +279,88 @@ void TestBigPages::randomEditsMatchAnUnsplitView()
         }
     }
     QCOMPARE(split.textRTF(), whole.textRTF());
+}
+
+// Counts the paints a widget receives.
+class PaintCount : public QObject
+{
+public:
+    explicit PaintCount(QWidget *w) { w->installEventFilter(this); }
+    int paints = 0;
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            ++paints;
+            painted |= static_cast<QPaintEvent *>(e)->region();
+        }
+        return false;
+    }
+};
+
+// A letter that leaves the display blocks as they were is painted with the
+// key, only its block's rows, and the view is not painted again afterwards.
+void TestBigPages::aLetterInADisplayBlockPaintsTheViewOnce()
+{
+    RichTextBox box;
+    box.resize(600, 300);
+    box.setDisplayBlockLength(64);
+    box.setText(oneLinePage(4000, 9));
+    box.show();
+    // Near the start of a block, so that the view need not scroll.
+    box.setSelStart(blockStart(box, 3) + 2);
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QCoreApplication::processEvents();
+    const int blocks = box.document()->blockCount();
+    PaintCount shown(box.viewport());
+    // The first key after the view is shown paints it whole.
+    QTest::keyClick(&box, Qt::Key_X);
+    QTRY_VERIFY(shown.paints > 0);
+    QCoreApplication::processEvents();
+    shown.paints = 0;
+    shown.painted = QRegion();
+    QTest::keyClick(&box, Qt::Key_X);
+    QTRY_VERIFY(shown.paints > 0);
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(box.document()->blockCount(), blocks);
+    QCOMPARE(shown.paints, 1);
+    const int row = box.fontMetrics().height();
+    QVERIFY2(shown.painted.boundingRect().height() <= 2 * row,
+             qPrintable(QStringLiteral("painted %1 rows").arg(shown.painted.boundingRect().height() / row)));
+}
+
+// A letter that makes a wrapped line take one more row moves the rows
+// below it: they are painted again too.
+void TestBigPages::aWrappedLineThatGrowsRepaintsTheRowsBelow()
+{
+    RichTextBox box;
+    box.resize(300, 300);
+    box.setDisplayBlockLength(0);
+    box.setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    const QString words = QStringLiteral("word ").repeated(40);
+    box.setText(QStringLiteral("first\r\n") + words + QStringLiteral("\r\nlast"));
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    // At the end of the wrapped line: words until it takes one more row.
+    box.setSelStart(7 + int(words.size()));
+    PaintCount shown(box.viewport());
+    QTest::keyClick(&box, Qt::Key_Space);
+    QTRY_VERIFY(shown.paints > 0);
+    QCoreApplication::processEvents();
+    shown.painted = QRegion();
+    const int rows = box.document()->findBlockByNumber(1).lineCount();
+    QVERIFY(rows > 2);
+    for (int i = 0; i < 100 && box.document()->findBlockByNumber(1).lineCount() == rows; ++i)
+        QTest::keyClicks(&box, QStringLiteral("ab "));
+    QCOMPARE(box.document()->findBlockByNumber(1).lineCount(), rows + 1);
+    const QRectF last = box.shownBlockRect(box.document()->lastBlock());
+    QVERIFY(last.bottom() < box.viewport()->height());
+    QTRY_VERIFY(shown.painted.contains(QPoint(5, int(last.center().y()))));
 }
 
 void TestBigPages::keysMoveOverSoftBreaks()

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -50,6 +51,22 @@ frmSite *undoingEveryChange(qint64 &now)
     return site;
 }
 
+// Counts the paints a widget receives.
+class PaintCount : public QObject
+{
+public:
+    explicit PaintCount(QWidget *w) { w->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestCodeEditor : public QObject
@@ -65,6 +82,8 @@ private slots:
     void caretPosition_data();
     void caretPosition();
     void gutterNumbersRealLines();
+    void gutterRepaintsWhenItsNumbersMove_data();
+    void gutterRepaintsWhenItsNumbersMove();
     void highlightsFollowTheCaret();
     void endTagForTypedBracket_data();
     void endTagForTypedBracket();
@@ -232,6 +251,67 @@ void TestCodeEditor::gutterNumbersRealLines()
     const int narrow = view->gutterWidth();
     view->setText(QString(QStringLiteral("x\r\n")).repeated(1500));
     QVERIFY(view->gutterWidth() > narrow);
+}
+
+void TestCodeEditor::gutterRepaintsWhenItsNumbersMove_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("repaints");
+    QTest::newRow("letter typed") << "letter" << false;
+    QTest::newRow("letter deleted") << "delete" << false;
+    QTest::newRow("Enter typed") << "enter" << true;
+    QTest::newRow("lines joined") << "join" << true;
+    QTest::newRow("caret to the next line") << "down" << true;
+    QTest::newRow("view scrolled") << "scroll" << true;
+    QTest::newRow("text pasted over a line break") << "paste" << true;
+}
+
+// The gutter follows the rows it numbers, and costs nothing on a key that
+// keeps them where they were.
+void TestCodeEditor::gutterRepaintsWhenItsNumbersMove()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, repaints);
+    TestEnv env;
+    env.openSite();
+    QString text;
+    for (int i = 1; i <= 300; ++i)
+        text += QStringLiteral("<P>line %1</P>\r\n").arg(i);
+    frmSite *site = activePageWith(text, 5);
+    RichTextBox *view = site->Text1;
+    view->setFocus();
+    QTRY_VERIFY(view->hasFocus());
+    QTRY_VERIFY(site->lineNumbers()->isVisible());
+    PaintCount gutter(site->lineNumbers());
+    PaintCount shown(view->viewport());
+    if (action == QLatin1String("letter")) {
+        QTest::keyClick(view, Qt::Key_X);
+    } else if (action == QLatin1String("delete")) {
+        QTest::keyClick(view, Qt::Key_Delete);
+    } else if (action == QLatin1String("enter")) {
+        QTest::keyClick(view, Qt::Key_Return);
+    } else if (action == QLatin1String("join")) {
+        view->setSelStart(0);
+        QTest::keyClick(view, Qt::Key_End);
+        QTest::keyClick(view, Qt::Key_Delete);
+    } else if (action == QLatin1String("down")) {
+        QTest::keyClick(view, Qt::Key_Down);
+    } else if (action == QLatin1String("scroll")) {
+        view->verticalScrollBar()->setValue(40);
+    } else {
+        view->setSelStart(0);
+        view->setSelLength(20);
+        view->setSelText(QStringLiteral("<P>new</P>"));
+    }
+    QTRY_VERIFY(shown.paints > 0);
+    if (repaints) {
+        QTRY_VERIFY(gutter.paints > 0);
+    } else {
+        // Anything the key asked for has been painted with the view.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(gutter.paints, 0);
+    }
 }
 
 void TestCodeEditor::highlightsFollowTheCaret()

@@ -421,10 +421,15 @@ void TestColouring::colorCodeIsBusyAndWaitsOnlyWhileItRuns()
     site.Text1->setText(QStringLiteral("<HTML><BODY>text</BODY></HTML>"));
     bool sawBusy = false;
     bool sawWait = false;
-    connect(site.Text1->document()->documentLayout(), &QAbstractTextDocumentLayout::update, this, [&] {
+    // The view is told of the new colours as a change of the whole view or
+    // of the one block that holds them.
+    const auto probe = [&] {
         sawBusy = sawBusy || program().colouringBusy;
         sawWait = sawWait || (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
-    });
+    };
+    QAbstractTextDocumentLayout *layout = site.Text1->document()->documentLayout();
+    connect(layout, &QAbstractTextDocumentLayout::update, this, probe);
+    connect(layout, &QAbstractTextDocumentLayout::updateBlock, this, probe);
     QVERIFY(!program().colouringBusy);
     site.colorCode(0, site.Text1->textLength());
     QVERIFY(sawBusy);

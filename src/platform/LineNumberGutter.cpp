@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
 
 namespace {
@@ -29,15 +30,25 @@ LineNumberGutter::LineNumberGutter(RichTextBox *view)
     setObjectName(QStringLiteral("LineNumbers"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     view->installEventFilter(this);
-    connect(view, &QPlainTextEdit::updateRequest, this, [this](const QRect &rect, int dy) {
-        if (!m_shown)
-            return;
+    // The numbers move only when the view scrolls or the rows under them
+    // change: another first row, another count of blocks, lines or rows. A
+    // key that keeps all of them repaints none of the gutter; repainting it
+    // with every update of the text would paint the whole view twice.
+    connect(view, &QPlainTextEdit::updateRequest, this, [this](const QRect &, int dy) {
         if (dy)
-            update();
+            repaintNumbers();
         else
-            update(0, rect.y(), width(), rect.height());
+            followRows();
     });
-    connect(view, &RichTextBox::plainTextChanged, this, [this] { updateWidth(); });
+    connect(view, &RichTextBox::plainTextChanged, this, [this](int, int removed, int added) {
+        updateWidth();
+        // More than a letter typed or taken away may turn real lines into
+        // display blocks of one line with the counts unchanged.
+        if (removed > 1 || added > 1)
+            repaintNumbers();
+        else
+            followRows();
+    });
     connect(view, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         const int line = m_view->codeText().lineColumn(m_view->selStart()).line;
         if (line != m_caretLine) {
@@ -86,6 +97,26 @@ void LineNumberGutter::place()
     setGeometry(r.left(), r.top(), m_shown ? m_view->gutterWidth() : 0, r.height());
 }
 
+LineNumberGutter::Shape LineNumberGutter::shape() const
+{
+    const QTextDocument *doc = m_view->document();
+    return {m_view->firstShownBlock().blockNumber(), doc->blockCount(), m_view->codeText().lineCount(),
+            doc->documentLayout()->documentSize().height()};
+}
+
+void LineNumberGutter::repaintNumbers()
+{
+    m_shape = shape();
+    if (m_shown)
+        update();
+}
+
+void LineNumberGutter::followRows()
+{
+    if (shape() != m_shape)
+        repaintNumbers();
+}
+
 bool LineNumberGutter::eventFilter(QObject *watched, QEvent *e)
 {
     if (watched == m_view) {
@@ -94,6 +125,7 @@ bool LineNumberGutter::eventFilter(QObject *watched, QEvent *e)
         else if (e->type() == QEvent::FontChange) {
             m_digits = 0;
             updateWidth();
+            repaintNumbers();
         }
     }
     return QWidget::eventFilter(watched, e);

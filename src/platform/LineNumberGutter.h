@@ -38,9 +38,25 @@ protected:
 private:
     void updateWidth();
     void place();
+    // What the numbers depend on besides the caret: the first row shown, the
+    // counts of blocks and lines, and the height of the text in rows.
+    struct Shape
+    {
+        int firstBlock = -1;
+        int blocks = 0;
+        int lines = 0;
+        qreal rows = 0;
+        bool operator==(const Shape &) const = default;
+    };
+    Shape shape() const;
+    // Repaints every number and remembers the shape they show.
+    void repaintNumbers();
+    // Repaints when the shape changed since the numbers were painted.
+    void followRows();
 
     RichTextBox *m_view;
     bool m_shown = true;
     int m_digits = 0;
     int m_caretLine = -1;
+    Shape m_shape;
 };

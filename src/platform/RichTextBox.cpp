@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QScopedValueRollback>
+#include <QPlainTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -48,11 +49,49 @@ bool editsText(const QKeyEvent *e, bool tabChangesFocus)
     return t.at(0).isPrint();
 }
 
+// The plain text layout, told of a change inside one block as that block's
+// change alone. The formats a block is given with each edit are reported by
+// the document as a change over the whole block; the layout would take that
+// for a change reaching into the blocks after it and repaint the whole view
+// for every key.
+class BlockLayout : public QPlainTextDocumentLayout
+{
+public:
+    explicit BlockLayout(QTextDocument *doc)
+        : QPlainTextDocumentLayout(doc)
+        , m_blocks(doc->blockCount())
+    {
+    }
+
+    void documentChanged(int from, int removed, int added) override
+    {
+        const QTextDocument *doc = document();
+        const int blocks = doc->blockCount();
+        const QTextBlock first = doc->findBlock(from);
+        const int reach = std::max(removed, added);
+        if (blocks == m_blocks && first.isValid() && reach > 0 && first.contains(from + reach - 1)) {
+            // The block is laid out again whole either way.
+            QPlainTextDocumentLayout::documentChanged(first.position(), 0, 1);
+            return;
+        }
+        m_blocks = blocks;
+        QPlainTextDocumentLayout::documentChanged(from, removed, added);
+    }
+
+private:
+    int m_blocks;
+};
+
 } // namespace
 
 RichTextBox::RichTextBox(QWidget *parent)
     : QPlainTextEdit(parent)
 {
+    {
+        auto *doc = new QTextDocument(this);
+        doc->setDocumentLayout(new BlockLayout(doc));
+        setDocument(doc);
+    }
     // The program keeps its own per-page history; the editor's would only
     // cost memory and answer Ctrl+Z behind the program's back.
     setUndoRedoEnabled(false);
@@ -231,6 +270,7 @@ void RichTextBox::normaliseBlocks(int viewFrom, int viewTo)
     if (b.isValid() && b.previous().isValid() && m_model.softAtView(b.position() - 1) >= 0)
         b = b.previous();
     const int plainFrom = fromView(b.isValid() ? b.position() : 0);
+    bool reshaped = false;
     while (b.isValid() && b.position() <= viewTo) {
         const int pos = b.position();
         const int len = b.length() - 1;
@@ -242,6 +282,7 @@ void RichTextBox::normaliseBlocks(int viewFrom, int viewTo)
             c.setPosition(pos + int(raw));
             c.setPosition(pos + int(raw) + 1, QTextCursor::KeepAnchor);
             c.insertText(QString(QChar(CodeText::viewChar(0x2028))));
+            reshaped = true;
             b = doc->findBlock(pos);
             continue;
         }
@@ -256,6 +297,7 @@ void RichTextBox::normaliseBlocks(int viewFrom, int viewTo)
             for (auto it = cuts.rbegin(); it != cuts.rend(); ++it)
                 insertSoftBreak(pos + *it);
             viewTo += int(cuts.size());
+            reshaped = true;
             b = doc->findBlock(pos + cuts.back() + int(cuts.size()));
             continue;
         }
@@ -266,11 +308,16 @@ void RichTextBox::normaliseBlocks(int viewFrom, int viewTo)
             && (limit <= 0 || len == 0 || nextLen == 0 || len + nextLen < m_model.pieceLength())) {
             removeSoftBreak(softNext);
             --viewTo;
+            reshaped = true;
             b = doc->findBlock(pos);
             continue;
         }
         b = next;
     }
+    // Blocks left as they were keep the formats the edit gave them; formats
+    // asked for again would lay them out and paint the view a second time.
+    if (!reshaped)
+        return;
     const int plainTo = b.isValid() ? fromView(b.position()) : plainLength();
     deferFormats(plainFrom, plainTo);
 }
