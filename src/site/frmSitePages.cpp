@@ -85,6 +85,25 @@ void frmSite::newPage()
     Tab1->setCurrentIndex(tab);
 }
 
+void frmSite::setPageTabs(const QStringList &captions, const QStringList &files)
+{
+    // NOTE: each tab added lays out every tab and its close button, which
+    // measures each caption; hidden, the tab bar lays them out only once
+    // shown again. So the tabs come in unnamed, which costs next to nothing
+    // to measure, and are named while the bar is hidden.
+    const bool wasHidden = Tab1->isHidden();
+    Tab1->hide();
+    const int count = int(captions.size());
+    for (int t = 1; t < count; ++t)
+        Tab1->addTab(QString());
+    for (int t = 0; t < count; ++t) {
+        Tab1->setTabText(t, captions.at(t));
+        Tab1->setTabData(t, files.value(t));
+    }
+    if (!wasHidden)
+        Tab1->show();
+}
+
 void frmSite::addPage()
 {
     const int i = firstFreeSlot();
