@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextDocument>
 
 namespace {
 
@@ -38,6 +39,12 @@ LineNumberGutter::LineNumberGutter(RichTextBox *view)
             update(0, rect.y(), width(), rect.height());
     });
     connect(view, &RichTextBox::plainTextChanged, this, [this] { updateWidth(); });
+    // A new width lays out the view's document again: the width is set while
+    // the smaller of the old and the new text is in it.
+    connect(view, &RichTextBox::textReplacing, this, [this] {
+        if (m_view->plainLength() >= m_view->document()->characterCount())
+            updateWidth();
+    });
     connect(view, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         const int line = m_view->codeText().lineColumn(m_view->selStart()).line;
         if (line != m_caretLine) {
