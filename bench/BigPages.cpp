@@ -250,8 +250,14 @@ public:
 };
 
 
+// argv may name one part after the switch ("20mb" or "site") and a number
+// of runs, so that one opening can be profiled alone.
 int runBigOpen(int argc, char **argv)
 {
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    const int runs = argc > 3 ? std::max(1, atoi(argv[3])) : 3;
+    const bool bigPage = only.isEmpty() || only == QLatin1String("20mb");
+    const bool fullSite = only.isEmpty() || only == QLatin1String("site");
     QTemporaryDir home;
     const QString appDir = home.filePath(QStringLiteral("home"));
     qputenv("PAGEWHIRL_HOME", appDir.toLocal8Bit());
@@ -266,8 +272,8 @@ int runBigOpen(int argc, char **argv)
     QApplication app(argc, argv);
     setDialogBackend(std::make_unique<QuietDialogs>());
 
-    const QString big = writeSite(appDir, QStringLiteral("Big"), 1, 20 * 1024 * 1024);
-    const QString full = writeSite(appDir, QStringLiteral("Full"), kMaxPages, 50 * 1024);
+    const QString big = bigPage ? writeSite(appDir, QStringLiteral("Big"), 1, 20 * 1024 * 1024) : QString();
+    const QString full = fullSite ? writeSite(appDir, QStringLiteral("Full"), kMaxPages, 50 * 1024) : QString();
 
     frmMDI mdi;
     mdi.resize(1200, 900);
@@ -277,7 +283,7 @@ int runBigOpen(int argc, char **argv)
 
     std::vector<double> open;
     std::vector<double> read;
-    for (int r = 0; r < 3; ++r) {
+    for (int r = 0; bigPage && r < runs; ++r) {
         frmSite *s = nullptr;
         open.push_back(timeMs([&] {
             read.push_back(timeMs([&] { s = readSiteFile(mdi, big); }));
@@ -293,11 +299,13 @@ int runBigOpen(int argc, char **argv)
         }
         settle();
     }
-    report("open_20mb_ms", median(open), "ms");
-    report("open_20mb_read_ms", median(read), "ms");
+    if (bigPage) {
+        report("open_20mb_ms", median(open), "ms");
+        report("open_20mb_read_ms", median(read), "ms");
+    }
 
     std::vector<double> site;
-    for (int r = 0; r < 3; ++r) {
+    for (int r = 0; fullSite && r < runs; ++r) {
         frmSite *s = nullptr;
         site.push_back(timeMs([&] {
             s = readSiteFile(mdi, full);
@@ -311,7 +319,8 @@ int runBigOpen(int argc, char **argv)
         }
         settle();
     }
-    report("site_open_128x50kb_ms", median(site), "ms");
+    if (fullSite)
+        report("site_open_128x50kb_ms", median(site), "ms");
     return checksFailed() ? 1 : 0;
 }
 

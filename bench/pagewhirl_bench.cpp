@@ -33,6 +33,7 @@
 #include <QProcess>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -76,6 +77,18 @@ void typeKey(RichTextBox *view, int key, const QString &text)
     QCoreApplication::sendEvent(view, &release);
 }
 
+// A page put into the emptied code view, as opening a page does.
+double setTextMs(RichTextBox *view, const QString &page, int runs)
+{
+    std::vector<double> times;
+    for (int r = 0; r < runs; ++r) {
+        view->setText(QString());
+        settle();
+        times.push_back(timeMs([&] { view->setText(page); }));
+    }
+    return median(times);
+}
+
 void pressSpace(RichTextBox *view)
 {
     typeKey(view, Qt::Key_Space, QStringLiteral(" "));
@@ -117,6 +130,12 @@ int main(int argc, char **argv)
     showBenchSite(site);
     RichTextBox *view = site.Text1;
     const ColourScheme scheme = ColourScheme::fromProgram();
+    // Only the figure of a page put into the code view, for profiling it.
+    if (argc > 1 && qstrcmp(argv[1], "--settext") == 0) {
+        const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
+        report(QStringLiteral("settext_1mb_ms"), setTextMs(view, generatePage(1024 * 1024, 1000), runs), "ms");
+        return 0;
+    }
 
     const QString page10k = generatePage(10 * 1024, 10);
     const QString page100k = generatePage(100 * 1024, 100);
@@ -160,15 +179,7 @@ int main(int argc, char **argv)
         report(QStringLiteral("colour_literal_ratio_100kb"), literal / colour100k, "x");
     }
 
-    {
-        std::vector<double> times;
-        for (int r = 0; r < 5; ++r) {
-            view->setText(QString());
-            settle();
-            times.push_back(timeMs([&] { view->setText(page1m); }));
-        }
-        report(QStringLiteral("settext_1mb_ms"), median(times), "ms");
-    }
+    report(QStringLiteral("settext_1mb_ms"), setTextMs(view, page1m, 5), "ms");
 
     {
         // Typing on a coloured 1 MB page: every Space takes a whole-page

@@ -772,17 +772,24 @@ void TestHostile::staleTemporaryFilesGo()
     const QString users = env.writeFile(QStringLiteral("HTML/Stale/index.html.backup"), "mine");
     const QString other = env.writeFile(QStringLiteral("HTML/Stale/.other.html.pagewhirl-Ab12Cd"), "other");
     const QString longer = env.writeFile(QStringLiteral("HTML/Stale/.index.html.pagewhirl-Ab12Cd7"), "longer");
+    // Pages beside it and in a folder of their own are cleaned too.
+    const QString about = env.writeFile(QStringLiteral("HTML/Stale/about.html"), "<P>about</P>");
+    const QString staleAbout = env.writeFile(QStringLiteral("HTML/Stale/.about.html.pagewhirl-Ef34Gh"), "half");
+    const QString menu = env.writeFile(QStringLiteral("HTML/Stale/sub/menu.html"), "<P>menu</P>");
+    const QString staleMenu = env.writeFile(QStringLiteral("HTML/Stale/sub/.menu.html.pagewhirl-Ij56Kl"), "half");
+    const QString notMenu = env.writeFile(QStringLiteral("HTML/Stale/sub/.index.html.pagewhirl-Ab12Cd"), "not a page");
     const time_t hourAgo = ::time(nullptr) - 3600;
-    for (const QString &f : {stale, users, other, longer}) {
+    for (const QString &f : {stale, users, other, longer, staleAbout, staleMenu, notMenu}) {
         const struct utimbuf times {hourAgo, hourAgo};
         QCOMPARE(::utime(QFile::encodeName(f).constData(), &times), 0);
     }
     const struct utimbuf later {::time(nullptr) + 3600, ::time(nullptr) + 3600};
     QCOMPARE(::utime(QFile::encodeName(fresh).constData(), &later), 0);
 
-    openViaDialog(env, writeSite(env, QStringLiteral("Stale"), {page}));
-    QVERIFY(!QFileInfo::exists(stale));
-    for (const QString &f : {fresh, users, other, longer, page})
+    openViaDialog(env, writeSite(env, QStringLiteral("Stale"), {page, about, menu}));
+    for (const QString &f : {stale, staleAbout, staleMenu})
+        QVERIFY2(!QFileInfo::exists(f), qPrintable(f));
+    for (const QString &f : {fresh, users, other, longer, notMenu, page, about, menu})
         QVERIFY2(QFileInfo::exists(f), qPrintable(f));
 }
 

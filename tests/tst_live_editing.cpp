@@ -426,8 +426,11 @@ void TestLiveEditing::incrementalColouringMatchesAFullPass()
         QString text = page;
         QStringList history {text};
         IncrementalColouring scan(scheme);
+        // The scan the tag highlights keep: comments and quoted values only.
+        IncrementalColouring hidden(ColourScheme {}, IncrementalColouring::Kept::CommentsAndValues);
         const TextSpans spans = [&text](int from, int to) { return QStringView(text).mid(from, to - from); };
         scan.reset(int(text.size()), spans);
+        hidden.reset(int(text.size()), spans);
         for (int step = 0; step < edits; ++step) {
             const int n = int(text.size());
             int pos = n ? int(rng.bounded(n + 1)) : 0;
@@ -480,9 +483,15 @@ void TestLiveEditing::incrementalColouringMatchesAFullPass()
             history << text;
             const std::vector<CodeClass> before = scan.classes();
             const auto [from, to] = scan.edit(pos, removed, int(inserted.size()), int(text.size()), spans);
+            hidden.edit(pos, removed, int(inserted.size()), int(text.size()), spans);
             const std::vector<CodeClass> full = computeClasses(text, 0, -1, scheme);
             const std::vector<CodeClass> kept = scan.classes();
             QCOMPARE(kept.size(), full.size());
+            std::vector<CodeClass> commentsAndValues = full;
+            for (CodeClass &c : commentsAndValues)
+                if (c != CodeClass::Comment && c != CodeClass::Value)
+                    c = CodeClass::Plain;
+            QVERIFY2(hidden.classes() == commentsAndValues, qPrintable(QStringLiteral("sequence %1 step %2").arg(seq).arg(step)));
             // Only the span reported can have changed, so only it is handed on.
             const int delta = int(inserted.size()) - removed;
             QVERIFY(from <= pos && to >= pos + int(inserted.size()));

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 #include <QTabBar>
 #include <QtTest>
 
@@ -1090,6 +1091,19 @@ void TestSite::openSiteFromDialog()
     QCOMPARE(s->parentWidget()->windowTitle(), QStringLiteral("Shop"));
     QCOMPARE(tabCaptions(s), (QStringList {"index", "menu", "gone"}));
     QCOMPARE(s->Tab1->tabData(2).toString(), missing);
+    // The tab strip is shown with a close button in each tab, laid out in
+    // order along the strip.
+    QTRY_VERIFY(s->Tab1->isVisible());
+    QCOMPARE(s->Tab1->currentIndex(), 0);
+    const auto closeSide = QTabBar::ButtonPosition(
+        s->Tab1->style()->styleHint(QStyle::SH_TabBar_CloseButtonPosition, nullptr, s->Tab1));
+    for (int t = 0; t < 3; ++t) {
+        const QWidget *close = s->Tab1->tabButton(t, closeSide);
+        QVERIFY(close && close->isVisible());
+        QVERIFY(s->Tab1->tabRect(t).contains(close->geometry()));
+        if (t > 0)
+            QVERIFY(s->Tab1->tabRect(t).left() >= s->Tab1->tabRect(t - 1).right());
+    }
     QCOMPARE(s->Text1->text(), QStringLiteral("<P>home</P>"));
     QCOMPARE(s->currentPage, 1);
     QCOMPARE(s->site.siteName, QStringLiteral("Shop"));

@@ -81,8 +81,9 @@ CodeHighlights::CodeHighlights(RichTextBox *view)
     : QObject(view)
     , m_view(view)
 {
-    // Names play no part in telling comments and quoted values apart.
-    m_scan = std::make_unique<IncrementalColouring>(ColourScheme {});
+    // Names play no part in telling comments and quoted values apart, and
+    // only those two classes are asked for.
+    m_scan = std::make_unique<IncrementalColouring>(ColourScheme {}, IncrementalColouring::Kept::CommentsAndValues);
     m_scan->reset(view->plainLength(), [view](int from, int to) { return view->plainSpan(from, to); });
     m_boxes = new TagBoxes(view, this);
     m_boxes->setGeometry(view->viewport()->rect());

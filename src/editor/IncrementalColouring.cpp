@@ -64,8 +64,9 @@ private:
     std::vector<char16_t> m_spare;
 };
 
-IncrementalColouring::IncrementalColouring(const ColourScheme &scheme)
+IncrementalColouring::IncrementalColouring(const ColourScheme &scheme, Kept kept)
     : m_names(std::make_unique<NameMatcher>(scheme))
+    , m_marksBase(kept == Kept::AllClasses)
 {
     m_incremental = m_names->slowNames().empty();
     for (const FastName &name : m_names->fastNames()) {
@@ -114,7 +115,7 @@ void IncrementalColouring::markBase(Reader &text, int from, int to)
     const int n = text.length();
     from = std::max(0, from);
     to = std::min(n, to);
-    if (from >= to)
+    if (from >= to || !m_marksBase)
         return;
     for (int i = from; i < to; ++i) {
         quint8 &l = m_layers[size_t(i)];

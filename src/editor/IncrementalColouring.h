@@ -27,7 +27,11 @@ using TextSpans = std::function<QStringView(int from, int to)>;
 class IncrementalColouring
 {
 public:
-    explicit IncrementalColouring(const ColourScheme &scheme);
+    // What is kept: every class, or only whether a character is inside a
+    // comment or a quoted value (brackets and names read as Normal).
+    enum class Kept { AllClasses, CommentsAndValues };
+
+    explicit IncrementalColouring(const ColourScheme &scheme, Kept kept = Kept::AllClasses);
     ~IncrementalColouring();
     IncrementalColouring(const IncrementalColouring &) = delete;
     IncrementalColouring &operator=(const IncrementalColouring &) = delete;
@@ -68,6 +72,7 @@ private:
     std::pair<int, int> rescan(Reader &text, size_t start, int editEnd, std::vector<Checkpoint> later);
 
     std::unique_ptr<colouring::NameMatcher> m_names;
+    bool m_marksBase = true;
     int m_longestName = 0;
     // Names whose matches may overlap their own make the cheap path unsafe.
     bool m_incremental = true;

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLibraryInfo>
+#include <QSet>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -482,29 +484,36 @@ bool writeTextFile(const QString &path, const QString &text, TextEncoding encodi
 
 namespace {
 
-// Removes our temporary files beside path, those of earlier runs unless
-// anyAge: only regular files of this user, named exactly as ours are.
-void removeTemporaryFilesBeside(const QString &path, bool anyAge)
+// Removes our temporary files beside each of paths, those of earlier runs
+// unless anyAge: only regular files of this user, named exactly as ours are.
+// Each folder is listed once, however many of its files are named.
+void removeTemporaryFilesBeside(const QStringList &paths, bool anyAge)
 {
-    const QFileInfo info(path);
-    const QString prefix = besidePrefix(info.fileName(), kTempInfix);
-    const QDir dir(info.path());
-    // NOTE: no name filter: a page's own name may hold wildcard characters.
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &entry : names) {
-        if (entry.size() != prefix.size() + 6 || !entry.startsWith(prefix))
-            continue;
-        // The six characters mkostemp puts in: letters and digits only.
-        const QStringView suffix = QStringView(entry).sliced(prefix.size());
-        if (!std::all_of(suffix.begin(), suffix.end(), [](QChar c) {
-                return c.unicode() < 0x80 && (c.isLetterOrNumber());
-            }))
-            continue;
-        const QByteArray name = nativePath(dir.filePath(entry));
-        struct stat st {};
-        if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
-            && (anyAge || st.st_mtime < kProcessStart))
-            ::unlink(name.constData());
+    QHash<QString, QSet<QString>> prefixesIn;
+    for (const QString &path : paths) {
+        const QFileInfo info(path);
+        prefixesIn[info.path()].insert(besidePrefix(info.fileName(), kTempInfix));
+    }
+    for (auto folder = prefixesIn.cbegin(); folder != prefixesIn.cend(); ++folder) {
+        const QDir dir(folder.key());
+        // NOTE: no name filter: a page's own name may hold wildcard characters.
+        const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString &entry : names) {
+            // Our names are the prefix and six characters mkostemp puts in:
+            // letters and digits only.
+            if (entry.size() <= 6 || !folder->contains(entry.chopped(6)))
+                continue;
+            const QStringView suffix = QStringView(entry).last(6);
+            if (!std::all_of(suffix.begin(), suffix.end(), [](QChar c) {
+                    return c.unicode() < 0x80 && (c.isLetterOrNumber());
+                }))
+                continue;
+            const QByteArray name = nativePath(dir.filePath(entry));
+            struct stat st {};
+            if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
+                && (anyAge || st.st_mtime < kProcessStart))
+                ::unlink(name.constData());
+        }
     }
 }
 
@@ -512,12 +521,17 @@ void removeTemporaryFilesBeside(const QString &path, bool anyAge)
 
 void removeStaleTemporaryFiles(const QString &path)
 {
-    removeTemporaryFilesBeside(path, false);
+    removeTemporaryFilesBeside({path}, false);
+}
+
+void removeStaleTemporaryFiles(const QStringList &paths)
+{
+    removeTemporaryFilesBeside(paths, false);
 }
 
 void removeTemporaryFilesOf(const QString &path)
 {
-    removeTemporaryFilesBeside(path, true);
+    removeTemporaryFilesBeside({path}, true);
 }
 
 QString chooseApplicationDirectory(const QString &homeSetting, const QString &userDataDir)

@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -76,6 +77,8 @@ bool writeTextFile(const QString &path, const QString &text, TextEncoding encodi
 // path: only regular files of this user named like our own temporary files
 // for path and last changed before this process started.
 void removeStaleTemporaryFiles(const QString &path);
+// The same for many paths at once, each folder listed once.
+void removeStaleTemporaryFiles(const QStringList &paths);
 
 QString decodeWindows1252(const QByteArray &bytes);
 QByteArray encodeWindows1252(const QString &text);

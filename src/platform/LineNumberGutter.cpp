@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
+#include <QTextDocument>
 
 namespace {
 
@@ -48,6 +49,12 @@ LineNumberGutter::LineNumberGutter(RichTextBox *view)
             repaintNumbers();
         else
             followRows();
+    });
+    // A new width lays out the view's document again: the width is set while
+    // the smaller of the old and the new text is in it.
+    connect(view, &RichTextBox::textReplacing, this, [this] {
+        if (m_view->plainLength() >= m_view->document()->characterCount())
+            updateWidth();
     });
     connect(view, &QPlainTextEdit::cursorPositionChanged, this, [this] {
         const int line = m_view->codeText().lineColumn(m_view->selStart()).line;

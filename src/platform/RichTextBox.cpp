@@ -488,6 +488,7 @@ void RichTextBox::setText(const QString &text)
     const QString shown = m_model.buildView(plain, soft);
     emit aboutToChangePlain(0, oldLength);
     m_model.setPlain(plain, std::move(soft));
+    emit textReplacing();
     {
         const QScopedValueRollback<bool> own(m_ownChange, true);
         setPlainText(shown);

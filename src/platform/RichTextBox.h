@@ -178,6 +178,11 @@ signals:
     // Sent just before removed plain characters at position are replaced,
     // while plainSpan() still holds them.
     void aboutToChangePlain(int position, int removed);
+    // Sent by setText once codeText() holds the new text, while the view's
+    // document still holds the old one: a change of the view's margins (the
+    // gutter's width) can be made then, laying out the old text again rather
+    // than the new.
+    void textReplacing();
 
 protected:
     bool event(QEvent *e) override;

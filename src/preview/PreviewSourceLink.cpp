@@ -239,9 +239,10 @@ bool PreviewSourceLink::eventFilter(QObject *watched, QEvent *event)
 
 void PreviewSourceLink::pageShown(const QString &text, CheckedSite *site, int page)
 {
-    // The source side is read while the engine loads the page.
+    // The source side is read once the engine has the page, while it
+    // builds its side of the map, not before the page goes to it.
     if (text != m_text || m_tags.empty())
-        m_tags = sourceStartTags(text);
+        m_tagsRead = false;
     m_text = text;
     m_site = site;
     m_siteObject = site ? site->siteObject() : nullptr;
@@ -259,12 +260,22 @@ void PreviewSourceLink::loadFinished(bool ok)
                                       if (self)
                                           self->buildMap(result, generation);
                                   });
+    readSourceTags();
+}
+
+void PreviewSourceLink::readSourceTags()
+{
+    if (m_tagsRead)
+        return;
+    m_tags = sourceStartTags(m_text);
+    m_tagsRead = true;
 }
 
 void PreviewSourceLink::buildMap(const QVariant &elements, quint64 generation)
 {
     if (generation != m_generation || !elements.isValid() || elements.isNull())
         return;
+    readSourceTags();
     m_map = PreviewMap(m_tags, parseElements(elements.toString()));
     m_mapReady = true;
     emit mapBuilt();

@@ -72,6 +72,8 @@ private:
     void watchWidget(QWidget *w);
     void loadFinished(bool ok);
     void buildMap(const QVariant &elements, quint64 generation);
+    // Reads the start tags of the page's text, once per text.
+    void readSourceTags();
     void goToChain(const QVariantList &chain);
     void showContextMenu(const QPoint &pos);
     void attachCodeView(QWidget *focused);
@@ -93,6 +95,7 @@ private:
     QPointer<QObject> m_siteObject;   // guards m_site
     int m_page = 0;
     std::vector<SourceTag> m_tags;
+    bool m_tagsRead = false;   // m_tags are those of m_text
     PreviewMap m_map;
     bool m_mapReady = false;
     quint64 m_generation = 0;

@@ -188,7 +188,12 @@ frmSite *readSiteFile(SiteHost &host, const QString &path)
         leftOut << page.pageFile;
         content.pages.removeAt(n);
     }
-    removeStaleTemporaryFiles(opened);
+    // What killed saves left beside the site file and its pages goes before
+    // any of them is read.
+    QStringList pagePaths;
+    for (const SiteFilePage &page : std::as_const(content.pages))
+        pagePaths << page.pageFile;
+    removeStaleTemporaryFiles(QStringList {opened} + pagePaths);
 
     frmSite *s = nullptr;
     QStringList unread;
@@ -205,16 +210,14 @@ frmSite *readSiteFile(SiteHost &host, const QString &path)
         w.siteName = content.siteName;
         if (!w.siteName.isEmpty())
             s->setWindowTitle(shownText(w.siteName));
+        QStringList captions;
         for (int i = 1; i <= int(content.pages.size()); ++i) {
             const SiteFilePage &entry = content.pages.at(i - 1);
-            removeStaleTemporaryFiles(entry.pageFile);
             const TextFileContent pageFile = readTextFile(entry.pageFile);
             // A missing page simply comes up empty; one that is there but
             // cannot be read is named to the user.
             if (!pageFile.ok && fileStamp(entry.pageFile).exists)
                 unread << entry.pageFile + QStringLiteral(": ") + pageFile.error;
-            if (i > 1)
-                s->Tab1->addTab(QString());
             PageRecord &page = w.page(i);
             page.pageFile = entry.pageFile;
             page.pageCaption = entry.pageCaption;
@@ -224,9 +227,10 @@ frmSite *readSiteFile(SiteHost &host, const QString &path)
             page.modified = 0;
             page.freeSlot = 0;
             page.caretPos = 0;
-            s->Tab1->setTabText(i - 1, shownCaption(entry.pageCaption));
-            s->Tab1->setTabData(i - 1, entry.pageFile);
+            captions << shownCaption(entry.pageCaption);
         }
+        if (!content.pages.isEmpty())
+            s->setPageTabs(captions, pagePaths);
         s->initOpenedSite();
         // The preview and the current directory follow the opened site.
         s->activate();

@@ -53,6 +53,9 @@ public:
     void activate();
     // Takes over the site read into workingSite and shows page 1.
     void initOpenedSite();
+    // Gives the tab strip one tab per caption, tab t named captions[t] with
+    // files[t] as its data, laid out once for all of them.
+    void setPageTabs(const QStringList &captions, const QStringList &files);
     int firstFreeSlot() const override { return site.firstFreeSlot(); }
     bool hasRoomForPage() const override { return firstFreeSlot() <= kMaxPages; }
 

@@ -87,6 +87,29 @@ void frmSite::newPage()
     Tab1->setCurrentIndex(tab);
 }
 
+void frmSite::setPageTabs(const QStringList &captions, const QStringList &files)
+{
+    // NOTE: each tab added, and each close button, lays out every tab with
+    // its close button and measures each caption; hidden, the tab bar lays
+    // them out only once shown again. So the tabs come in unnamed and
+    // without close buttons, which costs next to nothing to lay out, and
+    // are named, and get their buttons, while the bar is hidden.
+    const bool wasHidden = Tab1->isHidden();
+    const bool closable = Tab1->tabsClosable();
+    Tab1->hide();
+    Tab1->setTabsClosable(false);
+    const int count = int(captions.size());
+    for (int t = 1; t < count; ++t)
+        Tab1->addTab(QString());
+    Tab1->setTabsClosable(closable);
+    for (int t = 0; t < count; ++t) {
+        Tab1->setTabText(t, captions.at(t));
+        Tab1->setTabData(t, files.value(t));
+    }
+    if (!wasHidden)
+        Tab1->show();
+}
+
 void frmSite::addPage()
 {
     const int i = firstFreeSlot();
