@@ -394,6 +394,14 @@ int runBigOpenIfAsked(int argc, char **argv)
         showBenchSite(site);
         return runBigPages(site) ? 0 : 1;
     }
+    // Only the 20 MB page's figures, for profiling them.
+    if (argc > 1 && qstrcmp(argv[1], "--twenty-mb") == 0) {
+        QApplication app(argc, argv);
+        frmSite site;
+        showBenchSite(site);
+        runTwentyMb(site);
+        return checksFailed() ? 1 : 0;
+    }
     return -1;
 }
 

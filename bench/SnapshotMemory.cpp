@@ -44,16 +44,34 @@ int runSnapshotMemory(int argc, char **argv)
     showBenchSite(site);
     RichTextBox *view = site.Text1;
 
-    // A coloured 20 MB page, shown and stored as a page read from its file.
+    // A coloured 20 MB page, shown and stored as a page read from its file;
+    // the growth of anonymous memory at each step.
+    double last = procMb("status", "RssAnon:");
+    auto step = [&last](const char *name) {
+        const double now = procMb("status", "RssAnon:");
+        report(QStringLiteral("memory_20mb_%1_mb").arg(QLatin1String(name)), now - last, "MB");
+        last = now;
+    };
     const QString page = generatePage(20 * 1024 * 1024, 20000);
+    step("page_string");
     PageRecord &record = site.current();
     record.pageText = page;
     record.fileText = page;
+    step("page_record");
     view->setText(page);
+    settle();
+    step("shown");
     site.colorCode(0, view->textLength());
     view->setSelStart(view->textLength() / 2);
     view->setFocus();
     settle();
+    step("coloured");
+    // What the code view's own store holds: the text, a colour per character
+    // and the colours' stored form.
+    const CodeText &store = view->codeText();
+    report("memory_20mb_store_text_mb", store.plainLength() * 2.0 / (1024 * 1024), "MB");
+    report("memory_20mb_store_colours_mb", store.plainLength() * double(sizeof(CodeText::Colour)) / (1024 * 1024), "MB");
+    report("memory_20mb_store_runs_mb", double(store.runs().codeSize()) * 2.0 / (1024 * 1024), "MB");
     record.undoText = {};
     record.undoCount = 1;
     const double before = procMb("status", "RssAnon:");
@@ -66,9 +84,15 @@ int runSnapshotMemory(int argc, char **argv)
         settle();
     }
     const double after = procMb("status", "RssAnon:");
+    last = after;
     check(record.undoCount == 16 && view->textLength() == length + 15, "15 snapshots taken");
     report("snapshot_memory_20mb_mb", after - before, "MB");
     report("page_memory_20mb_mb", procMb("smaps_rollup", "Pss:"), "MB");
+    // What the view, its store and its document give back when it shows nothing.
+    const double shown = procMb("status", "RssAnon:");
+    view->setText(QString());
+    settle();
+    report("memory_20mb_view_freed_mb", shown - procMb("status", "RssAnon:"), "MB");
     return checksFailed() ? 1 : 0;
 }
 

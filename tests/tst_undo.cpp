@@ -91,6 +91,8 @@ private slots:
     void snapshotsHoldEveryCharacter();
     void cellsReadBackWhatWasWritten_data();
     void cellsReadBackWhatWasWritten();
+    void cellsRestoreTheViewAsTheirStringDoes_data();
+    void cellsRestoreTheViewAsTheirStringDoes();
     void cellsOverwrittenAndShiftedKeepTheirNeighbours();
     void snapshotsOfABigPageShareOneCopy();
 
@@ -365,6 +367,72 @@ void TestUndo::cellsReadBackWhatWasWritten()
     for (qsizetype i = 0; i < strings.size(); ++i)
         back << cells[size_t(i + 1)];
     QCOMPARE(back, strings);
+}
+
+void TestUndo::cellsRestoreTheViewAsTheirStringDoes_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QStringList>("strings");
+    const QString big = bigPlain(100000);
+    const QString wide = bigPlain(100000, QChar(0x20AC));
+    QString crlf = big;
+    crlf.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    const QString crlfPlain = CodeText::toPlainForm(crlf);
+    // Lines of 3,000 characters, shown as several display blocks each.
+    QString longLines;
+    for (int k = 0; longLines.size() < 100000; ++k)
+        longLines += QString(3000, QLatin1Char('a' + k % 26)) + QLatin1Char('\n');
+    QTest::newRow("edits at both ends")
+        << richOf(inserted(big, 500, QStringLiteral("typed")))
+        << QStringList {richOf(big), richOf(QLatin1Char('<') + big), richOf(QLatin1Char('<') + big + QLatin1Char('>'))};
+    QTest::newRow("recolouring only")
+        << richOf(big, 0, 100000) << QStringList {richOf(big), richOf(big, 100, 200), richOf(big, 100, 201)};
+    QTest::newRow("whole replacement")
+        << richOf(big, 5, 9) << QStringList {richOf(big), richOf(bigPlain(90000, QLatin1Char('q')), 10, 90)};
+    QTest::newRow("CR LF page")
+        << richOf(crlfPlain, 40, 80)
+        << QStringList {richOf(crlfPlain), richOf(inserted(crlfPlain, 60000, QStringLiteral("\n\n")), 7, 9),
+                        richOf(crlfPlain.mid(3))};
+    QTest::newRow("long lines")
+        << richOf(longLines)
+        << QStringList {richOf(inserted(longLines, 2999, QStringLiteral("\n")), 2990, 3010),
+                        richOf(inserted(longLines, 4500, QStringLiteral("bb"))), richOf(longLines.left(90000))};
+    QTest::newRow("characters beyond 8 bits")
+        << richOf(big) << QStringList {richOf(wide), richOf(inserted(wide, 77, QStringLiteral("y"))), richOf(wide, 3, 4)};
+}
+
+void TestUndo::cellsRestoreTheViewAsTheirStringDoes()
+{
+    QFETCH(QString, start);
+    QFETCH(QStringList, strings);
+    SnapshotCells cells;
+    for (qsizetype i = 0; i < strings.size(); ++i)
+        cells.set(size_t(i + 1), strings[i]);
+    RichTextBox byCell;
+    RichTextBox byString;
+    auto shown = [](RichTextBox &v) {
+        return QStringList {v.text(), v.document()->toPlainText(), QString::number(v.document()->blockCount()),
+                            QString::number(v.selStart()), QString::number(v.document()->isModified())};
+    };
+    int pieced = 0;
+    for (size_t k = 1; k <= size_t(strings.size()); ++k) {
+        for (RichTextBox *v : {&byCell, &byString}) {
+            v->setTextRTF(start);
+            v->document()->setModified(false);
+            v->setSelStart(v->textLength() / 3);
+        }
+        pieced += cells.pieces(k) ? 1 : 0;
+        cells.restore(k, byCell);
+        byString.setTextRTF(cells[k]);
+        QCOMPARE(shown(byCell), shown(byString));
+        QCOMPARE(byCell.docColours(), byString.docColours());
+        RichTextBox fresh;
+        fresh.setTextRTF(strings[qsizetype(k - 1)]);
+        QCOMPARE(byCell.text(), fresh.text());
+        QCOMPARE(byCell.docColours(), fresh.docColours());
+    }
+    // Cells that share storage with a neighbour are read in pieces.
+    QVERIFY(pieced > 0);
 }
 
 void TestUndo::cellsOverwrittenAndShiftedKeepTheirNeighbours()

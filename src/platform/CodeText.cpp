@@ -356,12 +356,20 @@ std::pair<int, int> CodeText::setTextColours(int start, const std::vector<Colour
 
 std::pair<int, int> CodeText::restoreColours(QStringView palette, QStringView runs)
 {
+    return restoreColours(palette, std::span<const QStringView>(&runs, 1));
+}
+
+std::pair<int, int> CodeText::restoreColours(QStringView palette, std::span<const QStringView> runs)
+{
     // Most snapshots differ from the page in a few chunks of colours: only
     // those are decoded.
     if (const auto changed = m_runs.restore(palette, runs, m_colours))
         return *changed;
+    QString whole;
+    for (QStringView piece : runs)
+        whole += piece;
     std::vector<Colour> colours(m_colours.size(), kDefaultColour);
-    ColourRuns::decode(palette, runs, colours);
+    ColourRuns::decode(palette, whole, colours);
     return assignColours(std::move(colours));
 }
 

@@ -123,6 +123,8 @@ public:
     // Colours from their stored form (palette and runs, as the rich-text
     // string holds them); returns the range that changed.
     std::pair<int, int> restoreColours(QStringView palette, QStringView runs);
+    // The same with the runs in pieces, read in order as one string.
+    std::pair<int, int> restoreColours(QStringView palette, std::span<const QStringView> runs);
     // The colours in their stored form, kept up to date with every change.
     const ColourRuns &runs() const { return m_runs; }
 

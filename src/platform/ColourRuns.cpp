@@ -215,6 +215,80 @@ inline bool isDigit(char16_t c)
 
 std::optional<std::pair<int, int>> ColourRuns::restore(QStringView paletteText, QStringView code, Colours &colours)
 {
+    return restore(paletteText, std::span<const QStringView>(&code, 1), colours);
+}
+
+namespace {
+
+// Code in pieces, read as one string.
+class PiecedCode
+{
+public:
+    explicit PiecedCode(std::span<const QStringView> pieces) : m_pieces(pieces)
+    {
+        for (QStringView p : pieces)
+            m_size += p.size();
+    }
+    qsizetype size() const { return m_size; }
+    char16_t at(qsizetype i) const
+    {
+        for (QStringView p : m_pieces) {
+            if (i < p.size())
+                return p.utf16()[i];
+            i -= p.size();
+        }
+        return 0;
+    }
+    // Whether the code from `at` on starts with c.
+    bool equalAt(qsizetype at, const std::vector<char16_t> &c) const
+    {
+        auto want = c.begin();
+        for (QStringView p : m_pieces) {
+            if (want == c.end())
+                break;
+            if (at >= p.size()) {
+                at -= p.size();
+                continue;
+            }
+            const qsizetype k = std::min<qsizetype>(p.size() - at, c.end() - want);
+            if (!std::equal(want, want + k, p.utf16() + at))
+                return false;
+            want += k;
+            at = 0;
+        }
+        return want == c.end();
+    }
+    // The code of [from, to) in one piece.
+    std::vector<char16_t> mid(qsizetype from, qsizetype to) const
+    {
+        std::vector<char16_t> out;
+        out.reserve(size_t(to - from));
+        for (QStringView p : m_pieces) {
+            if (from >= to)
+                break;
+            if (from >= p.size()) {
+                from -= p.size();
+                to -= p.size();
+                continue;
+            }
+            const qsizetype k = std::min(p.size(), to);
+            out.insert(out.end(), p.utf16() + from, p.utf16() + k);
+            from = 0;
+            to -= p.size();
+        }
+        return out;
+    }
+
+private:
+    std::span<const QStringView> m_pieces;
+    qsizetype m_size = 0;
+};
+
+} // namespace
+
+std::optional<std::pair<int, int>> ColourRuns::restore(QStringView paletteText, std::span<const QStringView> pieces,
+                                                       Colours &colours)
+{
     // The stored indices mean the same colours only while the stored palette
     // is the start of the present one.
     const QString present = this->paletteText();
@@ -223,16 +297,16 @@ std::optional<std::pair<int, int>> ColourRuns::restore(QStringView paletteText, 
     if (!aligned || m_length != int(colours.size()))
         return std::nullopt;
 
-    const char16_t *stored = code.utf16();
-    const qsizetype storedSize = code.size();
+    const PiecedCode stored(pieces);
+    const qsizetype storedSize = stored.size();
     // Whole chunks whose code stands unchanged at the start...
     size_t first = 0;
     qsizetype head = 0;
     for (; first < m_chunks.size(); ++first) {
         const std::vector<char16_t> &c = m_chunks[first].code;
         const qsizetype n = qsizetype(c.size());
-        if (head + n > storedSize || !std::equal(c.begin(), c.end(), stored + head)
-            || (head + n < storedSize && isDigit(stored[head + n])))
+        if (head + n > storedSize || !stored.equalAt(head, c)
+            || (head + n < storedSize && isDigit(stored.at(head + n))))
             break;
         head += n;
     }
@@ -242,8 +316,8 @@ std::optional<std::pair<int, int>> ColourRuns::restore(QStringView paletteText, 
     for (; last > first; --last) {
         const std::vector<char16_t> &c = m_chunks[last - 1].code;
         const qsizetype n = qsizetype(c.size());
-        if (tail - n < head || !std::equal(c.begin(), c.end(), stored + tail - n)
-            || (tail - n > 0 && !isDigit(stored[tail - n - 1])))
+        if (tail - n < head || !stored.equalAt(tail - n, c)
+            || (tail - n > 0 && !isDigit(stored.at(tail - n - 1))))
             break;
         tail -= n;
     }
@@ -258,8 +332,9 @@ std::optional<std::pair<int, int>> ColourRuns::restore(QStringView paletteText, 
     std::vector<Colour> middle(size_t(to - from));
     const size_t total = middle.size();
     size_t at = 0;
-    const char16_t *r = stored + head;
-    const char16_t *end = stored + tail;
+    const std::vector<char16_t> changed = stored.mid(head, tail);
+    const char16_t *r = changed.data();
+    const char16_t *end = r + changed.size();
     while (r < end) {
         quint64 index = 0;
         while (r < end && *r >= u'A' && *r <= u'Z' && index < 0x100000000ULL)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -43,6 +44,9 @@ public:
     // positions rewritten (empty when none), or nothing when the stored form
     // cannot be compared chunk by chunk (the caller then decodes it whole).
     std::optional<std::pair<int, int>> restore(QStringView palette, QStringView code, Colours &colours);
+    // The same with code in pieces, read in order as one string.
+    std::optional<std::pair<int, int>> restore(QStringView palette, std::span<const QStringView> code,
+                                               Colours &colours);
 
     // Decodes code (as written by writeCode) against palette into colours,
     // filling at most colours.size() entries; the rest keep their value.

@@ -614,19 +614,23 @@ void RichTextBox::setTextRTF(const QString &rtf)
         return;
     }
     const std::optional<RichTextCodec::Parts> parts = RichTextCodec::read(rtf);
-    if (!parts)
-        return;
-    if (parts->fontName != fontName())
-        setFontName(parts->fontName.toString());
-    if (parts->fontSize > 0 && parts->fontSize != fontSize())
-        setFontSize(parts->fontSize);
-    if (parts->bold != fontBold())
-        setFontBold(parts->bold);
+    if (parts)
+        setTextRTF(RichTextCodec::piecesOf(*parts));
+}
 
-    const RichTextCodec::Edit edit = RichTextCodec::editFor(m_model, *parts);
+void RichTextBox::setTextRTF(const RichTextCodec::Pieces &pieces)
+{
+    if (pieces.fontName != fontName())
+        setFontName(pieces.fontName.toString());
+    if (pieces.fontSize > 0 && pieces.fontSize != fontSize())
+        setFontSize(pieces.fontSize);
+    if (pieces.bold != fontBold())
+        setFontBold(pieces.bold);
+
+    const RichTextCodec::Edit edit = RichTextCodec::editFor(m_model, pieces);
     if (!edit.isEmpty())
         replacePlain(edit.from, edit.to, edit.text);
-    const auto [from, to] = m_model.restoreColours(parts->palette, parts->runs);
+    const auto [from, to] = m_model.restoreColours(pieces.palette, pieces.runs);
     if (from < to)
         applyPlainFormats(from, to);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/CodeText.h"
 #include "platform/Files.h"
+#include "platform/RichTextCodec.h"
 
 #include <QClipboard>
 #include <QHash>
@@ -80,6 +81,8 @@ public:
     // A compact string holding the text, every character's colour and the font.
     QString textRTF() const;
     void setTextRTF(const QString &rtf);
+    // The same for a string held in pieces.
+    void setTextRTF(const RichTextCodec::Pieces &pieces);
 
     QString fontName() const;
     void setFontName(const QString &name);

@@ -75,16 +75,28 @@ bool readField(QStringView s, qsizetype &pos, QStringView &out)
     return true;
 }
 
-bool readText(QStringView s, qsizetype &pos, StoredText &out)
+// Reads "<length>[b]:" at pos and advances pos past the ':'.
+bool readTextHeader(QStringView s, qsizetype &pos, qsizetype &len, bool &packed)
 {
     const qsizetype colon = s.indexOf(QLatin1Char(':'), pos);
     if (colon <= pos)
         return false;
-    const bool packed = s.at(colon - 1) == QLatin1Char('b');
+    packed = s.at(colon - 1) == QLatin1Char('b');
     bool ok = false;
-    const qsizetype len = s.mid(pos, colon - pos - (packed ? 1 : 0)).toLongLong(&ok);
+    len = s.mid(pos, colon - pos - (packed ? 1 : 0)).toLongLong(&ok);
     if (!ok || len < 0)
         return false;
+    pos = colon + 1;
+    return true;
+}
+
+bool readText(QStringView s, qsizetype &pos, StoredText &out)
+{
+    qsizetype len = 0;
+    bool packed = false;
+    if (!readTextHeader(s, pos, len, packed))
+        return false;
+    const qsizetype colon = pos - 1;
     const qsizetype units = packed ? (len + 1) / 2 : len;
     if (colon + 1 + units >= s.size() || s.at(colon + 1 + units) != QLatin1Char('|'))
         return false;
@@ -226,26 +238,122 @@ std::optional<Parts> read(QStringView s)
     return parts;
 }
 
-Edit editFor(const CodeText &text, const Parts &parts)
+std::optional<Pieces> readHead(QStringView head)
 {
-    // Only the span between the common prefix and suffix.
-    const StoredText &plain = parts.text;
-    const qsizetype oldLen = text.plainLength();
-    const qsizetype newLen = plain.length;
-    const qsizetype common = std::min(oldLen, newLen);
+    if (!isRichText(head))
+        return std::nullopt;
+    qsizetype pos = kMagic.size();
+    Pieces pieces;
+    QStringView size, bold;
+    if (!readCounted(head, pos, pieces.fontName) || !readField(head, pos, size) || !readField(head, pos, bold)
+        || !readTextHeader(head, pos, pieces.length, pieces.packed) || pos != head.size()) {
+        return std::nullopt;
+    }
+    pieces.fontSize = size.toDouble();
+    pieces.bold = bold == QLatin1String("1");
+    return pieces;
+}
+
+Pieces piecesOf(const Parts &parts)
+{
+    Pieces pieces;
+    pieces.fontName = parts.fontName;
+    pieces.fontSize = parts.fontSize;
+    pieces.bold = parts.bold;
+    pieces.length = parts.text.length;
+    pieces.packed = parts.text.bytes != nullptr;
+    pieces.text = {parts.text};
+    pieces.palette = parts.palette;
+    pieces.runs = {parts.runs};
+    return pieces;
+}
+
+namespace {
+
+// How many of the n plain characters of text from pos on equal those of seg
+// from `from` on.
+qsizetype sameForwardAt(const CodeText &text, qsizetype pos, const StoredText &seg, qsizetype from, qsizetype n)
+{
     const std::span<const char16_t> front = text.front();
     const std::span<const char16_t> back = text.back();
-    qsizetype prefix = samePrefix(front.data(), std::min<qsizetype>(common, qsizetype(front.size())), plain, 0);
-    if (prefix == qsizetype(front.size()))
-        prefix += samePrefix(back.data(), std::min<qsizetype>(common - prefix, qsizetype(back.size())), plain, prefix);
-    qsizetype suffix = sameSuffix(back.data() + back.size(), std::min<qsizetype>(common - prefix, qsizetype(back.size())),
-                                  plain, newLen);
-    if (suffix == qsizetype(back.size()))
-        suffix += sameSuffix(front.data() + front.size(),
-                             std::min<qsizetype>(common - prefix - suffix, qsizetype(front.size())), plain, newLen - suffix);
+    const qsizetype f = qsizetype(front.size());
+    qsizetype done = 0;
+    if (pos < f) {
+        const qsizetype k = std::min(n, f - pos);
+        const qsizetype same = samePrefix(front.data() + pos, k, seg, from);
+        if (same < k)
+            return same;
+        done = k;
+    }
+    if (done < n)
+        done += samePrefix(back.data() + (pos + done - f), n - done, seg, from + done);
+    return done;
+}
+
+// How many of the n plain characters of text before end equal those of seg
+// before segEnd, counted from the end.
+qsizetype sameBackwardAt(const CodeText &text, qsizetype end, const StoredText &seg, qsizetype segEnd, qsizetype n)
+{
+    const std::span<const char16_t> front = text.front();
+    const std::span<const char16_t> back = text.back();
+    const qsizetype f = qsizetype(front.size());
+    qsizetype done = 0;
+    if (end > f) {
+        const qsizetype k = std::min(n, end - f);
+        const qsizetype same = sameSuffix(back.data() + (end - f), k, seg, segEnd);
+        if (same < k)
+            return same;
+        done = k;
+    }
+    if (done < n)
+        done += sameSuffix(front.data() + (end - done), n - done, seg, segEnd - done);
+    return done;
+}
+
+} // namespace
+
+Edit editFor(const CodeText &text, const Parts &parts)
+{
+    return editFor(text, piecesOf(parts));
+}
+
+Edit editFor(const CodeText &text, const Pieces &pieces)
+{
+    // Only the span between the common prefix and suffix.
+    const qsizetype oldLen = text.plainLength();
+    const qsizetype newLen = pieces.length;
+    const qsizetype common = std::min(oldLen, newLen);
+    qsizetype prefix = 0;
+    for (const StoredText &seg : pieces.text) {
+        const qsizetype n = std::min(seg.length, common - prefix);
+        const qsizetype same = sameForwardAt(text, prefix, seg, 0, n);
+        prefix += same;
+        if (same < seg.length)
+            break;
+    }
+    qsizetype suffix = 0;
+    for (auto seg = pieces.text.rbegin(); seg != pieces.text.rend(); ++seg) {
+        const qsizetype n = std::min(seg->length, common - prefix - suffix);
+        const qsizetype same = sameBackwardAt(text, oldLen - suffix, *seg, seg->length, n);
+        suffix += same;
+        if (same < seg->length)
+            break;
+    }
     if (prefix == oldLen && prefix == newLen)
         return {};
-    return {int(prefix), int(oldLen - suffix), plain.mid(prefix, newLen - prefix - suffix)};
+    // The new characters, gathered from the pieces they lie in.
+    QString middle;
+    qsizetype at = 0;
+    const qsizetype from = prefix;
+    const qsizetype to = newLen - suffix;
+    for (const StoredText &seg : pieces.text) {
+        const qsizetype lo = std::max(from, at);
+        const qsizetype hi = std::min(to, at + seg.length);
+        if (lo < hi)
+            middle += seg.mid(lo - at, hi - lo);
+        at += seg.length;
+    }
+    return {int(prefix), int(oldLen - suffix), middle};
 }
 
 bool readInto(QStringView s, CodeText &text, Font *font)
@@ -259,10 +367,11 @@ bool readInto(QStringView s, CodeText &text, Font *font)
         return false;
     if (font)
         *font = {parts->fontName.toString(), parts->fontSize, parts->bold};
-    const Edit edit = editFor(text, *parts);
+    const Pieces pieces = piecesOf(*parts);
+    const Edit edit = editFor(text, pieces);
     if (!edit.isEmpty())
         text.replace(edit.from, edit.to - edit.from, edit.text);
-    text.restoreColours(parts->palette, parts->runs);
+    text.restoreColours(pieces.palette, pieces.runs);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 class CodeText;
 
@@ -42,6 +43,22 @@ struct Parts
     QStringView runs;
 };
 
+// A string held in pieces, as undo storage keeps it: its text field and its
+// runs as stretches read in order. The views point into storage the holder
+// keeps.
+struct Pieces
+{
+    QStringView fontName;
+    double fontSize = 0;
+    bool bold = false;
+    // The text field's length in characters, and whether it is packed.
+    qsizetype length = 0;
+    bool packed = false;
+    std::vector<StoredText> text;
+    QStringView palette;
+    std::vector<QStringView> runs;
+};
+
 // The smallest edit that turns one plain text into another: plain [from, to)
 // replaced by text.
 struct Edit
@@ -57,8 +74,14 @@ bool isRichText(QStringView s);
 QString write(const CodeText &text, const Font &font);
 // The parts of s, or nothing when s is of this form but damaged.
 std::optional<Parts> read(QStringView s);
+// The font and text field's form from head, a string's start up to the
+// first character of its text field (its length stays without text).
+std::optional<Pieces> readHead(QStringView head);
+// parts as one piece each.
+Pieces piecesOf(const Parts &parts);
 // The edit that brings text's plain text to the one stored in parts.
 Edit editFor(const CodeText &text, const Parts &parts);
+Edit editFor(const CodeText &text, const Pieces &pieces);
 // Brings text to what s holds (plain text when s is not of this form);
 // false, with text unchanged, when s is damaged. font, when given, receives
 // the stored font.

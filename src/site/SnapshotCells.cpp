@@ -1,5 +1,6 @@
 #include "site/SnapshotCells.h"
 
+#include "platform/RichTextBox.h"
 #include "platform/RichTextCodec.h"
 
 #include <algorithm>
@@ -134,8 +135,10 @@ SnapshotCells::Rope SnapshotCells::diffed(const Rope *near, const QString &buffe
         return whole;
     const char *bytes = bytesOf(buffer) + from;
     const qsizetype common = std::min(size, near->size);
-    const qsizetype prefix = near->commonPrefix(bytes, common);
-    const qsizetype suffix = near->commonSuffix(bytes + size, common - prefix);
+    // Shared stretches end on even bytes, so that pieces of a text of 16-bit
+    // characters fall on whole characters.
+    const qsizetype prefix = near->commonPrefix(bytes, common) & ~qsizetype(1);
+    const qsizetype suffix = near->commonSuffix(bytes + size, common - prefix) & ~qsizetype(1);
     const qsizetype middle = size - prefix - suffix;
     // Mostly changed: the new string's own storage costs no copy.
     if (middle > size / 2)
@@ -209,6 +212,52 @@ QString SnapshotCells::operator[](std::size_t i) const
         *w++ = 0;
     cell.tail.copyTo(w);
     return out;
+}
+
+std::optional<RichTextCodec::Pieces> SnapshotCells::pieces(std::size_t i) const
+{
+    const Cell &cell = m_cells[i];
+    if (!cell.used || !cell.rich)
+        return std::nullopt;
+    std::optional<RichTextCodec::Pieces> out = RichTextCodec::readHead(cell.head);
+    const qsizetype textBytes = out ? (out->packed ? out->length : 2 * out->length) : 0;
+    if (!out || cell.text.size != textBytes || cell.tail.pieces.empty())
+        return std::nullopt;
+    auto wholeChars = [](const Piece &p) { return p.from % 2 == 0 && p.size % 2 == 0; };
+    for (const Piece &p : cell.text.pieces) {
+        if (out->packed) {
+            out->text.push_back({nullptr, reinterpret_cast<const uchar *>(p.data()), p.size});
+        } else {
+            if (!wholeChars(p))
+                return std::nullopt;
+            out->text.push_back({reinterpret_cast<const char16_t *>(p.data()), nullptr, p.size / 2});
+        }
+    }
+    // The tail: "|<palette>|<runs>", the palette within its first piece.
+    if (!std::all_of(cell.tail.pieces.begin(), cell.tail.pieces.end(), wholeChars))
+        return std::nullopt;
+    auto view = [](const Piece &p) { return QStringView(reinterpret_cast<const QChar *>(p.data()), p.size / 2); };
+    const QStringView first = view(cell.tail.pieces.front());
+    const qsizetype bar = first.indexOf(QLatin1Char('|'), 1);
+    if (first.isEmpty() || first.front() != QLatin1Char('|') || bar < 0)
+        return std::nullopt;
+    out->palette = first.mid(1, bar - 1);
+    out->runs.push_back(first.mid(bar + 1));
+    for (std::size_t k = 1; k < cell.tail.pieces.size(); ++k)
+        out->runs.push_back(view(cell.tail.pieces[k]));
+    return out;
+}
+
+void SnapshotCells::restore(std::size_t i, RichTextBox &view) const
+{
+    const Cell &cell = m_cells[i];
+    if (cell.whole.isNull()) {
+        if (const std::optional<RichTextCodec::Pieces> p = pieces(i)) {
+            view.setTextRTF(*p);
+            return;
+        }
+    }
+    view.setTextRTF((*this)[i]);
 }
 
 void SnapshotCells::move(std::size_t from, std::size_t to)

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "platform/RichTextCodec.h"
+
 #include <QString>
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <vector>
+
+class RichTextBox;
 
 // The undo texts of one page: cells 0 to 16, each empty or a rich-text
 // string as the code view's textRTF() gives it. A cell written next to
@@ -19,6 +24,13 @@ public:
     // The string written to cell i; empty when it was never written.
     QString operator[](std::size_t i) const;
     bool isEmpty(std::size_t i) const { return !m_cells[i].used; }
+    // Brings view to what cell i holds, exactly as view.setTextRTF(cells[i])
+    // would, reading the cell's pieces where they lie rather than joining
+    // them into one string first.
+    void restore(std::size_t i, RichTextBox &view) const;
+    // Cell i as pieces, or nothing when it is not a rich-text string held in
+    // pieces that fall on whole characters.
+    std::optional<RichTextCodec::Pieces> pieces(std::size_t i) const;
     // Stores s in cell i (an empty s empties it).
     void set(std::size_t i, const QString &s);
     // Cell `to` takes cell `from`'s string; `from` is left empty.

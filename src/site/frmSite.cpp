@@ -383,7 +383,7 @@ void frmSite::Undo()
         return;
     PageRecord &page = current();
     --page.undoCount;
-    Text1->setTextRTF(page.undoText[page.undoCount]);
+    page.undoText.restore(size_t(page.undoCount), *Text1);
     Text1->setSelStart(page.undoCaret[page.undoCount]);
     m_liveColouring->refresh();
     emit editStateChanged();
@@ -400,7 +400,7 @@ void frmSite::Redo()
         return;
     PageRecord &page = current();
     ++page.undoCount;
-    Text1->setTextRTF(page.undoText[page.undoCount]);
+    page.undoText.restore(size_t(page.undoCount), *Text1);
     Text1->setSelStart(page.undoCaret[page.undoCount]);
     m_liveColouring->refresh();
     emit editStateChanged();
