@@ -3,6 +3,7 @@
 #include "TestSiteHost.h"
 #include "app/Program.h"
 #include "editor/Colouring.h"
+#include "editor/UndoEveryChange.h"
 #include "platform/Files.h"
 #include "platform/RichTextBox.h"
 #include "platform/SettingsStore.h"
@@ -41,16 +42,7 @@ TestEnv::~TestEnv()
 frmSite *TestEnv::openSite()
 {
     Program &p = program();
-    p.appDir = applicationDirectory();
-    QDir::setCurrent(p.appDir);
-    p.sitesDir = p.appDir + QStringLiteral("/WebSites/");
-    p.htmlDir = p.appDir + QStringLiteral("/HTML/");
-    p.privateDir = p.appDir + QStringLiteral("/Private/");
-    p.previewFile = p.appDir + QStringLiteral("/PWtmp.html");
-    p.systemDir = getSystemDir() + QLatin1Char('/');
-    makeDirectory(p.sitesDir);
-    makeDirectory(p.htmlDir);
-    makeDirectory(p.privateDir);
+    setProgramFolders(p);
     initHTMLArray();
     p.siteCount = 0;
     p.welcomeUrl = SettingsStore::getSetting(QStringLiteral("Options"), QStringLiteral("Welcome Page URL"),
@@ -79,5 +71,14 @@ frmSite *activePageWith(const QString &text, int selStart, int selLength)
     site->Text1->setText(text);
     site->Text1->setSelStart(selStart);
     site->Text1->setSelLength(selLength);
+    return site;
+}
+
+frmSite *undoingEveryChange(qint64 &now)
+{
+    program().undoEveryChange = true;
+    frmSite *site = program().activeSite;
+    site->applyCodeViewOptions();
+    site->undoEveryChange()->setClock([&now] { return now; });
     return site;
 }

@@ -48,3 +48,7 @@ void addTestPage(frmSite *s, int slot, const QString &text);
 // Puts text into the active site window's code view and selects
 // [selStart, selStart + selLength); returns that window.
 frmSite *activePageWith(const QString &text, int selStart, int selLength = 0);
+
+// Makes every change of the active site an undo step of its own, with a
+// clock that reads now, which the test moves.
+frmSite *undoingEveryChange(qint64 &now);

@@ -52,16 +52,6 @@ QString marked(RichTextBox *view)
     return view->text().insert(view->selStart(), QLatin1Char('|'));
 }
 
-// The active site with every change undoable and a clock the test moves.
-frmSite *undoingEveryChange(qint64 &now)
-{
-    program().undoEveryChange = true;
-    frmSite *site = program().activeSite;
-    site->applyCodeViewOptions();
-    site->undoEveryChange()->setClock([&now] { return now; });
-    return site;
-}
-
 } // namespace
 
 class TestCodeCommands : public QObject

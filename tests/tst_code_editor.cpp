@@ -41,16 +41,6 @@ QString spanText(const QString &text, const std::optional<TagSpan> &span)
     return span ? text.mid(span->from, span->to - span->from) : QStringLiteral("-");
 }
 
-// The active site with every change undoable and a clock the test moves.
-frmSite *undoingEveryChange(qint64 &now)
-{
-    program().undoEveryChange = true;
-    frmSite *site = program().activeSite;
-    site->applyCodeViewOptions();
-    site->undoEveryChange()->setClock([&now] { return now; });
-    return site;
-}
-
 // Counts the paints a widget receives.
 class PaintCount : public QObject
 {

@@ -1,7 +1,9 @@
 #include "app/Program.h"
 
+#include "platform/Files.h"
 #include "site/frmSite.h"
 
+#include <QDir>
 #include <QLocale>
 
 namespace {
@@ -33,6 +35,20 @@ CheckedSite *Program::checkedSite() const
 void resetProgram()
 {
     g_program = std::make_unique<Program>();
+}
+
+void setProgramFolders(Program &p)
+{
+    p.appDir = applicationDirectory();
+    QDir::setCurrent(p.appDir);
+    p.sitesDir = p.appDir + QStringLiteral("/WebSites/");
+    p.htmlDir = p.appDir + QStringLiteral("/HTML/");
+    p.privateDir = p.appDir + QStringLiteral("/Private/");
+    p.previewFile = p.appDir + QStringLiteral("/PWtmp.html");
+    p.systemDir = getSystemDir() + QLatin1Char('/');
+    makeDirectory(p.sitesDir);
+    makeDirectory(p.htmlDir);
+    makeDirectory(p.privateDir);
 }
 
 QString buildPageTemplate(const QString &welcomeUrl)

@@ -121,6 +121,11 @@ struct Program
 Program &program();
 void resetProgram();
 
+// The application directory becomes the current one, with the sites,
+// HTML and private folders below it (made when missing), the preview file
+// and the system folder named.
+void setProgramFolders(Program &p);
+
 // The text of a new page, 17 lines joined by CR LF.
 QString buildPageTemplate(const QString &welcomeUrl);
 // The HTML5 skeleton of a new page, its html element in the given language

@@ -301,16 +301,7 @@ void frmMDI::initApplication(const QStringList &files)
         const QRect s = screen->availableGeometry();
         move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2);
     }
-    p.appDir = applicationDirectory();
-    QDir::setCurrent(p.appDir);
-    p.sitesDir = p.appDir + QStringLiteral("/WebSites/");
-    p.htmlDir = p.appDir + QStringLiteral("/HTML/");
-    p.privateDir = p.appDir + QStringLiteral("/Private/");
-    p.previewFile = p.appDir + QStringLiteral("/PWtmp.html");
-    p.systemDir = getSystemDir() + QLatin1Char('/');
-    makeDirectory(p.sitesDir);
-    makeDirectory(p.htmlDir);
-    makeDirectory(p.privateDir);
+    setProgramFolders(p);
     // An installed program's manual is copied into a per-user application
     // directory, where the help command looks for it.
     const QString manual = p.appDir + QStringLiteral("/Pagewhirl.hlp");
