@@ -110,9 +110,11 @@ public:
             // The widest line made narrower gives up its place; the lines
             // shown measure themselves again as they are painted.
             if (widest > m_widest || (block == m_widestBlock && widest < m_widest)) {
+                const qreal was = std::max(m_width, m_widest);
                 m_widest = widest;
                 m_widestBlock = block;
-                emit const_cast<BlockLayout *>(this)->documentSizeChanged(documentSize());
+                if (std::max(m_width, m_widest) != was)
+                    emit const_cast<BlockLayout *>(this)->documentSizeChanged(documentSize());
             }
         }
         return r;
