@@ -8,6 +8,7 @@
 #include "site/frmSite.h"
 
 #include <QClipboard>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QtTest>
@@ -98,6 +99,8 @@ private slots:
     void separatorsInAPageSurviveAClick();
     void typedMinifiedPageSavesByteForByte();
     void clickOnAnUnchangedPageWritesNothing();
+    void aWidthChangeFitsTheScrollBarsOfAPageOfManyLines_data();
+    void aWidthChangeFitsTheScrollBarsOfAPageOfManyLines();
 };
 
 void TestBigPages::init()
@@ -606,4 +609,70 @@ void TestBigPages::clickOnAnUnchangedPageWritesNothing()
 }
 
 QTEST_MAIN(TestBigPages)
+void TestBigPages::aWidthChangeFitsTheScrollBarsOfAPageOfManyLines_data()
+{
+    QTest::addColumn<int>("longLine");
+    QTest::addColumn<int>("at");
+    QTest::newRow("short lines only") << 0 << 0;
+    QTest::newRow("a long line on top") << 300 << 0;
+    QTest::newRow("a long line in the middle") << 300 << 3;
+    QTest::newRow("a line as wide as the view") << 60 << 5;
+}
+
+// A page of more lines than the view lays out again on a width change ends
+// with the same scroll ranges and caret row as a page of a few lines that is
+// laid out again whole; so do both after the long line is shortened.
+void TestBigPages::aWidthChangeFitsTheScrollBarsOfAPageOfManyLines()
+{
+    QFETCH(int, longLine);
+    QFETCH(int, at);
+    auto pageOf = [&](int lines) {
+        QStringList rows;
+        for (int i = 0; i < lines; ++i)
+            rows << (i == at && longLine > 0 ? QString(longLine, QLatin1Char('w')) : QStringLiteral("<P>row %1</P>").arg(i));
+        return rows.join(QStringLiteral("\r\n"));
+    };
+    RichTextBox few;
+    RichTextBox many;
+    few.setText(pageOf(60));
+    many.setText(pageOf(6000));
+    QVERIFY(many.document()->blockCount() > 4096);
+    const int caret = longLine > 0 ? few.codeText().lineStart(at) + longLine : 5;
+    for (RichTextBox *box : {&few, &many}) {
+        box->resize(500, 400);
+        box->show();
+        box->setSelStart(caret);
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(&many));
+    auto same = [&] {
+        return few.horizontalScrollBar()->maximum() == many.horizontalScrollBar()->maximum()
+            && few.verticalScrollBar()->value() == many.verticalScrollBar()->value()
+            && few.cursorRect().y() == many.cursorRect().y();
+    };
+    auto state = [&] {
+        return QStringLiteral("range %1 / %2, caret %3,%4 / %5,%6")
+            .arg(few.horizontalScrollBar()->maximum())
+            .arg(many.horizontalScrollBar()->maximum())
+            .arg(few.cursorRect().x())
+            .arg(few.cursorRect().y())
+            .arg(many.cursorRect().x())
+            .arg(many.cursorRect().y());
+    };
+    for (int width : {300, 700, 420}) {
+        few.resize(width, 400);
+        many.resize(width, 400);
+        QTRY_VERIFY2(same(), qPrintable(QStringLiteral("width %1: ").arg(width) + state()));
+    }
+    if (longLine > 0) {
+        for (RichTextBox *box : {&few, &many}) {
+            box->setSelStart(caret - longLine / 2);
+            box->setSelLength(longLine / 2);
+            box->setSelText(QString());
+        }
+        few.resize(360, 400);
+        many.resize(360, 400);
+        QTRY_VERIFY2(same(), qPrintable(QStringLiteral("shortened: ") + state()));
+    }
+}
+
 #include "tst_bigpages.moc"

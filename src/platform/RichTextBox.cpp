@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPrinter>
+#include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>
@@ -78,8 +79,53 @@ public:
         QPlainTextDocumentLayout::documentChanged(from, removed, added);
     }
 
+    // The view's width changed without the page being laid out again: the
+    // width of the document, which sets the horizontal scroll bar's range,
+    // is from now on the view's width or the widest line laid out, whichever
+    // is more.
+    void widthChangedWithoutRelayout(qreal width)
+    {
+        m_ownWidth = true;
+        m_width = width;
+        emit documentSizeChanged(documentSize());
+    }
+    // The view's width changed and the page was laid out again.
+    void widthChangedWithRelayout() { m_ownWidth = false; }
+
+    QSizeF documentSize() const override
+    {
+        const QSizeF size = QPlainTextDocumentLayout::documentSize();
+        return m_ownWidth ? QSizeF(std::max(m_width, m_widest), size.height()) : size;
+    }
+
+    QRectF blockBoundingRect(const QTextBlock &block) const override
+    {
+        const QRectF r = QPlainTextDocumentLayout::blockBoundingRect(block);
+        if (m_ownWidth && block.isVisible()) {
+            const QTextLayout *layout = block.layout();
+            qreal widest = 0;
+            for (int i = 0; i < layout->lineCount(); ++i)
+                widest = std::max(widest, layout->lineAt(i).naturalTextWidth());
+            widest += 2 * document()->documentMargin();
+            // The widest line made narrower gives up its place; the lines
+            // shown measure themselves again as they are painted.
+            if (widest > m_widest || (block == m_widestBlock && widest < m_widest)) {
+                const qreal was = std::max(m_width, m_widest);
+                m_widest = widest;
+                m_widestBlock = block;
+                if (std::max(m_width, m_widest) != was)
+                    emit const_cast<BlockLayout *>(this)->documentSizeChanged(documentSize());
+            }
+        }
+        return r;
+    }
+
 private:
     int m_blocks;
+    bool m_ownWidth = false;
+    qreal m_width = 0;
+    mutable qreal m_widest = 0;
+    mutable QTextBlock m_widestBlock;
 };
 
 } // namespace
@@ -724,6 +770,28 @@ void RichTextBox::paintEvent(QPaintEvent *e)
         }
     }
     QPlainTextEdit::paintEvent(e);
+}
+
+void RichTextBox::resizeEvent(QResizeEvent *e)
+{
+    // NOTE: the editor lays a page out again whole when the view's width
+    // changes (the vertical scroll bar coming or going is enough), and that
+    // gives every block of the document a layout object of its own to keep:
+    // about 300 bytes a line, over 100 MB on a 20 MB page. Lines are never
+    // wrapped, so a left-to-right line looks the same at any width; on a page
+    // of many blocks the width change is taken without the relayout, and the
+    // scroll bars are still fitted to the new size.
+    auto *layout = static_cast<BlockLayout *>(document()->documentLayout());
+    if (e->oldSize().width() != e->size().width()) {
+        if (document()->blockCount() > kEagerBlocks) {
+            layout->widthChangedWithoutRelayout(viewport()->width());
+            QResizeEvent sameWidth(e->size(), QSize(e->size().width(), e->oldSize().height()));
+            QPlainTextEdit::resizeEvent(&sameWidth);
+            return;
+        }
+        layout->widthChangedWithRelayout();
+    }
+    QPlainTextEdit::resizeEvent(e);
 }
 
 void RichTextBox::setLineBackground(int from, int to, const QColor &colour)
