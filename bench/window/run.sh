@@ -91,7 +91,8 @@ open_editor() {
   fresh_home
   # shellcheck disable=SC2046
   local text=""
-  [ "$2" = none ] || text=$(text_area "$1")
+  # The one-line page shows a single line: too little dark for the test.
+  [ "$2" = none ] || [ "$2" = OneLine1mb ] || text=$(text_area "$1")
   "$PROBE" open 1500 "${WINDOW_OPEN_MAX_MS:-60000}" "$TMP/pid" "$TMP/app.log" $text -- $(command_for "$1" "$2") 2>>"$TMP/probe.log" |
     awk '/^open_ms/ {print $2}'
   EDITOR_PID=$(cat "$TMP/pid" 2>/dev/null)
