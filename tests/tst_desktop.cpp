@@ -9,6 +9,7 @@
 #include "app/frmMDI.h"
 #include "dialogs/frmLink.h"
 #include "platform/CommonDialog.h"
+#include "platform/RichTextBox.h"
 #include "platform/Windows.h"
 #include "preview/frmHTML.h"
 #include "site/frmSite.h"
@@ -68,6 +69,7 @@ private slots:
     void darkPaletteKeepsToolbarPicturesVisible();
     void modalDialogsCannotBeMaximised();
     void startupMessagesAreNotCoveredByTheSplash();
+    void previewFileIsWrittenAfterTheFirstPaint();
     void secondStartHandsItsSiteToTheRunningProgram();
     void tilingFollowsTheMainWindowsFinalSize();
     void laterSiteWindowStandsBesideTheViewer();
@@ -299,6 +301,47 @@ void TestDesktop::startupMessagesAreNotCoveredByTheSplash()
     Startup startup;
     frmMDI *mdi = startup.run({env.path(QStringLiteral("WebSites/Missing.site"))});
     QCOMPARE(seen, QStringLiteral("QMessageBox splash=0"));
+    QVERIFY(mdi->isVisible());
+}
+
+namespace {
+
+// Whether the preview file was on disk when a code view first painted.
+class FirstCodePaint : public QObject
+{
+public:
+    bool painted = false;
+    bool previewExisted = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!painted && event->type() == QEvent::Paint && watched->parent()
+            && qobject_cast<RichTextBox *>(watched->parent()) && program().activeSite) {
+            painted = true;
+            previewExisted = QFileInfo::exists(program().previewFile);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void TestDesktop::previewFileIsWrittenAfterTheFirstPaint()
+{
+    TestEnv env;
+    FirstCodePaint watch;
+    qApp->installEventFilter(&watch);
+    Startup startup;
+    frmMDI *mdi = startup.run({});
+    QTRY_VERIFY(watch.painted);
+    qApp->removeEventFilter(&watch);
+    // Nothing reads it before the viewer's engine starts, after that paint.
+    QVERIFY(!watch.previewExisted);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(program().previewFile), 20000);
+    QFile written(program().previewFile);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll().contains("<BODY>"));
     QVERIFY(mdi->isVisible());
 }
 

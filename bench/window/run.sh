@@ -70,11 +70,19 @@ command_for() {
   esac
 }
 
-# Where the page's text shows once an editor has opened it: Pagewhirl's code
-# view; a peer's window placed at the top left (no window manager), its text
-# below the menus and tool bars.
+# Where the page's text shows once an editor has opened it, read off
+# screenshots of each on this display (no window manager: a window at the top
+# left, at the size it chooses with fresh settings): Pagewhirl's code view
+# right of the preview; mousepad's 640x480 window, its text below the menus
+# from y 52; geany's 900x600 window, its text right of the symbols and the
+# line numbers from x 235, below the tabs from y 122 (the caret's line left
+# out, highlighted in a colour of its own).
 text_area() {
-  if [ "$1" = pagewhirl ]; then echo "700 160 500 300"; else echo "40 140 360 200"; fi
+  case $1 in
+    pagewhirl) echo "700 160 500 300" ;;
+    mousepad) echo "10 60 400 200" ;;
+    geany) echo "240 140 400 200" ;;
+  esac
 }
 
 # open_editor EDITOR NAME: starts it and waits until the screen settles;
@@ -83,7 +91,8 @@ open_editor() {
   fresh_home
   # shellcheck disable=SC2046
   local text=""
-  [ "$2" = none ] || text=$(text_area "$1")
+  # The one-line page shows a single line: too little dark for the test.
+  [ "$2" = none ] || [ "$2" = OneLine1mb ] || text=$(text_area "$1")
   "$PROBE" open 1500 "${WINDOW_OPEN_MAX_MS:-60000}" "$TMP/pid" "$TMP/app.log" $text -- $(command_for "$1" "$2") 2>>"$TMP/probe.log" |
     awk '/^open_ms/ {print $2}'
   EDITOR_PID=$(cat "$TMP/pid" 2>/dev/null)

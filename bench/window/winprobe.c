@@ -67,11 +67,21 @@ static void openDisplay(void)
     }
     XDamageCreate(dpy, DefaultRootWindow(dpy), XDamageReportRawRectangles);
     XSync(dpy, False);
+    /* The new damage object reports the whole screen once: not a change. */
+    while (XPending(dpy)) {
+        XEvent ev;
+        XNextEvent(dpy, &ev);
+    }
+}
+
+static int meets(const XRectangle *a, const XRectangle *b)
+{
+    return a->x < b->x + b->width && b->x < a->x + a->width && a->y < b->y + b->height && b->y < a->y + a->height;
 }
 
 /* Waits until `deadline` for damage that is not a caret's blink; returns
- * the time it came, or -1. */
-static double nextDamage(double deadline)
+ * the time it came (its rectangle in *area when asked), or -1. */
+static double nextDamageIn(double deadline, XRectangle *area)
 {
     for (;;) {
         while (XPending(dpy)) {
@@ -79,11 +89,11 @@ static double nextDamage(double deadline)
             XNextEvent(dpy, &ev);
             if (ev.type == damageEvent + XDamageNotify) {
                 const XDamageNotifyEvent *d = (const XDamageNotifyEvent *)&ev;
-                const int meets = watched.width == 0
-                    || (d->area.x < watched.x + watched.width && watched.x < d->area.x + d->area.width
-                        && d->area.y < watched.y + watched.height && watched.y < d->area.y + d->area.height);
-                if (d->area.width >= 4 && meets)
+                if (d->area.width >= 4 && (watched.width == 0 || meets(&d->area, &watched))) {
+                    if (area)
+                        *area = d->area;
                     return nowMs();
+                }
             }
         }
         const double left = deadline - nowMs();
@@ -92,6 +102,11 @@ static double nextDamage(double deadline)
         struct pollfd p = {ConnectionNumber(dpy), POLLIN, 0};
         poll(&p, 1, (int)(left + 1));
     }
+}
+
+static double nextDamage(double deadline)
+{
+    return nextDamageIn(deadline, NULL);
 }
 
 /* Waits until no damage has come for quietMs; returns the time of the last
@@ -132,6 +147,19 @@ static int showsText(const XRectangle *r)
     return light >= 0.8 * all && dark >= 0.02 * all;
 }
 
+static int sameArea(const XRectangle *a, const XRectangle *b)
+{
+    return a->x == b->x && a->y == b->y && a->width == b->width && a->height == b->height;
+}
+
+static int repeats(const XRectangle *seen, int count, const XRectangle *area)
+{
+    for (int i = 0; i < count; ++i)
+        if (sameArea(&seen[i], area))
+            return 1;
+    return 0;
+}
+
 static int cmdOpen(int argc, char **argv)
 {
     XRectangle text = {0, 0, 0, 0};
@@ -163,19 +191,44 @@ static int cmdOpen(int argc, char **argv)
         fclose(f);
     }
     /* The first damage: the program's first window drawn. */
-    if (nextDamage(start + maxMs) < 0) {
+    XRectangle first;
+    if (nextDamageIn(start + maxMs, &first) < 0) {
         fprintf(stderr, "winprobe: nothing drawn\n");
         return 1;
     }
-    /* Settled: quiet for `quiet` ms with the page's text on the screen. */
+    /* Settled: quiet for `quiet` ms with the page's text on the screen.
+     * A blink does not keep the screen busy: damage no taller than a line of
+     * text that repeats a rectangle already seen (a caret or its highlighted
+     * line, drawn on and off), and the first of its series is taken back.
+     * The text must have been drawn while watched: text on the screen with
+     * no damage seen there is a lost report, not an opening in no time. */
+    int textDrawn = meets(&first, &text);
     double last = nowMs();
     double until = last + quiet;
+    double beforeLast = last;
+    XRectangle lastArea = {0, 0, 0, 0};
+    XRectangle seen[64];
+    int seenCount = 0;
     for (;;) {
-        const double t = nextDamage(until);
+        XRectangle area;
+        const double t = nextDamageIn(until, &area);
+        if (t >= 0 && area.height <= 32 && repeats(seen, seenCount, &area)) {
+            if (sameArea(&area, &lastArea)) {
+                last = beforeLast;
+                lastArea.width = 0;
+            }
+            until = last + quiet;
+            continue;
+        }
         if (t >= 0) {
+            if (area.height <= 32 && seenCount < 64)
+                seen[seenCount++] = area;
+            beforeLast = last;
             last = t;
+            lastArea = area;
             until = t + quiet;
-        } else if (text.width == 0 || showsText(&text)) {
+            textDrawn = textDrawn || meets(&area, &text);
+        } else if (text.width == 0 || (textDrawn && showsText(&text))) {
             break;
         } else {
             until = nowMs() + 100; /* quiet, but no text yet */

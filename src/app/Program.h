@@ -43,7 +43,8 @@ struct Program
     // Switches set at start-up.
     bool useWebBrowser = true;
     // The browser-engine viewer starts its engine only when asked, after the
-    // main window's first paint (set by the program's start, not by tests).
+    // main window's first paint (set by the program's start, not by tests);
+    // until it does, opening a site writes no preview file.
     bool deferViewerEngine = false;
     bool autoRefresh = true;
     bool autoLineBreak = false;

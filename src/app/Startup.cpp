@@ -105,6 +105,10 @@ void Startup::codeViewPainted()
 
 void Startup::startViewerEngine()
 {
+    // The preview file held back until now (the engine reads it).
+    program().deferViewerEngine = false;
+    if (frmSite *s = program().activeSite.data())
+        s->writePreviewFile();
     auto *viewer = m_mdi ? qobject_cast<frmHTML *>(m_mdi->viewerWindow()) : nullptr;
     if (!viewer) {
         previewLoaded();

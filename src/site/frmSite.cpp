@@ -207,7 +207,10 @@ void frmSite::activate()
         Text1->setFontName(p.codeFontName);
     if (Text1->fontSize() != p.codeFontSize)
         Text1->setFontSize(p.codeFontSize);
-    writePreviewFile();
+    // NOTE: while the viewer's engine waits for the page's first paint
+    // nothing reads the preview file; it is written when the engine starts.
+    if (!p.deferViewerEngine)
+        writePreviewFile();
     if (p.autoRefresh && m_host)
         m_host->refreshPreview();
 }
