@@ -52,6 +52,8 @@ bool runCheckBench()
     for (const auto &[name, text] : {std::pair {"check_gui_stall_1mb_ms", page},
                                      std::pair {"check_gui_stall_1mb_dense_ms", dense}}) {
         site.Text1->setText(text);
+        // The page is shown, with all that follows putting it in, before the check starts.
+        QCoreApplication::processEvents();
         double longest = 0;
         QElapsedTimer sinceTick;
         QTimer tick;

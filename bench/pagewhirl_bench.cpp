@@ -125,6 +125,9 @@ int main(int argc, char **argv)
         return runPublishBench() ? 0 : 1;
     if (argc > 1 && qstrcmp(argv[1], kJournalOnlySwitch) == 0)
         return runJournalBench(generatePage(1024 * 1024, 1000)) ? 0 : 1;
+    // Only the markup check figures.
+    if (argc > 1 && qstrcmp(argv[1], "--check") == 0)
+        return runCheckBench() ? 0 : 1;
 
     frmSite site;
     showBenchSite(site);
@@ -150,6 +153,9 @@ int main(int argc, char **argv)
     report(QStringLiteral("colour_100kb_ms"), colour100k, "ms");
     const double colour1m = colourPassMs(site, page1m, 7);
     report(QStringLiteral("colour_1mb_ms"), colour1m, "ms");
+    // Only the whole-page colouring passes, for profiling them.
+    if (argc > 1 && qstrcmp(argv[1], "--colour") == 0)
+        return checksFailed() ? 1 : 0;
 
     {
         std::vector<double> times;

@@ -75,6 +75,7 @@ private slots:
     void gutterRepaintsWhenItsNumbersMove_data();
     void gutterRepaintsWhenItsNumbersMove();
     void highlightsFollowTheCaret();
+    void highlightsAfterAWholePage();
     void endTagForTypedBracket_data();
     void endTagForTypedBracket();
     void closeTagsTypingAndUndo();
@@ -331,6 +332,34 @@ void TestCodeEditor::highlightsFollowTheCaret()
     dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
     view->setPalette(dark);
     QVERIFY(h->currentLineColour().lightness() < 100);
+}
+
+// A page put in whole is scanned when the highlights are next asked for;
+// an edit made before then is in that scan.
+void TestCodeEditor::highlightsAfterAWholePage()
+{
+    RichTextBox view;
+    auto *h = new CodeHighlights(&view);
+    view.setText(QStringLiteral("<P>x</P>"));
+    h->refresh();
+    QVERIFY(h->match() && h->match()->partner);
+    view.setText(QStringLiteral("<!-- <P> -->x</P>"));
+    view.setSelStart(view.textLength());
+    view.setSelText(QStringLiteral("<P>"));
+    // The </P> at 13 has no partner: the <P> before it is in the comment.
+    view.setSelStart(13);
+    h->refresh();
+    QVERIFY(h->match() && h->match()->tag.from == 13);
+    QVERIFY(!h->match()->partner);
+    view.setSelStart(6);
+    h->refresh();
+    QVERIFY(!h->match());
+    // An edit after the scan is followed edit by edit again.
+    view.setSelStart(12);
+    view.setSelText(QStringLiteral("<P>"));
+    view.setSelStart(16);
+    h->refresh();
+    QVERIFY(h->match() && h->match()->partner && h->match()->partner->from == 12);
 }
 
 void TestCodeEditor::endTagForTypedBracket_data()

@@ -9,6 +9,11 @@
 
 namespace {
 
+TextSpans spansOf(RichTextBox *view)
+{
+    return [view](int from, int to) { return view->plainSpan(from, to); };
+}
+
 bool darkPalette(const QPalette &pal)
 {
     return pal.color(QPalette::Base).lightness() < 128;
@@ -84,7 +89,7 @@ CodeHighlights::CodeHighlights(RichTextBox *view)
     // Names play no part in telling comments and quoted values apart, and
     // only those two classes are asked for.
     m_scan = std::make_unique<IncrementalColouring>(ColourScheme {}, IncrementalColouring::Kept::CommentsAndValues);
-    m_scan->reset(view->plainLength(), [view](int from, int to) { return view->plainSpan(from, to); });
+    m_scan->reset(view->plainLength(), spansOf(view));
     m_boxes = new TagBoxes(view, this);
     m_boxes->setGeometry(view->viewport()->rect());
     m_boxes->show();
@@ -107,18 +112,32 @@ CodeHighlights::~CodeHighlights() = default;
 
 TagMatcher CodeHighlights::matcher() const
 {
-    return TagMatcher(m_view->codeText(), *m_scan);
+    return TagMatcher(m_view->codeText(), upToDateScan());
+}
+
+const IncrementalColouring &CodeHighlights::upToDateScan() const
+{
+    if (m_scanStale) {
+        RichTextBox *view = m_view;
+        m_scan->reset(view->plainLength(), spansOf(view));
+        m_scanStale = false;
+    }
+    return *m_scan;
 }
 
 void CodeHighlights::textChanged(int position, int removed, int added)
 {
-    RichTextBox *view = m_view;
-    const TextSpans spans = [view](int from, int to) { return view->plainSpan(from, to); };
-    if (m_scan->length() + added - removed != view->plainLength())
-        m_scan->reset(view->plainLength(), spans);
-    else
-        m_scan->edit(position, removed, added, view->plainLength(), spans);
     scheduleRefresh();
+    if (m_scanStale)
+        return;
+    RichTextBox *view = m_view;
+    // A page put in whole (opening it, undo of a whole-page change) is scanned
+    // when the highlights are next asked for, after the page shows.
+    if (m_scan->length() + added - removed != view->plainLength() || (position == 0 && removed == m_scan->length())) {
+        m_scanStale = true;
+        return;
+    }
+    m_scan->edit(position, removed, added, view->plainLength(), spansOf(view));
 }
 
 void CodeHighlights::scheduleRefresh()

@@ -42,9 +42,12 @@ private:
     void textChanged(int position, int removed, int added);
     void scheduleRefresh();
     void showCurrentLine();
+    // The scan, first brought up to date when a whole page came in since.
+    const IncrementalColouring &upToDateScan() const;
 
     RichTextBox *m_view;
     std::unique_ptr<IncrementalColouring> m_scan;
+    mutable bool m_scanStale = false;
     QWidget *m_boxes = nullptr;
     QTimer m_refresh;
     std::optional<TagMatch> m_match;
