@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QStyle>
 #include <QThread>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -265,10 +266,17 @@ void frmProblems::deliver(unsigned generation, CheckResult &&result)
         return;
     m_problems = std::move(result.problems);
     const int links = int(m_extra.size());
-    m_problems.insert(m_problems.end(), m_extra.begin(), m_extra.end());
+    // The check reports in the order of the page; the link rows are merged
+    // in, so a page with a hundred thousand rows is not sorted again.
+    const auto byOffset = [](const MarkupProblem &a, const MarkupProblem &b) { return a.offset < b.offset; };
+    if (!std::is_sorted(m_problems.begin(), m_problems.end(), byOffset))
+        std::stable_sort(m_problems.begin(), m_problems.end(), byOffset);
+    std::stable_sort(m_extra.begin(), m_extra.end(), byOffset);
+    const auto checked = std::ptrdiff_t(m_problems.size());
+    m_problems.insert(m_problems.end(), std::make_move_iterator(m_extra.begin()),
+                      std::make_move_iterator(m_extra.end()));
     m_extra.clear();
-    std::stable_sort(m_problems.begin(), m_problems.end(),
-                     [](const MarkupProblem &a, const MarkupProblem &b) { return a.offset < b.offset; });
+    std::inplace_merge(m_problems.begin(), m_problems.begin() + checked, m_problems.end(), byOffset);
     std::vector<int> offsets;
     offsets.reserve(m_problems.size());
     for (const MarkupProblem &p : m_problems)
@@ -285,8 +293,15 @@ void frmProblems::deliver(unsigned generation, CheckResult &&result)
                         + (links > 0 ? QStringLiteral(", ") + counted(links, "missing link", "missing links")
                                      : QString()));
     }
-    focusRows();
-    emit checkFinished();
+    // Choosing the first row lays out every row of the list; on a page with
+    // a problem on every line that is a pause of its own, so it comes as the
+    // next event rather than on top of taking the results in.
+    QTimer::singleShot(0, this, [this, generation] {
+        if (generation != m_generation)
+            return;
+        focusRows();
+        emit checkFinished();
+    });
 }
 
 void frmProblems::focusRows()
