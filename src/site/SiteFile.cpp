@@ -82,6 +82,28 @@ QString composeSiteFile(const SiteRecord &site)
     return out;
 }
 
+SiteFileContent listedContent(const SiteRecord &site)
+{
+    SiteFileContent c;
+    c.ok = true;
+    c.siteDir = site.siteDir;
+    c.sitePrivateDir = site.sitePrivateDir;
+    c.siteFile = site.siteFile;
+    c.siteName = site.siteName;
+    for (int i = 1; i <= kMaxPages; ++i) {
+        const PageRecord &page = site.page(i);
+        if (page.inUse() && !page.pageFile.isEmpty())
+            c.pages.append(SiteFilePage {page.pageFile, page.pageCaption});
+    }
+    return c;
+}
+
+bool sameListing(const SiteFileContent &a, const SiteFileContent &b)
+{
+    return a.siteDir == b.siteDir && a.sitePrivateDir == b.sitePrivateDir && a.siteFile == b.siteFile
+           && a.siteName == b.siteName && a.pages == b.pages;
+}
+
 SiteFileContent parseSiteFile(const QString &text)
 {
     SiteFileContent c;

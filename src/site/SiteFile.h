@@ -33,6 +33,11 @@ struct SiteFileContent
 // The site file's text: line 1 with the four site strings, then one line per
 // page in use that has a file, each line ending in CR LF.
 QString composeSiteFile(const SiteRecord &site);
+// The fields composeSiteFile(site) writes. Its strings share the record's,
+// so taking it copies no text however long a caption is.
+SiteFileContent listedContent(const SiteRecord &site);
+// Whether a and b would be written as the same site file.
+bool sameListing(const SiteFileContent &a, const SiteFileContent &b);
 // Reads a site file's text. Any line end is accepted; blank lines and page
 // lines without a file are skipped.
 SiteFileContent parseSiteFile(const QString &text);

@@ -225,7 +225,7 @@ void frmSite::initOpenedSite()
     m_undo->clearAll();
     m_undo->showPage(1);
     site.page(1).modified = 0;
-    m_listed = composeSiteFile(site);
+    m_listed = listedContent(site);
     for (int i = 1; i <= kMaxPages; ++i)
         if (site.page(i).inUse() && !site.page(i).pageFile.isEmpty())
             emit pageFileSynced(i, site.page(i).pageFile);

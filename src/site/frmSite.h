@@ -8,6 +8,7 @@
 #include "check/CheckedSite.h"
 #include "dialogs/SiteTarget.h"
 #include "site/SaveSession.h"
+#include "site/SiteFile.h"
 #include "site/SiteRecord.h"
 
 class CodeHighlights;
@@ -224,8 +225,8 @@ private:
         bool asShown = false;   // text is the view's text(), CR LF and all
     };
     StoredText m_stored;
-    // The site file as last read or written, in the form it is written.
-    QString m_listed;
+    // The site file as last read or written.
+    SiteFileContent m_listed;
 
     SiteHost *m_host = nullptr;
     bool m_unloaded = false;

@@ -38,7 +38,7 @@ bool frmSite::writeSiteFile()
         written = writeFileBytes(site.siteFile, nativePath(composeSiteFile(site)), FileOwner::User, &error);
     }
     if (written) {
-        m_listed = composeSiteFile(site);
+        m_listed = listedContent(site);
         return true;
     }
     // The pages just written are not listed anywhere yet: they stay modified
@@ -113,7 +113,7 @@ bool frmSite::hasUnsavedWork()
             return true;
     }
     if (!site.siteName.isEmpty())
-        return composeSiteFile(site) != m_listed;
+        return !sameListing(listedContent(site), m_listed);
     for (int i = 1; i <= kMaxPages; ++i)
         if (site.page(i).inUse() && site.page(i).added)
             return true;
