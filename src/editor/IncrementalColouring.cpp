@@ -85,7 +85,7 @@ IncrementalColouring::~IncrementalColouring() = default;
 
 CodeClass IncrementalColouring::classAt(int i) const
 {
-    const quint8 l = m_layers[size_t(i)];
+    const quint8 l = m_layers.at(size_t(i));
     if (l & kComment)
         return CodeClass::Comment;
     if (l & kValue)
@@ -257,9 +257,9 @@ std::pair<int, int> IncrementalColouring::rescan(Reader &text, size_t start, int
         // The same state as before the edit: a value or comment still open
         // here ends as it did then, which the old bits at i still tell.
         const int from = origin.pos;
-        if (st.value == SeekCloseQuote && (m_layers[size_t(i)] & kValue))
+        if (st.value == SeekCloseQuote && (m_layers.at(size_t(i)) & kValue))
             setBits(std::max(st.openQuote, from), i, kValue);
-        if (st.commentStart >= 0 && (m_layers[size_t(i)] & kComment))
+        if (st.commentStart >= 0 && (m_layers.at(size_t(i)) & kComment))
             setBits(std::max(st.commentStart, from), i, kComment);
         m_checkpoints.insert(m_checkpoints.end(), later.begin() + qsizetype(next), later.end());
         return {touchedFrom, std::max(i, tailEnd)};
@@ -282,8 +282,7 @@ std::pair<int, int> IncrementalColouring::edit(int pos, int removed, int added, 
     }
     Reader reader(text, length);
     const int delta = added - removed;
-    m_layers.erase(m_layers.begin() + pos, m_layers.begin() + pos + removed);
-    m_layers.insert(m_layers.begin() + pos, size_t(added), quint8(0));
+    m_layers.replace(size_t(pos), size_t(removed), size_t(added), quint8(0));
 
     // Decisions up to three characters before the edit look into it.
     const int resumeAt = pos - 4;

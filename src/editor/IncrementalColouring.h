@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/Colouring.h"
+#include "platform/GapBuffer.h"
 
 #include <QStringView>
 #include <functional>
@@ -77,7 +78,8 @@ private:
     // Names whose matches may overlap their own make the cheap path unsafe.
     bool m_incremental = true;
     // Per character: bits 0-1 the bracket and name class, bit 2 inside a
-    // quoted value, bit 3 inside a comment.
-    std::vector<quint8> m_layers;
+    // quoted value, bit 3 inside a comment. Kept with a gap at the last
+    // edit, so a key on a big page moves few of them.
+    GapBuffer<quint8> m_layers;
     std::vector<Checkpoint> m_checkpoints;
 };

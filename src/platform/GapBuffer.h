@@ -23,6 +23,8 @@ public:
     bool empty() const { return size() == 0; }
 
     T at(size_t i) const { return i < m_gapStart ? m_data[i] : m_data[i + gapLength()]; }
+    // One element to change in place; the gap stays where it is.
+    T &operator[](size_t i) { return i < m_gapStart ? m_data[i] : m_data[i + gapLength()]; }
 
     // The two stored stretches, before and after the gap, in order.
     std::span<const T> front() const { return {m_data.get(), m_gapStart}; }
