@@ -19,6 +19,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -483,12 +484,19 @@ namespace {
 
 // A copy of the view's plain text, taken a piece at a time: each piece
 // moves the storage's gap only when the gap lies inside it, so the copy
-// costs the length of the text and at most one piece's move.
-QString snapshot(const RichTextBox &view)
+// costs the length of the text and at most one piece's move. The copy goes
+// into buffer when nothing else holds it (the writer is done with it): a big
+// page's copy then costs the copying, not the fresh memory the system would
+// have to hand out page by page.
+QString snapshot(const RichTextBox &view, QString buffer)
 {
     constexpr int kPiece = 1 << 20;
     const int length = view.plainLength();
-    QString out(length, Qt::Uninitialized);
+    QString out = std::move(buffer);
+    if (out.isDetached() && out.capacity() >= length)
+        out.resize(length);
+    else
+        out = QString(length, Qt::Uninitialized);
     QChar *d = out.data();
     for (int at = 0; at < length; at += kPiece) {
         const QStringView piece = view.plainSpan(at, std::min(length, at + kPiece));
@@ -501,9 +509,11 @@ QString snapshot(const RichTextBox &view)
 
 bool RecoveryJournal::Kept::sameAs(const Kept &o) const
 {
-    // A kept text shares its buffer with the page's stored text, or is the
-    // one copy taken of the shown text: a change since shows as another buffer.
-    return text.constData() == o.text.constData() && text.size() == o.text.size() && lfText == o.lfText
+    // A kept text shares its buffer with the page's stored text, or is a
+    // copy taken of the shown text: a change since shows as another buffer
+    // or, for the shown text, whose buffer is used again, another copy.
+    return text.constData() == o.text.constData() && text.size() == o.text.size() && copy == o.copy
+           && lfText == o.lfText
            && siteFile == o.siteFile && pageFile == o.pageFile && caption == o.caption && encoding == o.encoding
            && fileText == o.fileText && fileMissing == o.fileMissing;
 }
@@ -652,10 +662,16 @@ void RecoveryJournal::flush()
             if (shown) {
                 // The one copy the GUI thread makes: the shown text, taken
                 // only when it changed.
-                if (s->shownChanged || kept == s->kept.cend() || !kept->lfText)
-                    k.text = snapshot(*site->Text1);
-                else
+                if (s->shownChanged || kept == s->kept.cend() || !kept->lfText) {
+                    QString last;
+                    if (kept != s->kept.cend() && kept->lfText)
+                        last = std::exchange(s->kept[i].text, QString());
+                    k.text = snapshot(*site->Text1, std::move(last));
+                    k.copy = ++m_copies;
+                } else {
                     k.text = kept->text;
+                    k.copy = kept->copy;
+                }
             } else {
                 k.text = page.pageText;
             }

@@ -85,6 +85,7 @@ private:
     struct Kept
     {
         QString text;
+        quint64 copy = 0;     // which copy of the shown text, 0 for a stored one
         bool lfText = false;
         QString siteFile;
         QString pageFile;
@@ -116,6 +117,7 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<Writer> m_writer;
     QHash<frmSite *, Watched> m_sites;
+    quint64 m_copies = 0;   // copies taken of shown texts
     int m_nextWindow = 1;
     QTimer m_timer;
 };
