@@ -17,6 +17,7 @@
 #include <array>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -151,9 +152,12 @@ char *appendUtf8(const char16_t *s, const char16_t *end, bool crlf, char *d)
     return d;
 }
 
-// The characters of text taken at a time: a piece's bytes stay in the
-// processor's cache while they are hashed and written.
-constexpr qsizetype kPiece = 1 << 16;
+// The characters of text taken at a time. Each piece is handed between the
+// writer and the digest thread, and a hand-over waits for the other thread
+// to wake: pieces of a million characters keep a 43 MB page to some forty of
+// them, where pieces that fit the processor's cache took seven hundred and
+// spent more time waking than working on a busy machine.
+constexpr qsizetype kPiece = 1 << 20;
 
 // Takes the digest of an entry's pieces on a thread of its own while the
 // writer thread converts and writes the next ones. The pieces live in a
@@ -165,9 +169,11 @@ public:
     PieceDigest()
         : m_thread([this] { run(); })
     {
-        // Room for the worst case of a piece: three bytes a character.
-        for (std::vector<char> &b : m_buffers)
-            b.resize(size_t(3 * kPiece + 4));
+        // Room for the worst case of a piece: three bytes a character. The
+        // memory is not filled, so a small page's pieces take only the
+        // system pages they write.
+        for (std::unique_ptr<char[]> &b : m_buffers)
+            b.reset(new char[size_t(3 * kPiece + 4)]);
     }
 
     ~PieceDigest()
@@ -188,7 +194,7 @@ public:
     {
         std::unique_lock lock(m_mutex);
         m_done.wait(lock, [this] { return m_queued.size() < kBuffers; });
-        return m_buffers[m_next].data();
+        return m_buffers[m_next].get();
     }
 
     // Adds the first size bytes of the buffer nextBuffer gave; they must
@@ -223,14 +229,14 @@ private:
                 return;
             const auto [index, size] = m_queued.front();
             lock.unlock();
-            m_hash.add(m_buffers[index].data(), size);
+            m_hash.add(m_buffers[index].get(), size);
             lock.lock();
             m_queued.pop_front();
             m_done.notify_all();
         }
     }
 
-    std::array<std::vector<char>, kBuffers> m_buffers;
+    std::array<std::unique_ptr<char[]>, kBuffers> m_buffers;
     Sha256 m_hash;   // the digest thread's while pieces are queued
     std::mutex m_mutex;
     std::condition_variable m_wake;
