@@ -88,6 +88,7 @@ private slots:
     void undoEveryChangeKeepsAThousandSteps();
     void editHistoryBudgetDropsTheOldest();
     void undoEveryChangeFollowsThePages();
+    void shownLinesKeepTheirGlyphs();
 };
 
 // '|' marks the caret; tag and partner are the text they cover, "-" for
@@ -671,4 +672,38 @@ void TestCodeEditor::undoEveryChangeFollowsThePages()
 }
 
 QTEST_MAIN(TestCodeEditor)
+// The lines shown keep their shaped glyphs from one repaint to the next, and
+// give them up once scrolled out of view: scrolling through a page keeps no
+// more than about a screenful.
+void TestCodeEditor::shownLinesKeepTheirGlyphs()
+{
+    TestEnv env;
+    env.openSite();
+    frmSite *site = activePageWith(QStringLiteral("<P>a line of the page</P>\r\n").repeated(3000), 0);
+    RichTextBox *view = site->Text1;
+    const auto topBlock = [view] { return view->cursorForPosition(QPoint(4, 4)).block(); };
+    const auto keeping = [view] {
+        int n = 0;
+        for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next())
+            n += b.layout()->cacheEnabled() ? 1 : 0;
+        return n;
+    };
+    view->viewport()->update();
+    QTRY_VERIFY(keeping() > 5);
+    const int shown = keeping();
+    QVERIFY(topBlock().layout()->cacheEnabled());
+
+    QScrollBar *bar = view->verticalScrollBar();
+    QVERIFY(bar->maximum() > 1000);
+    for (int v = 97; v <= bar->maximum(); v += 97) {
+        bar->setValue(v);
+        // Painted once the line now at the top keeps its glyphs.
+        QTRY_VERIFY(topBlock().layout()->cacheEnabled());
+        QVERIFY2(keeping() <= shown + 1, qPrintable(QString::number(keeping())));
+    }
+    QVERIFY(!view->document()->begin().layout()->cacheEnabled());
+    // The last lines are shown, their text drawn as it is.
+    QCOMPARE(topBlock().text(), QStringLiteral("<P>a line of the page</P>"));
+}
+
 #include "tst_code_editor.moc"

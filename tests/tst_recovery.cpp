@@ -287,12 +287,14 @@ void TestRecovery::bigShownPageWrittenWhole()
 
     // Several pieces of the writer's size, characters of every UTF-8 length,
     // and a surrogate pair across the first piece's end.
+    // The writer takes a million characters at a time.
+    constexpr int kPiece = 1 << 20;
     QString lf;
-    while (lf.size() < 65535)
+    while (lf.size() < kPiece - 1)
         lf += QStringLiteral("<P>caf\u00e9 \u20ac</P>\n");
-    lf.truncate(65535);
+    lf.truncate(kPiece - 1);
     lf += QStringLiteral("\U0001F600");
-    while (lf.size() < 150000)
+    while (lf.size() < 2 * kPiece + 150000)
         lf += QStringLiteral("<P>\U0001F600 \u00e9\u20ac</P>\n\n");
     s->Text1->setText(QString(lf).replace(QLatin1Char('\n'), kCrLf));
     QCOMPARE(s->Text1->plainText(), QStringView(lf));

@@ -483,12 +483,42 @@ void RichTextBox::applyFormats(int from, int to, bool inContentsChange)
         viewport()->update();
 }
 
+// A shown block whose layout keeps its shaped glyphs. A layout normally
+// gives them up after each drawing, so every repaint (a key, the caret's
+// blink, an undo) shaped each line shown again, which was most of the
+// repaint's cost. The document deletes the mark with its block.
+class RichTextBox::GlyphMark : public QTextBlockUserData
+{
+public:
+    GlyphMark(const QTextBlock &block, std::shared_ptr<GlyphMarks> marks)
+        : block(block)
+        , m_marks(std::move(marks))
+    {
+        m_marks->insert(this);
+    }
+    ~GlyphMark() override { m_marks->remove(this); }
+
+    const QTextBlock block;
+    bool shown = true;
+
+private:
+    std::shared_ptr<GlyphMarks> m_marks;
+};
+
 void RichTextBox::formatShownBlocks()
 {
     const int height = viewport()->height();
     int firstPos = -1;
     int endPos = -1;
+    for (GlyphMark *mark : std::as_const(*m_glyphMarks))
+        mark->shown = false;
     for (QTextBlock b = firstVisibleBlock(); b.isValid(); b = b.next()) {
+        if (auto *mark = static_cast<GlyphMark *>(b.userData())) {
+            mark->shown = true;
+        } else {
+            b.layout()->setCacheEnabled(true);
+            b.setUserData(new GlyphMark(b, m_glyphMarks));
+        }
         if (b.userState() != m_formatEpoch) {
             formatBlock(b);
             if (firstPos < 0)
@@ -500,6 +530,17 @@ void RichTextBox::formatShownBlocks()
     }
     if (firstPos >= 0)
         document()->markContentsDirty(firstPos, endPos - firstPos);
+    // Blocks gone from view give their glyphs back: laid out again without
+    // keeping them, which frees them.
+    std::vector<QTextBlock> gone;
+    for (GlyphMark *mark : std::as_const(*m_glyphMarks))
+        if (!mark->shown)
+            gone.push_back(mark->block);
+    for (QTextBlock &b : gone) {
+        b.setUserData(nullptr);
+        b.layout()->setCacheEnabled(false);
+        document()->markContentsDirty(b.position(), b.length());
+    }
 }
 
 // --- Text ----------------------------------------------------------------------

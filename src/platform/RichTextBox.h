@@ -7,9 +7,11 @@
 #include <QClipboard>
 #include <QHash>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QString>
 #include <QTextBlock>
 #include <QTextCharFormat>
+#include <memory>
 #include <vector>
 
 class QPrinter;
@@ -239,7 +241,8 @@ private:
     void applyPlainFormats(int from, int to) { applyFormats(toView(from), toViewEnd(to)); }
     // Hands one block its colours and marks it up to date.
     void formatBlock(const QTextBlock &b);
-    // The blocks about to be painted that are out of date get their colours.
+    // The blocks about to be painted that are out of date get their colours;
+    // they keep their shaped glyphs while shown (see GlyphKeeper).
     void formatShownBlocks();
     // Colours of plain [from, to) reach the layouts at the next paint, all at
     // once, so a run of small changes lays each line out once.
@@ -250,6 +253,11 @@ private:
     QHash<Colour, QTextCharFormat> m_formats;
     // A block whose user state is not this has out-of-date formats.
     int m_formatEpoch = 0;
+    // The blocks whose layouts keep their glyphs, shared with the marks the
+    // document deletes with their blocks.
+    class GlyphMark;
+    using GlyphMarks = QSet<GlyphMark *>;
+    std::shared_ptr<GlyphMarks> m_glyphMarks = std::make_shared<GlyphMarks>();
     int m_tabWidth = 8;
     // More blocks than this are formatted as they are shown.
     static constexpr int kEagerBlocks = 4096;
