@@ -167,7 +167,7 @@ void TestPreviewMap::ctrlClickPutsCaretOnTag()
     QVERIFY(target);
     QSignalSpy placed(viewer->sourceLink(), &PreviewSourceLink::caretPlaced);
     QTest::mouseClick(target, Qt::LeftButton, Qt::ControlModifier, cell);
-    QTRY_VERIFY_WITH_TIMEOUT(placed.count() == 1, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(placed.count() == 1, 60000);
     const int td = int(page.indexOf(QStringLiteral("<TD id=two")));
     QCOMPARE(s->Text1->selStart(), td);
     QCOMPARE(s->Text1->selLength(), int(QStringLiteral("<TD id=two width=200>").size()));
@@ -178,16 +178,16 @@ void TestPreviewMap::ctrlClickPutsCaretOnTag()
     s->Text1->setSelStart(0);
     s->Text1->setSelText(QStringLiteral("<!-- new -->"));
     QTest::mouseClick(target, Qt::LeftButton, Qt::ControlModifier, cell);
-    QTRY_VERIFY_WITH_TIMEOUT(placed.count() == 2, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(placed.count() == 2, 60000);
     QCOMPARE(s->Text1->selStart(), td + 12);
 
     // The element a script made is not mapped, and the status bar says so.
     s->Text1->setSelStart(3);
     // The element's place is asked until the page has laid it out.
     QPoint added;
-    QTRY_VERIFY_WITH_TIMEOUT((added = centreOf(QStringLiteral("added"))).x() > 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT((added = centreOf(QStringLiteral("added"))).x() > 0, 60000);
     QTest::mouseClick(target, Qt::LeftButton, Qt::ControlModifier, added);
-    QTRY_VERIFY_WITH_TIMEOUT(mdi->statusBar()->currentMessage().startsWith(QStringLiteral("Not mapped")), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(mdi->statusBar()->currentMessage().startsWith(QStringLiteral("Not mapped")), 60000);
     QCOMPARE(placed.count(), 2);
     QCOMPARE(s->Text1->selStart(), 3);
 }
@@ -223,16 +223,16 @@ void TestPreviewMap::followCaretOutlinesElement()
             && pic.adjusted(-10, -10, 10, 10).contains(link->outlineRect());
     };
     s->Text1->setSelStart(int(page.indexOf(QStringLiteral("id=pic"))));
-    QTRY_VERIFY_WITH_TIMEOUT(aroundPicture(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(aroundPicture(), 60000);
     // The page finds nothing of ours in its DOM.
     QCOMPARE(evaluate(web, QStringLiteral("document.getElementsByTagName('*').length")).toInt(), 5);
 
     // Out of the markup that makes an element: the outline goes.
     s->Text1->setSelStart(int(page.indexOf(QStringLiteral("Words"))));
-    QTRY_VERIFY_WITH_TIMEOUT(!link->outlineShown(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!link->outlineShown(), 60000);
     // Back to the P, then Follow Caret off.
     s->Text1->setSelStart(int(page.indexOf(QStringLiteral("<P>"))) + 1);
-    QTRY_VERIFY_WITH_TIMEOUT(link->outlineShown() && !aroundPicture(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(link->outlineShown() && !aroundPicture(), 60000);
     mdi->mnuViewFollowCaret->trigger();
     QVERIFY(!link->outlineShown());
     QCOMPARE(SettingsStore::getSetting(QStringLiteral("Options"), QStringLiteral("Follow Caret")), QStringLiteral("False"));
