@@ -183,9 +183,19 @@ void TestPreviewMap::ctrlClickPutsCaretOnTag()
 
     // The element a script made is not mapped, and the status bar says so.
     s->Text1->setSelStart(3);
-    // The element's place is asked until the page has laid it out.
+    // The element's place is asked until the page has laid it out and its
+    // map is built: the jump above brought the site window forward, which
+    // may have sent the edited page to the viewer again. Each answer is asked
+    // once, so a page reloading between two questions cannot give two.
     QPoint added;
-    QTRY_VERIFY_WITH_TIMEOUT((added = centreOf(QStringLiteral("added"))).x() > 0, 60000);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            if (!viewer->sourceLink()->mapReady())
+                return false;
+            added = centreOf(QStringLiteral("added"));
+            return added.x() > 0;
+        },
+        60000));
     QTest::mouseClick(target, Qt::LeftButton, Qt::ControlModifier, added);
     QTRY_VERIFY_WITH_TIMEOUT(mdi->statusBar()->currentMessage().startsWith(QStringLiteral("Not mapped")), 60000);
     QCOMPARE(placed.count(), 2);
