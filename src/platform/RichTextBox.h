@@ -242,7 +242,7 @@ private:
     // Hands one block its colours and marks it up to date.
     void formatBlock(const QTextBlock &b);
     // The blocks about to be painted that are out of date get their colours;
-    // they keep their shaped glyphs while shown (see GlyphKeeper).
+    // they keep their shaped glyphs while shown (see GlyphMark).
     void formatShownBlocks();
     // Colours of plain [from, to) reach the layouts at the next paint, all at
     // once, so a run of small changes lays each line out once.

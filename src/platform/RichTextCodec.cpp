@@ -221,36 +221,45 @@ QString write(const CodeText &text, const Font &font)
     return out;
 }
 
-std::optional<Parts> read(QStringView s)
+namespace {
+
+// The magic and the font fields that open every rich-text string; pos ends
+// after them.
+bool readFont(QStringView s, qsizetype &pos, QStringView &name, double &fontSize, bool &bold)
 {
     if (!isRichText(s))
-        return std::nullopt;
-    qsizetype pos = kMagic.size();
+        return false;
+    pos = kMagic.size();
+    QStringView size, boldField;
+    if (!readCounted(s, pos, name) || !readField(s, pos, size) || !readField(s, pos, boldField))
+        return false;
+    fontSize = size.toDouble();
+    bold = boldField == QLatin1String("1");
+    return true;
+}
+
+} // namespace
+
+std::optional<Parts> read(QStringView s)
+{
+    qsizetype pos = 0;
     Parts parts;
-    QStringView size, bold;
-    if (!readCounted(s, pos, parts.fontName) || !readField(s, pos, size) || !readField(s, pos, bold)
-        || !readText(s, pos, parts.text) || !readField(s, pos, parts.palette)) {
+    if (!readFont(s, pos, parts.fontName, parts.fontSize, parts.bold) || !readText(s, pos, parts.text)
+        || !readField(s, pos, parts.palette)) {
         return std::nullopt;
     }
-    parts.fontSize = size.toDouble();
-    parts.bold = bold == QLatin1String("1");
     parts.runs = s.mid(pos);
     return parts;
 }
 
 std::optional<Pieces> readHead(QStringView head)
 {
-    if (!isRichText(head))
-        return std::nullopt;
-    qsizetype pos = kMagic.size();
+    qsizetype pos = 0;
     Pieces pieces;
-    QStringView size, bold;
-    if (!readCounted(head, pos, pieces.fontName) || !readField(head, pos, size) || !readField(head, pos, bold)
+    if (!readFont(head, pos, pieces.fontName, pieces.fontSize, pieces.bold)
         || !readTextHeader(head, pos, pieces.length, pieces.packed) || pos != head.size()) {
         return std::nullopt;
     }
-    pieces.fontSize = size.toDouble();
-    pieces.bold = bold == QLatin1String("1");
     return pieces;
 }
 

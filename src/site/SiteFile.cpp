@@ -73,12 +73,10 @@ bool isSiteFile(const QString &path)
 QString composeSiteFile(const SiteRecord &site)
 {
     const QChar comma = QLatin1Char(',');
-    QString out = site.siteDir + comma + site.sitePrivateDir + comma + site.siteFile + comma + site.siteName + kCrLf;
-    for (int i = 1; i <= kMaxPages; ++i) {
-        const PageRecord &page = site.page(i);
-        if (page.inUse() && !page.pageFile.isEmpty())
-            out += page.pageFile + comma + page.pageCaption + kCrLf;
-    }
+    const SiteFileContent c = listedContent(site);
+    QString out = c.siteDir + comma + c.sitePrivateDir + comma + c.siteFile + comma + c.siteName + kCrLf;
+    for (const SiteFilePage &page : c.pages)
+        out += page.pageFile + comma + page.pageCaption + kCrLf;
     return out;
 }
 
